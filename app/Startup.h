@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What the program does with its folder before any window but the main one exists: every
+// folder and start-up table that is missing is made, in a fixed order; existence is the only
+// test and nothing that exists is touched or opened.
+namespace Startup {
+
+// Makes the missing folders and tables below AppDir. The first folder or table that cannot be
+// made ends the sequence with an AppError (the caller shows it in the error box).
+void makeFoldersAndTables();
+
+// The tool bar's layout rule by the screen's width in pixels.
+struct ToolBarLayout
+{
+    bool showCaptions;
+    int buttonHeight;
+};
+ToolBarLayout toolBarLayoutForScreenWidth(int screenWidth);
+
+} // namespace Startup

@@ -1,0 +1,27 @@
+#include "common/ErrorBox.h"
+
+#include "common/Prompts.h"
+
+namespace ErrorBox {
+
+void show(QWidget* parent, const QString& text)
+{
+    Prompts::instance().message(parent, QStringLiteral("Błąd"), text, Prompts::Icon::Critical);
+}
+
+bool guarded(QWidget* parent, const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const AppError& e) {
+        show(parent, e.message());
+    } catch (const std::exception& e) {
+        show(parent, QString::fromUtf8(e.what()));
+    } catch (...) {
+        show(parent, QStringLiteral("Nieznany błąd."));
+    }
+    return false;
+}
+
+} // namespace ErrorBox

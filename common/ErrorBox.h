@@ -1,0 +1,21 @@
+#pragma once
+
+#include "store/AppError.h"
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+// The one place where an error that ends a user's action is caught and shown. Every slot that
+// may fail runs its body through guarded(), so no exception escapes into Qt's event loop.
+namespace ErrorBox {
+
+void show(QWidget* parent, const QString& text);
+
+// Runs `action`; an AppError or any other exception is shown in the error box. Returns false
+// when the action ended with an error.
+bool guarded(QWidget* parent, const std::function<void()>& action);
+
+} // namespace ErrorBox

@@ -1,0 +1,108 @@
+#include "common/Prompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace {
+
+Prompts* g_installed = nullptr;
+
+QMessageBox::Icon toBoxIcon(Prompts::Icon icon)
+{
+    switch (icon) {
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompts::Icon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+} // namespace
+
+Prompts& Prompts::instance()
+{
+    static DesktopPrompts desktop;
+    return g_installed ? *g_installed : desktop;
+}
+
+void Prompts::install(Prompts* prompts) { g_installed = prompts; }
+
+void Prompts::info(QWidget* parent, const QString& text, const QString& title)
+{
+    instance().message(parent, titleOr(title), text, Icon::Information);
+}
+
+void Prompts::warn(QWidget* parent, const QString& text, const QString& title)
+{
+    instance().message(parent, titleOr(title), text, Icon::Warning);
+}
+
+void Prompts::error(QWidget* parent, const QString& text, const QString& title)
+{
+    instance().message(parent, titleOr(title), text, Icon::Critical);
+}
+
+bool Prompts::ask(QWidget* parent, const QString& text, const QString& title, Icon icon)
+{
+    return instance().question(parent, titleOr(title), text, icon);
+}
+
+void DesktopPrompts::message(QWidget* parent, const QString& title, const QString& text, Icon icon)
+{
+    QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool DesktopPrompts::question(QWidget* parent, const QString& title, const QString& text, Icon icon)
+{
+    QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("Tak"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("Nie"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString DesktopPrompts::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                     const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString DesktopPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                     const QString& filter, bool confirmOverwrite)
+{
+    QFileDialog::Options options;
+    if (!confirmOverwrite)
+        options |= QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
+}
+
+QString DesktopPrompts::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool DesktopPrompts::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool DesktopPrompts::runAndWait(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.start();
+    if (!process.waitForStarted())
+        return false;
+    process.waitForFinished(-1);
+    return true;
+}

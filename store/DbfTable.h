@@ -1,0 +1,117 @@
+#pragma once
+
+#include "store/FieldDef.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// A dBase IV table (.dbf, with a .dbt memo file of 512-byte blocks when it has memo columns),
+// without indexes. Stands in for the table component the rest of the program is written
+// against: a cursor over the rows in physical order, an edit buffer, a row filter, lookups.
+//
+// Rules every caller may rely on:
+//  - Rows are in physical order; a new row (append or insert) goes at the end.
+//  - Deleting only marks a row; deleted rows are skipped by every read and never removed.
+//  - Every post is written through to the file at once (record, header count, end mark),
+//    so a process killed at any moment leaves a table with every earlier post intact.
+//  - Text is stored as UTF-8 bytes, cut to the column's width at a whole character, and
+//    reads back without its trailing blanks.
+//  - Cursor flags: opening sets bof (and eof only when no row is visible); first() sets bof,
+//    last() sets eof; a step that finds no row sets the flag of its direction and leaves the
+//    cursor where it was; a successful step clears both; post and remove clear both, or set
+//    both when no row is visible any more.
+//  - locate() compares exact bytes, scans in physical order and sees only the rows the active
+//    filter accepts; it leaves the cursor on the first match.
+//  - Errors (missing or damaged file, write failure, use of a closed table) throw AppError.
+class DbfTable : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Bookmark = int; // physical record number, 0-based
+    using RowFilter = std::function<bool(const DbfTable&)>;
+
+    explicit DbfTable(QObject* parent = nullptr);
+    ~DbfTable() override;
+
+    // Creates the .dbf (and the .dbt when a column is a memo) from the definitions, replacing
+    // files of that name. The table object is not opened.
+    static void create(const QString& folder, const QString& fileName, const FieldList& fields);
+    static QString memoFileFor(const QString& dbfPath); // "x.dbf" -> "x.dbt"
+
+    void open(const QString& folder, const QString& fileName);
+    void close(); // a pending edit is cancelled
+    bool isOpen() const;
+    QString folder() const;
+    QString fileName() const;
+    QString filePath() const;
+    State state() const;
+
+    // Columns.
+    int fieldCount() const;
+    const FieldList& fields() const;
+    int fieldIndex(const QString& name) const; // -1 when absent; names compare case-insensitively
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Cursor over the visible rows (not deleted, accepted by the filter while it is on).
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool bof() const;
+    bool eof() const;
+    bool isEmpty() const;            // no visible row
+    int recordCount() const;         // number of visible rows
+    Bookmark currentRecord() const;  // -1 when there is no current row
+    Bookmark bookmark() const { return currentRecord(); }
+    void gotoBookmark(Bookmark record); // to that row if it is visible; else nothing moves
+    QList<Bookmark> visibleRecords() const; // physical numbers of the visible rows, in order
+    bool locate(const QString& field, const QString& value);
+
+    // Editing. append() and insert() start a new empty row that is written at the end on
+    // post(); edit() starts changing the current row. Setting a value in Browse state starts
+    // an edit of the current row. cancel() drops the edit buffer.
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void remove(); // marks the current row deleted and moves to the next visible row
+
+    // Values of the current row (the edit buffer while editing). Names are column names.
+    QString text(const QString& field) const;
+    QString text(int fieldIndex) const;
+    bool logical(const QString& field) const;
+    qint64 integer(const QString& field) const;
+    QByteArray blob(const QString& field) const; // raw bytes of a memo column
+    void setText(const QString& field, const QString& value);
+    void setText(int fieldIndex, const QString& value);
+    void setLogical(const QString& field, bool value);
+    void setInteger(const QString& field, qint64 value);
+    void setBlob(const QString& field, const QByteArray& bytes);
+    void clearField(const QString& field);
+
+    // Read a value of any row without moving the cursor (for grids and reports).
+    QString textAt(Bookmark record, int fieldIndex) const;
+
+    // Row filter. The predicate reads the candidate row through text()/logical()/...
+    void setFilter(RowFilter filter);
+    void setFiltered(bool on); // re-positions the cursor on the first visible row
+    bool isFiltered() const;
+
+    // Suspend change notifications around a scan; enableControls() emits one rowsChanged().
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const;
+
+signals:
+    void rowsChanged();       // rows added, removed, changed, filtered, opened or closed
+    void currentRowChanged(); // the cursor moved
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

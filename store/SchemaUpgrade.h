@@ -1,0 +1,10 @@
+#pragma once
+
+#include "store/DbfTable.h"
+
+// Brings a table made with an older, shorter layout to the current one, rows and order kept.
+// When the open table has fewer than `columnCount` columns it is rebuilt through the temporary
+// table `tempFileName` in the same folder, each column copied by name (a column that cannot be
+// copied stays empty), then reopened under its own name. The old files are moved aside first and
+// restored if any later step fails; they are removed only when all succeeded.
+void SchemaUpgrade(DbfTable& table, int columnCount, const QString& tempFileName, const FieldList& layout);
