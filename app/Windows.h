@@ -1,0 +1,56 @@
+#pragma once
+
+class MainWindow;
+class NameDialog;
+class WarehouseWindow;
+class MaterialEditor;
+class QuantityDialog;
+class JobRegisterWindow;
+class ServicesWindow;
+class ClientsWindow;
+class ClientDialog;
+class WholesalersWindow;
+class WholesalerDialog;
+class ServiceDialog;
+class SettingsWindow;
+class AboutBox;
+class CopyProgressWindow;
+class DateDialog;
+class NotesWindow;
+
+// Every window of the program, each built once at start-up and kept for the whole run so that
+// it keeps its state between showings. The creation order is the list in createAll(): the main
+// window first (its creation makes the folders and tables the others open), then the rest.
+// A window whose creation fails shows the error box and start-up goes on with the next.
+class Windows
+{
+public:
+    Windows() = default;
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    void createAll();
+    void showMain();
+
+    MainWindow* main = nullptr;
+    NameDialog* nameDialog = nullptr;
+    WarehouseWindow* warehouse = nullptr;
+    MaterialEditor* materialEditor = nullptr;
+    QuantityDialog* quantityDialog = nullptr;
+    JobRegisterWindow* jobRegister = nullptr;
+    ServicesWindow* services = nullptr;
+    ClientsWindow* clients = nullptr;
+    ClientDialog* clientDialog = nullptr;
+    WholesalersWindow* wholesalers = nullptr;
+    WholesalerDialog* wholesalerDialog = nullptr;
+    ServiceDialog* serviceDialog = nullptr;
+    SettingsWindow* settings = nullptr;
+    AboutBox* about = nullptr;
+    CopyProgressWindow* copyProgress = nullptr;
+    DateDialog* dateDialog = nullptr;
+    NotesWindow* notes = nullptr;
+
+private:
+    void wire();
+};

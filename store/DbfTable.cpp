@@ -1,0 +1,957 @@
+#include "store/DbfTable.h"
+
+#include "store/AppError.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kFileHeaderSize = 32;
+constexpr int kFieldDescriptorSize = 32;
+constexpr char kHeaderEnd = 0x0D;
+constexpr char kEndOfFile = 0x1A;
+constexpr char kDeletedFlag = '*';
+constexpr int kMemoBlockSize = 512;
+constexpr int kMemoPointerWidth = 10;
+constexpr int kMaxFieldNameBytes = 10;
+// A dBase IV memo block starts with this marker and the memo's length including these 8 bytes.
+constexpr char kMemoMarker[4] = {'\xFF', '\xFF', '\x08', '\x00'};
+constexpr int kMemoHeaderSize = 8;
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void throwDamaged(const QString& path, const QString& what)
+{
+    throw AppError(QStringLiteral("Plik %1 jest uszkodzony (%2).").arg(nativePath(path), what));
+}
+
+[[noreturn]] void throwWriteFailed(const QString& path)
+{
+    throw AppError(QStringLiteral("Nie można zapisać pliku %1.").arg(nativePath(path)));
+}
+
+QByteArray trimmedRight(const char* data, int width)
+{
+    while (width > 0 && (data[width - 1] == ' ' || data[width - 1] == '\0'))
+        --width;
+    return QByteArray(data, width);
+}
+
+QByteArray trimmedBoth(const char* data, int width)
+{
+    int start = 0;
+    while (start < width && data[start] == ' ')
+        ++start;
+    return trimmedRight(data + start, width - start);
+}
+
+// Cuts to at most `width` bytes without splitting a multi-byte UTF-8 character.
+QByteArray cutUtf8(const QByteArray& bytes, int width)
+{
+    if (bytes.size() <= width)
+        return bytes;
+    int cut = width;
+    while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    return bytes.left(cut);
+}
+
+FieldDef::Kind kindForType(char type)
+{
+    switch (type) {
+    case 'L':
+        return FieldDef::Kind::Logical;
+    case 'N':
+    case 'F':
+        return FieldDef::Kind::Integer;
+    case 'M':
+        return FieldDef::Kind::Memo;
+    default:
+        return FieldDef::Kind::Text; // C, and dates or other types read as their stored text
+    }
+}
+
+QByteArray headerDateAndCount(quint32 recordCount)
+{
+    const QDate today = QDate::currentDate();
+    QByteArray bytes(7, '\0');
+    bytes[0] = char((today.year() - 1900) & 0xFF);
+    bytes[1] = char(today.month());
+    bytes[2] = char(today.day());
+    qToLittleEndian<quint32>(recordCount, bytes.data() + 3);
+    return bytes;
+}
+
+} // namespace
+
+struct DbfTable::Impl
+{
+    explicit Impl(DbfTable* owner) : q(owner) {}
+
+    DbfTable* q;
+    QString folder;
+    QString fileName;
+    QString path;
+    QFile dbf;
+    QFile dbt;
+    FieldList fields;
+    QList<int> offsets; // of each column within a record, after the deletion flag
+    int headerLength = 0;
+    int recordLength = 0;
+    int recCount = 0;
+    QByteArray records; // every record of the file, loaded at open, written through on change
+    qint64 dbtSize = 0;
+    int blockSize = kMemoBlockSize;
+    quint32 nextFreeBlock = 1;
+
+    State state = State::Inactive;
+    int cursor = -1;
+    bool bof = true;
+    bool eof = true;
+    QByteArray buffer; // the edited record while in Edit or Insert
+    int editRecord = -1;
+    QMap<int, QByteArray> pendingMemos; // by column, so memos go to the file in column order
+
+    RowFilter filter;
+    bool filtered = false;
+    mutable int probe = -1; // the row a filter predicate is looking at
+    int disabled = 0;
+
+    void requireOpen() const
+    {
+        if (state == State::Inactive)
+            throw AppError(QStringLiteral("Tabela %1 nie jest otwarta.").arg(fileName));
+    }
+
+    int requireField(const QString& name) const
+    {
+        const int index = q->fieldIndex(name);
+        if (index < 0)
+            throw AppError(QStringLiteral("Tabela %1 nie ma kolumny %2.").arg(fileName, name));
+        return index;
+    }
+
+    void requireFieldIndex(int index) const
+    {
+        if (index < 0 || index >= fields.size())
+            throw AppError(QStringLiteral("Tabela %1 nie ma kolumny numer %2.").arg(fileName).arg(index + 1));
+    }
+
+    const char* record(int rec) const { return records.constData() + qsizetype(rec) * recordLength; }
+    bool isDeleted(int rec) const { return *record(rec) == kDeletedFlag; }
+
+    bool accepts(int rec) const
+    {
+        if (!filtered || !filter)
+            return true;
+        struct ProbeGuard
+        {
+            const Impl* d;
+            int saved;
+            ~ProbeGuard() { d->probe = saved; }
+        } guard{this, probe};
+        probe = rec;
+        return filter(*q);
+    }
+
+    bool isVisible(int rec) const { return rec >= 0 && rec < recCount && !isDeleted(rec) && accepts(rec); }
+
+    int nextVisible(int from) const
+    {
+        for (int rec = from + 1; rec < recCount; ++rec)
+            if (isVisible(rec))
+                return rec;
+        return -1;
+    }
+
+    int priorVisible(int from) const
+    {
+        for (int rec = qMin(from, recCount) - 1; rec >= 0; --rec)
+            if (isVisible(rec))
+                return rec;
+        return -1;
+    }
+
+    // The bytes the value accessors read: the filter's candidate, the edit buffer or the cursor row.
+    const char* currentRow() const
+    {
+        if (probe >= 0)
+            return record(probe);
+        if (state == State::Edit || state == State::Insert)
+            return buffer.constData();
+        if (cursor >= 0 && cursor < recCount)
+            return record(cursor);
+        return nullptr;
+    }
+
+    bool readingEditBuffer() const { return probe < 0 && (state == State::Edit || state == State::Insert); }
+
+    QByteArray storedValue(const char* row, int index) const
+    {
+        const FieldDef& field = fields.at(index);
+        const char* data = row + offsets.at(index);
+        if (field.isMemo())
+            return readMemo(data);
+        if (field.kind == FieldDef::Kind::Integer)
+            return trimmedBoth(data, field.width);
+        return trimmedRight(data, field.width);
+    }
+
+    QByteArray currentValue(int index) const
+    {
+        if (readingEditBuffer() && pendingMemos.contains(index))
+            return pendingMemos.value(index);
+        const char* row = currentRow();
+        return row ? storedValue(row, index) : QByteArray();
+    }
+
+    QByteArray readMemo(const char* pointer) const
+    {
+        const QByteArray text = trimmedBoth(pointer, kMemoPointerWidth);
+        if (text.isEmpty())
+            return {};
+        bool ok = false;
+        const qint64 block = text.toLongLong(&ok);
+        if (!ok || block < 0)
+            throwDamaged(path, QStringLiteral("nieprawidłowy wskaźnik notatki"));
+        if (block == 0)
+            return {};
+        const QString memoPath = memoFileFor(path);
+        const qint64 offset = block * blockSize;
+        if (!dbt.isOpen() || offset + kMemoHeaderSize > dbtSize)
+            throwDamaged(memoPath, QStringLiteral("wskaźnik notatki poza końcem pliku"));
+        QFile& file = const_cast<QFile&>(dbt);
+        if (!file.seek(offset))
+            throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
+        const QByteArray head = file.read(kMemoHeaderSize);
+        if (head.size() != kMemoHeaderSize)
+            throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
+        if (head.startsWith(QByteArray(kMemoMarker, 4))) {
+            const qint64 length = qFromLittleEndian<quint32>(head.constData() + 4);
+            if (length < kMemoHeaderSize || offset + length > dbtSize)
+                throwDamaged(memoPath, QStringLiteral("nieprawidłowa długość notatki"));
+            const QByteArray data = file.read(length - kMemoHeaderSize);
+            if (data.size() != length - kMemoHeaderSize)
+                throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
+            return data;
+        }
+        // A dBase III memo: text up to the 0x1A end mark.
+        file.seek(offset);
+        QByteArray data;
+        while (!file.atEnd()) {
+            const QByteArray chunk = file.read(blockSize);
+            if (chunk.isEmpty())
+                break;
+            const int end = chunk.indexOf(kEndOfFile);
+            if (end >= 0) {
+                data += chunk.left(end);
+                break;
+            }
+            data += chunk;
+        }
+        return data;
+    }
+
+    // Appends a memo in new blocks; blocks in use are never overwritten.
+    QByteArray writeMemo(const QByteArray& bytes)
+    {
+        if (bytes.isEmpty())
+            return QByteArray(kMemoPointerWidth, ' ');
+        const QString memoPath = memoFileFor(path);
+        if (!dbt.isOpen())
+            throwWriteFailed(memoPath);
+        const qint64 blocksInFile = (dbtSize + blockSize - 1) / blockSize;
+        const qint64 start = std::max<qint64>({qint64(nextFreeBlock), blocksInFile, 1});
+        QByteArray data(kMemoHeaderSize, '\0');
+        memcpy(data.data(), kMemoMarker, 4);
+        qToLittleEndian<quint32>(quint32(bytes.size() + kMemoHeaderSize), data.data() + 4);
+        data += bytes;
+        const qint64 blocks = (data.size() + blockSize - 1) / blockSize;
+        data.append(blocks * blockSize - data.size(), '\0');
+        const qint64 next = start + blocks;
+        if (next > 0xFFFFFFFFLL)
+            throw AppError(QStringLiteral("Plik %1 jest pełny.").arg(nativePath(memoPath)));
+        QByteArray nextBytes(4, '\0');
+        qToLittleEndian<quint32>(quint32(next), nextBytes.data());
+        if (!dbt.seek(start * blockSize) || dbt.write(data) != data.size() || !dbt.seek(0) ||
+            dbt.write(nextBytes) != 4 || !dbt.flush())
+            throwWriteFailed(memoPath);
+        dbtSize = qMax(dbtSize, start * blockSize + data.size());
+        nextFreeBlock = quint32(next);
+        return QByteArray::number(start).rightJustified(kMemoPointerWidth, ' ');
+    }
+
+    void writeAt(qint64 offset, const QByteArray& bytes)
+    {
+        if (!dbf.seek(offset) || dbf.write(bytes) != bytes.size())
+            throwWriteFailed(path);
+    }
+
+    void setFieldBytes(int index, const QByteArray& bytes)
+    {
+        const FieldDef& field = fields.at(index);
+        QByteArray cell = bytes.left(field.width);
+        if (field.kind == FieldDef::Kind::Integer)
+            cell = cell.rightJustified(field.width, ' ');
+        else
+            cell = cell.leftJustified(field.width, ' ');
+        memcpy(buffer.data() + offsets.at(index), cell.constData(), field.width);
+    }
+
+    void emitRows()
+    {
+        if (!disabled)
+            Q_EMIT q->rowsChanged();
+    }
+
+    void emitCurrent()
+    {
+        if (!disabled)
+            Q_EMIT q->currentRowChanged();
+    }
+
+    // Moving the cursor or changing the filter saves a pending edit first.
+    void checkBrowseMode()
+    {
+        requireOpen();
+        if (state == State::Edit || state == State::Insert)
+            q->post();
+    }
+
+    void placeAfterChange(int rec)
+    {
+        cursor = isVisible(rec) ? rec : nextVisible(rec);
+        if (cursor < 0)
+            cursor = priorVisible(rec);
+        bof = eof = cursor < 0;
+    }
+
+    void load();
+    void reset()
+    {
+        dbf.close();
+        dbt.close();
+        fields.clear();
+        offsets.clear();
+        records.clear();
+        recCount = 0;
+        state = State::Inactive;
+        cursor = -1;
+        bof = eof = true;
+        buffer.clear();
+        editRecord = -1;
+        pendingMemos.clear();
+    }
+};
+
+void DbfTable::Impl::load()
+{
+    if (!dbf.open(QIODevice::ReadWrite) && !dbf.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Nie można otworzyć pliku %1.").arg(nativePath(path)));
+    const qint64 size = dbf.size();
+    const QByteArray head = dbf.read(kFileHeaderSize);
+    if (head.size() < kFileHeaderSize)
+        throwDamaged(path, QStringLiteral("za krótki nagłówek"));
+    const int version = static_cast<unsigned char>(head.at(0)) & 0x07;
+    if (version != 3 && version != 4)
+        throwDamaged(path, QStringLiteral("nieznany rodzaj pliku"));
+    const quint32 count = qFromLittleEndian<quint32>(head.constData() + 4);
+    headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
+    recordLength = qFromLittleEndian<quint16>(head.constData() + 10);
+    if (headerLength < kFileHeaderSize + 1 || headerLength > size)
+        throwDamaged(path, QStringLiteral("nieprawidłowa długość nagłówka"));
+    const QByteArray header = head + dbf.read(headerLength - kFileHeaderSize);
+    if (header.size() != headerLength)
+        throwDamaged(path, QStringLiteral("za krótki nagłówek"));
+
+    bool terminated = false;
+    int offset = 1;
+    for (int pos = kFileHeaderSize; pos < headerLength; pos += kFieldDescriptorSize) {
+        if (header.at(pos) == kHeaderEnd) {
+            terminated = true;
+            break;
+        }
+        if (pos + kFieldDescriptorSize > headerLength)
+            break;
+        const char* descriptor = header.constData() + pos;
+        const QByteArray name = QByteArray(descriptor, 11).split('\0').first().trimmed();
+        const int width = static_cast<unsigned char>(descriptor[16]);
+        if (name.isEmpty() || width == 0)
+            throwDamaged(path, QStringLiteral("nieprawidłowy opis kolumny"));
+        FieldDef field{QString::fromUtf8(name), kindForType(descriptor[11]), width};
+        fields.append(field);
+        offsets.append(offset);
+        offset += width;
+    }
+    if (!terminated)
+        throwDamaged(path, QStringLiteral("brak końca opisu kolumn"));
+    if (fields.isEmpty())
+        throwDamaged(path, QStringLiteral("brak kolumn"));
+    if (recordLength < offset)
+        throwDamaged(path, QStringLiteral("długość wiersza nie zgadza się z kolumnami"));
+    if (count > quint32(std::numeric_limits<int>::max()) ||
+        qint64(headerLength) + qint64(count) * recordLength > size)
+        throwDamaged(path, QStringLiteral("liczba wierszy większa niż plik"));
+    recCount = int(count);
+    records = dbf.read(qint64(count) * recordLength);
+    if (records.size() != qint64(count) * recordLength)
+        throwDamaged(path, QStringLiteral("nie można odczytać wierszy"));
+
+    if (hasMemoColumn(fields)) {
+        const QString memoPath = memoFileFor(path);
+        dbt.setFileName(memoPath);
+        if (!dbt.open(QIODevice::ReadWrite) && !dbt.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("Nie można otworzyć pliku notatek %1.").arg(nativePath(memoPath)));
+        dbtSize = dbt.size();
+        const QByteArray memoHead = dbt.read(kMemoBlockSize);
+        if (memoHead.size() < 22)
+            throwDamaged(memoPath, QStringLiteral("za krótki nagłówek"));
+        nextFreeBlock = qFromLittleEndian<quint32>(memoHead.constData());
+        const int declaredBlockSize = qFromLittleEndian<quint16>(memoHead.constData() + 20);
+        // dBase III memo files leave the block size empty; they use 512.
+        blockSize = declaredBlockSize >= 64 ? declaredBlockSize : kMemoBlockSize;
+    }
+}
+
+DbfTable::DbfTable(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this)) {}
+
+DbfTable::~DbfTable() = default;
+
+QString DbfTable::memoFileFor(const QString& dbfPath)
+{
+    if (dbfPath.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
+        const bool upper = dbfPath.endsWith(QLatin1Char('F'));
+        return dbfPath.chopped(4) + (upper ? QLatin1String(".DBT") : QLatin1String(".dbt"));
+    }
+    return dbfPath + QLatin1String(".dbt");
+}
+
+void DbfTable::create(const QString& folder, const QString& fileName, const FieldList& fields)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    if (fields.isEmpty())
+        throw AppError(QStringLiteral("Tabela %1 musi mieć kolumny.").arg(fileName));
+    const bool memo = hasMemoColumn(fields);
+    const int headerLength = kFileHeaderSize + kFieldDescriptorSize * int(fields.size()) + 1;
+    int recordLength = 1;
+    QByteArray descriptors;
+    for (const FieldDef& field : fields) {
+        const QByteArray name = field.name.toUtf8();
+        const int width = field.isMemo()                          ? kMemoPointerWidth
+                          : field.kind == FieldDef::Kind::Logical ? 1
+                                                                  : field.width;
+        if (name.isEmpty() || name.size() > kMaxFieldNameBytes || width < 1 || width > 255)
+            throw AppError(QStringLiteral("Nieprawidłowa kolumna %1 tabeli %2.").arg(field.name, fileName));
+        QByteArray descriptor(kFieldDescriptorSize, '\0');
+        memcpy(descriptor.data(), name.constData(), name.size());
+        descriptor[11] = field.typeChar();
+        descriptor[16] = char(width);
+        descriptors += descriptor;
+        recordLength += width;
+    }
+    if (recordLength > 0xFFFF)
+        throw AppError(QStringLiteral("Za długi wiersz tabeli %1.").arg(fileName));
+
+    QByteArray header(kFileHeaderSize, '\0');
+    header[0] = char(memo ? 0x8B : 0x03);
+    const QByteArray dateAndCount = headerDateAndCount(0);
+    memcpy(header.data() + 1, dateAndCount.constData(), dateAndCount.size());
+    qToLittleEndian<quint16>(quint16(headerLength), header.data() + 8);
+    qToLittleEndian<quint16>(quint16(recordLength), header.data() + 10);
+    header += descriptors;
+    header += kHeaderEnd;
+    header += kEndOfFile;
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(header) != header.size() ||
+        !file.flush())
+        throwWriteFailed(path);
+    file.close();
+
+    if (memo) {
+        QByteArray block(kMemoBlockSize, '\0');
+        qToLittleEndian<quint32>(1, block.data());
+        const QByteArray base = QFileInfo(fileName).completeBaseName().toUtf8().left(8);
+        memcpy(block.data() + 8, base.constData(), base.size());
+        qToLittleEndian<quint16>(quint16(kMemoBlockSize), block.data() + 20);
+        const QString memoPath = memoFileFor(path);
+        QFile memoFile(memoPath);
+        if (!memoFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            memoFile.write(block) != block.size() || !memoFile.flush())
+            throwWriteFailed(memoPath);
+    }
+}
+
+void DbfTable::open(const QString& folder, const QString& fileName)
+{
+    if (isOpen())
+        close();
+    d->folder = folder;
+    d->fileName = fileName;
+    d->path = QDir(folder).filePath(fileName);
+    d->dbf.setFileName(d->path);
+    try {
+        d->load();
+    } catch (...) {
+        d->reset();
+        throw;
+    }
+    d->state = State::Browse;
+    d->cursor = d->nextVisible(-1);
+    d->bof = true;
+    d->eof = d->cursor < 0;
+    d->emitRows();
+    d->emitCurrent();
+}
+
+void DbfTable::close()
+{
+    if (!isOpen())
+        return;
+    d->reset();
+    d->emitRows();
+}
+
+bool DbfTable::isOpen() const
+{
+    return d->state != State::Inactive;
+}
+QString DbfTable::folder() const
+{
+    return d->folder;
+}
+QString DbfTable::fileName() const
+{
+    return d->fileName;
+}
+QString DbfTable::filePath() const
+{
+    return d->path;
+}
+DbfTable::State DbfTable::state() const
+{
+    return d->state;
+}
+int DbfTable::fieldCount() const
+{
+    return int(d->fields.size());
+}
+const FieldList& DbfTable::fields() const
+{
+    return d->fields;
+}
+
+int DbfTable::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < d->fields.size(); ++i)
+        if (d->fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DbfTable::first()
+{
+    d->checkBrowseMode();
+    d->cursor = d->nextVisible(-1);
+    d->bof = true;
+    d->eof = d->cursor < 0;
+    d->emitCurrent();
+}
+
+void DbfTable::last()
+{
+    d->checkBrowseMode();
+    d->cursor = d->priorVisible(d->recCount);
+    d->eof = true;
+    d->bof = d->cursor < 0;
+    d->emitCurrent();
+}
+
+// A step toward a flag already set does nothing; otherwise it clears the opposite flag and
+// sets its own when no row is found.
+void DbfTable::next()
+{
+    d->checkBrowseMode();
+    if (d->eof)
+        return;
+    d->bof = false;
+    const int rec = d->nextVisible(d->cursor);
+    if (rec < 0) {
+        d->eof = true;
+        return;
+    }
+    d->cursor = rec;
+    d->emitCurrent();
+}
+
+void DbfTable::prior()
+{
+    d->checkBrowseMode();
+    if (d->bof)
+        return;
+    d->eof = false;
+    const int rec = d->cursor < 0 ? -1 : d->priorVisible(d->cursor);
+    if (rec < 0) {
+        d->bof = true;
+        return;
+    }
+    d->cursor = rec;
+    d->emitCurrent();
+}
+
+bool DbfTable::bof() const
+{
+    return d->bof;
+}
+bool DbfTable::eof() const
+{
+    return d->eof;
+}
+
+bool DbfTable::isEmpty() const
+{
+    d->requireOpen();
+    return d->nextVisible(-1) < 0;
+}
+
+int DbfTable::recordCount() const
+{
+    d->requireOpen();
+    int count = 0;
+    for (int rec = 0; rec < d->recCount; ++rec)
+        if (d->isVisible(rec))
+            ++count;
+    return count;
+}
+
+DbfTable::Bookmark DbfTable::currentRecord() const
+{
+    if (d->state == State::Insert || d->state == State::Inactive)
+        return -1;
+    return d->cursor;
+}
+
+void DbfTable::gotoBookmark(Bookmark record)
+{
+    d->checkBrowseMode();
+    if (!d->isVisible(record))
+        return;
+    d->cursor = record;
+    d->bof = d->eof = false;
+    d->emitCurrent();
+}
+
+QList<DbfTable::Bookmark> DbfTable::visibleRecords() const
+{
+    d->requireOpen();
+    QList<Bookmark> result;
+    for (int rec = 0; rec < d->recCount; ++rec)
+        if (d->isVisible(rec))
+            result.append(rec);
+    return result;
+}
+
+bool DbfTable::locate(const QString& field, const QString& value)
+{
+    d->checkBrowseMode();
+    const int index = d->requireField(field);
+    const QByteArray wanted = value.toUtf8();
+    for (int rec = 0; rec < d->recCount; ++rec) {
+        if (d->isDeleted(rec) || d->storedValue(d->record(rec), index) != wanted || !d->accepts(rec))
+            continue;
+        d->cursor = rec;
+        d->bof = d->eof = false;
+        d->emitCurrent();
+        return true;
+    }
+    return false;
+}
+
+void DbfTable::append()
+{
+    d->checkBrowseMode();
+    d->buffer = QByteArray(d->recordLength, ' ');
+    d->editRecord = -1;
+    d->pendingMemos.clear();
+    d->state = State::Insert;
+    d->emitCurrent();
+}
+
+void DbfTable::insert()
+{
+    append();
+}
+
+void DbfTable::edit()
+{
+    d->requireOpen();
+    if (d->state != State::Browse)
+        return;
+    if (d->cursor < 0) {
+        append();
+        return;
+    }
+    d->buffer = QByteArray(d->record(d->cursor), d->recordLength);
+    d->editRecord = d->cursor;
+    d->pendingMemos.clear();
+    d->state = State::Edit;
+}
+
+void DbfTable::post()
+{
+    d->requireOpen();
+    if (d->state != State::Edit && d->state != State::Insert)
+        return;
+    const bool adding = d->state == State::Insert;
+    const int rec = adding ? d->recCount : d->editRecord;
+
+    for (auto it = d->pendingMemos.cbegin(); it != d->pendingMemos.cend(); ++it)
+        d->setFieldBytes(it.key(), d->writeMemo(it.value()));
+
+    // Record first, then the count that makes it part of the table, then the end mark: a
+    // process killed between any two writes leaves every earlier post readable.
+    d->writeAt(d->headerLength + qint64(rec) * d->recordLength, d->buffer);
+    const int newCount = adding ? d->recCount + 1 : d->recCount;
+    d->writeAt(1, headerDateAndCount(quint32(newCount)));
+    if (adding)
+        d->writeAt(d->headerLength + qint64(newCount) * d->recordLength, QByteArray(1, kEndOfFile));
+    if (!d->dbf.flush())
+        throwWriteFailed(d->path);
+
+    d->pendingMemos.clear();
+    if (adding) {
+        d->records.append(d->buffer);
+        d->recCount = newCount;
+    } else {
+        memcpy(d->records.data() + qsizetype(rec) * d->recordLength, d->buffer.constData(), d->recordLength);
+    }
+    d->state = State::Browse;
+    d->buffer.clear();
+    d->editRecord = -1;
+    d->placeAfterChange(rec);
+    d->emitRows();
+    d->emitCurrent();
+}
+
+void DbfTable::cancel()
+{
+    if (d->state != State::Edit && d->state != State::Insert)
+        return;
+    d->state = State::Browse;
+    d->buffer.clear();
+    d->editRecord = -1;
+    d->pendingMemos.clear();
+    d->emitCurrent();
+}
+
+void DbfTable::remove()
+{
+    d->requireOpen();
+    if (d->state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    const int rec = d->cursor;
+    if (rec < 0)
+        throw AppError(QStringLiteral("Tabela %1 nie ma wiersza do usunięcia.").arg(d->fileName));
+    d->writeAt(d->headerLength + qint64(rec) * d->recordLength, QByteArray(1, kDeletedFlag));
+    if (!d->dbf.flush())
+        throwWriteFailed(d->path);
+    d->records[qsizetype(rec) * d->recordLength] = kDeletedFlag;
+    d->placeAfterChange(rec);
+    d->emitRows();
+    d->emitCurrent();
+}
+
+QString DbfTable::text(const QString& field) const
+{
+    return text(d->requireField(field));
+}
+
+QString DbfTable::text(int fieldIndex) const
+{
+    d->requireOpen();
+    d->requireFieldIndex(fieldIndex);
+    return QString::fromUtf8(d->currentValue(fieldIndex));
+}
+
+bool DbfTable::logical(const QString& field) const
+{
+    d->requireOpen();
+    const QByteArray value = d->currentValue(d->requireField(field));
+    if (value.isEmpty())
+        return false;
+    const char mark = value.at(0);
+    return mark == 'T' || mark == 't' || mark == 'Y' || mark == 'y';
+}
+
+qint64 DbfTable::integer(const QString& field) const
+{
+    d->requireOpen();
+    const QByteArray value = d->currentValue(d->requireField(field)).trimmed();
+    bool ok = false;
+    const qint64 whole = value.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double number = value.toDouble(&ok);
+    return ok ? qint64(number) : 0;
+}
+
+QByteArray DbfTable::blob(const QString& field) const
+{
+    d->requireOpen();
+    return d->currentValue(d->requireField(field));
+}
+
+void DbfTable::setText(const QString& field, const QString& value)
+{
+    setText(d->requireField(field), value);
+}
+
+void DbfTable::setText(int fieldIndex, const QString& value)
+{
+    d->requireOpen();
+    d->requireFieldIndex(fieldIndex);
+    const FieldDef& field = d->fields.at(fieldIndex);
+    switch (field.kind) {
+    case FieldDef::Kind::Logical: {
+        const QString word = value.trimmed();
+        if (word.isEmpty()) {
+            clearField(field.name);
+            return;
+        }
+        const bool yes = QStringLiteral("TtYy1").contains(word.at(0)) ||
+                         word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        setLogical(field.name, yes);
+        return;
+    }
+    case FieldDef::Kind::Integer: {
+        const QString digits = value.trimmed();
+        if (digits.isEmpty()) {
+            clearField(field.name);
+            return;
+        }
+        bool ok = false;
+        const qint64 number = digits.toLongLong(&ok);
+        if (!ok)
+            throw AppError(QStringLiteral("Wartość „%1” nie jest liczbą całkowitą (kolumna %2).")
+                               .arg(value, field.name));
+        setInteger(field.name, number);
+        return;
+    }
+    case FieldDef::Kind::Memo:
+    case FieldDef::Kind::Blob:
+        edit();
+        d->pendingMemos.insert(fieldIndex, value.toUtf8());
+        return;
+    case FieldDef::Kind::Text:
+        edit();
+        d->setFieldBytes(fieldIndex, cutUtf8(value.toUtf8(), field.width));
+        return;
+    }
+}
+
+void DbfTable::setLogical(const QString& field, bool value)
+{
+    d->requireOpen();
+    const int index = d->requireField(field);
+    edit();
+    d->setFieldBytes(index, value ? "T" : "F");
+}
+
+void DbfTable::setInteger(const QString& field, qint64 value)
+{
+    d->requireOpen();
+    const int index = d->requireField(field);
+    const QByteArray digits = QByteArray::number(value);
+    if (digits.size() > d->fields.at(index).width)
+        throw AppError(QStringLiteral("Liczba %1 nie mieści się w kolumnie %2.").arg(value).arg(field));
+    edit();
+    d->setFieldBytes(index, digits);
+}
+
+void DbfTable::setBlob(const QString& field, const QByteArray& bytes)
+{
+    d->requireOpen();
+    const int index = d->requireField(field);
+    edit();
+    if (d->fields.at(index).isMemo())
+        d->pendingMemos.insert(index, bytes);
+    else
+        d->setFieldBytes(index, bytes);
+}
+
+void DbfTable::clearField(const QString& field)
+{
+    d->requireOpen();
+    const int index = d->requireField(field);
+    edit();
+    if (d->fields.at(index).isMemo())
+        d->pendingMemos.insert(index, QByteArray());
+    else
+        d->setFieldBytes(index, QByteArray());
+}
+
+QString DbfTable::textAt(Bookmark record, int fieldIndex) const
+{
+    d->requireOpen();
+    d->requireFieldIndex(fieldIndex);
+    if (record < 0 || record >= d->recCount)
+        throw AppError(QStringLiteral("Tabela %1 nie ma wiersza %2.").arg(d->fileName).arg(record + 1));
+    return QString::fromUtf8(d->storedValue(d->record(record), fieldIndex));
+}
+
+void DbfTable::setFilter(RowFilter filter)
+{
+    if (isOpen())
+        d->checkBrowseMode();
+    d->filter = std::move(filter);
+    if (d->filtered && isOpen()) {
+        first();
+        d->emitRows();
+    }
+}
+
+void DbfTable::setFiltered(bool on)
+{
+    if (isOpen())
+        d->checkBrowseMode();
+    d->filtered = on;
+    if (isOpen()) {
+        first();
+        d->emitRows();
+    }
+}
+
+bool DbfTable::isFiltered() const
+{
+    return d->filtered;
+}
+
+void DbfTable::disableControls()
+{
+    ++d->disabled;
+}
+
+void DbfTable::enableControls()
+{
+    if (d->disabled > 0 && --d->disabled == 0)
+        d->emitRows();
+}
+
+bool DbfTable::controlsDisabled() const
+{
+    return d->disabled > 0;
+}

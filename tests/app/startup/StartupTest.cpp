@@ -1,0 +1,194 @@
+#include "AppFolderFixture.h"
+
+#include "app/Startup.h"
+#include "store/AppError.h"
+#include "store/TableLayouts.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+// Every file below the folder with a hash of its bytes, so a test sees any change at all.
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QByteArray hash = "dir";
+        if (QFileInfo(path).isFile()) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+        }
+        files.insert(QDir(root).relativeFilePath(path), hash);
+    }
+    return files;
+}
+
+QStringList expectedTables()
+{
+    QStringList out;
+    for (const auto& folder : TableLayouts::startupFolders())
+        for (const auto& table : folder.tables)
+            out << folder.folder + QLatin1Char('/') + table.first;
+    return out;
+}
+
+} // namespace
+
+class StartupTest : public AppFolderFixture
+{
+};
+
+TEST_F(StartupTest, MakesElevenFoldersAndSixteenEmptyTablesWithMemoFilesWhereNeeded)
+{
+    Startup::makeFoldersAndTables();
+
+    const QStringList folders = QDir(appDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const char* name : {"data", "datafile", "zamówienia", "wyceny", "oferty", "protokoły", "protokoły_pv",
+                             "tablice", "dokumentacja", "dokumenty", "notatki"})
+        EXPECT_TRUE(folders.contains(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(folders.size(), 12); // the eleven and lrfs
+
+    const QStringList tables = expectedTables();
+    ASSERT_EQ(tables.size(), 16);
+    QStringList withMemo;
+    for (const QString& table : tables) {
+        EXPECT_TRUE(QFileInfo::exists(path(table))) << table.toStdString();
+        QString dbt = table;
+        dbt.chop(4);
+        if (QFileInfo::exists(path(dbt + QStringLiteral(".dbt"))))
+            withMemo << table;
+    }
+    EXPECT_EQ(withMemo, (QStringList{QStringLiteral("datafile/materiały.dbf"), QStringLiteral("protokoły/protokoły.dbf"),
+                                     QStringLiteral("protokoły_pv/protokoły_pv.dbf"),
+                                     QStringLiteral("notatki/notatki.dbf")}));
+}
+
+TEST_F(StartupTest, AnIndependentReaderSeesEveryLayoutAsDefined)
+{
+    Startup::makeFoldersAndTables();
+
+    // dbfread lists each table's fields; they must be the layouts, in order, types and widths.
+    const QString script = QStringLiteral(R"(
+import json, sys, dbfread
+out = {}
+for rel in sys.argv[2:]:
+    t = dbfread.DBF(sys.argv[1] + rel, encoding='utf-8', load=True)
+    out[rel] = {'records': len(t.records), 'fields': [[f.name, f.type, f.length] for f in t.fields]}
+print(json.dumps(out))
+)");
+    const QStringList tables = expectedTables();
+    const QString json = runPython(script, QStringList{appDir()} + tables);
+    const QJsonObject seen = QJsonDocument::fromJson(json.toUtf8()).object();
+
+    for (const auto& folder : TableLayouts::startupFolders()) {
+        for (const auto& [file, layout] : folder.tables) {
+            const QString rel = folder.folder + QLatin1Char('/') + file;
+            SCOPED_TRACE(rel.toStdString());
+            const QJsonObject table = seen.value(rel).toObject();
+            EXPECT_EQ(table.value(QStringLiteral("records")).toInt(-1), 0);
+            const QJsonArray fields = table.value(QStringLiteral("fields")).toArray();
+            ASSERT_EQ(fields.size(), layout.size());
+            for (int i = 0; i < layout.size(); ++i) {
+                const QJsonArray f = fields.at(i).toArray();
+                EXPECT_EQ(f.at(0).toString(), layout[i].name);
+                EXPECT_EQ(f.at(1).toString(), QString(QLatin1Char(layout[i].typeChar())));
+                EXPECT_EQ(f.at(2).toInt(), layout[i].width);
+            }
+        }
+    }
+}
+
+TEST_F(StartupTest, ASecondStartChangesNoByteAndMissingTablesAloneAreMade)
+{
+    Startup::makeFoldersAndTables();
+    const auto first = snapshot(appDir());
+
+    Startup::makeFoldersAndTables();
+    EXPECT_EQ(snapshot(appDir()), first);
+
+    // A register removed (and a .dbf kept without its .dbt) - only the missing file comes back.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("wyceny/wyceny.dbf"))));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("notatki/notatki.dbt"))));
+    Startup::makeFoldersAndTables();
+    auto after = snapshot(appDir());
+    EXPECT_TRUE(after.contains(QStringLiteral("wyceny/wyceny.dbf")));
+    EXPECT_FALSE(after.contains(QStringLiteral("notatki/notatki.dbt")));
+    after.remove(QStringLiteral("wyceny/wyceny.dbf"));
+    auto expected = first;
+    expected.remove(QStringLiteral("wyceny/wyceny.dbf"));
+    expected.remove(QStringLiteral("notatki/notatki.dbt"));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(StartupTest, AFileNamedDataEndsTheSequenceWithAnError)
+{
+    QFile plain(path(QStringLiteral("data")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    EXPECT_THROW(Startup::makeFoldersAndTables(), AppError);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("datafile"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("notatki"))));
+}
+
+TEST(StartupToolBar, CaptionsAndButtonHeightFollowTheScreenWidth)
+{
+    struct Case
+    {
+        int width;
+        bool captions;
+        int height;
+    };
+    for (const Case& c : {Case{1366, false, 25}, Case{1500, false, 25}, Case{1501, true, 45}, Case{1920, true, 45}}) {
+        SCOPED_TRACE(c.width);
+        const auto layout = Startup::toolBarLayoutForScreenWidth(c.width);
+        EXPECT_EQ(layout.showCaptions, c.captions);
+        EXPECT_EQ(layout.buttonHeight, c.height);
+    }
+}
+
+// The real program, copied into a folder with blanks and Polish letters in its name that holds
+// only the executable and lrfs/, started from another working directory.
+TEST_F(StartupTest, TheProgramMakesItsFolderTreeBesideItsExecutable)
+{
+    const QString exe = QStringLiteral(TARNIVO_BINARY_DIR "/bin/tarnivo");
+    if (!QFileInfo::exists(exe))
+        GTEST_SKIP() << "program not built";
+    const QString folder = path(QStringLiteral("mój program/"));
+    QDir().mkpath(folder + QStringLiteral("lrfs"));
+    ASSERT_TRUE(QFile::copy(exe, folder + QStringLiteral("tarnivo")));
+    QFile::setPermissions(folder + QStringLiteral("tarnivo"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess program;
+    program.setProgram(folder + QStringLiteral("tarnivo"));
+    program.setWorkingDirectory(QDir::tempPath());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    const QString last = folder + QStringLiteral("notatki/notatki.dbf");
+    for (int i = 0; i < 200 && !QFileInfo::exists(last); ++i)
+        QThread::msleep(100);
+    QThread::msleep(500);
+    program.kill();
+    program.waitForFinished();
+
+    for (const QString& table : expectedTables())
+        EXPECT_TRUE(QFileInfo::exists(folder + table)) << table.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/datafile/materiały.dbf")));
+}
