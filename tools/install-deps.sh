@@ -9,7 +9,7 @@ PACKAGES=(
   qtkeychain-qt6-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  python3 python3-dbf python3-dbfread python3-aiosmtpd
+  python3 python3-dbf python3-dbfread python3-aiosmtpd python3-cryptography
   openssl poppler-utils
 )
 

@@ -8,7 +8,8 @@
 // The SMTP account a message goes out through.
 struct MailAccount
 {
-    enum class Encryption {
+    enum class Encryption
+    {
         Auto, // STARTTLS; a server that does not offer it gets no password in clear
         Ssl,  // implicit TLS from the first byte
         None  // the user's explicit choice: never encrypted

@@ -1,0 +1,135 @@
+#include "common/mail/DocumentMail.h"
+
+#include "common/Prompts.h"
+#include "common/mail/BuiltInMailAccount.h"
+#include "common/mail/MimeMessage.h"
+#include "common/mail/SmtpClient.h"
+#include "store/AppError.h"
+#include "store/DbfTable.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString builtInSubjectSuffix = QStringLiteral(" [Nie odpowiadaj bezpośrednio na tego maila]");
+
+// Only ASCII capitals are changed; the address is otherwise sent as stored.
+QString asciiLower(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
+SmtpClient::Security securityFor(const MailAccount& account)
+{
+    if (account.builtIn)
+        return SmtpClient::Security::ImplicitTls;
+    switch (account.encryption) {
+    case MailAccount::Encryption::Auto:
+        return SmtpClient::Security::StartTls;
+    case MailAccount::Encryption::Ssl:
+        return SmtpClient::Security::ImplicitTls;
+    case MailAccount::Encryption::None:
+        break;
+    }
+    return SmtpClient::Security::Plain;
+}
+
+} // namespace
+
+MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column)
+{
+    const DbfTable::Bookmark row = table.bookmark();
+    return [&table, row, column](const QString& status) {
+        if (table.currentRecord() != row)
+            table.gotoBookmark(row);
+        if (row < 0 || table.currentRecord() != row)
+            throw AppError(
+                QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny."));
+        table.edit();
+        table.setText(column, status);
+        table.post();
+    };
+}
+
+MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, const DocumentMail& mail,
+                                const MailStatusWriter& status, const MailTransport& transport)
+{
+    MailAccount sender = account;
+    if (account.builtIn) {
+        const std::optional<MailAccount> builtIn = loadBuiltInMailAccount(account.senderName);
+        if (!builtIn) {
+            Prompts::error(parent, mailBuiltInMissingText);
+            return MailSendResult::NotConfigured;
+        }
+        sender = *builtIn;
+    }
+
+    const auto fail = [&](MailSendResult result, const QString& text) {
+        status(mail.statusWords.failed);
+        Prompts::error(parent, text);
+        return result;
+    };
+
+    MimeMessage message;
+    message.senderName = sender.senderName;
+    message.mailbox = sender.mailbox;
+    message.recipient = asciiLower(mail.recipient);
+    message.subject = mail.subject + (sender.builtIn ? builtInSubjectSuffix : QString());
+    message.html = mail.htmlBody;
+
+    // A line break here would let the text add header lines or SMTP commands of its own.
+    for (const QString* text : {&message.recipient, &message.subject, &message.senderName, &message.mailbox})
+        if (Mime::hasControlCharacter(*text))
+            return fail(MailSendResult::Failed, mailFailedText);
+
+    if (!mail.attachmentPath.isEmpty()) {
+        QFile file(mail.attachmentPath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("Nie można odczytać pliku: ") + mail.attachmentPath);
+        message.attachmentName = QFileInfo(mail.attachmentPath).fileName();
+        message.attachmentData = file.readAll();
+    }
+    const QByteArray encoded = message.toBytes();
+
+    SmtpClient::Settings settings;
+    settings.host = sender.server.trimmed();
+    bool portOk = false;
+    settings.port = sender.port.trimmed().toUShort(&portOk);
+    if (!portOk)
+        settings.port = 0; // refused at connecting: a login failure
+    settings.user = sender.mailbox;
+    settings.password = sender.password;
+    settings.security = securityFor(sender);
+    settings.extraCaCertificates = transport.extraCaCertificates;
+    settings.timeoutMs = transport.timeoutMs;
+
+    status(mail.statusWords.sending);
+    // Let the list show the sending word before the exchange blocks; clicks stay queued out,
+    // so no second send can start meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    SmtpClient client(settings);
+    switch (client.login()) {
+    case SmtpClient::LoginResult::Failed:
+        return fail(MailSendResult::LoginFailed, mailLoginFailedText);
+    case SmtpClient::LoginResult::NotAuthenticated:
+        return fail(MailSendResult::AuthFailed, mailAuthFailedText);
+    case SmtpClient::LoginResult::Authenticated:
+        break;
+    }
+    client.mailFrom(sender.mailbox, encoded.size());
+    client.rcptTo(message.recipient);
+    if (!client.data(encoded))
+        return fail(MailSendResult::Failed, mailFailedText);
+    client.quit();
+    status(mail.statusWords.sent);
+    if (!mail.successMessage.isEmpty())
+        Prompts::info(parent, mail.successMessage);
+    return MailSendResult::Sent;
+}

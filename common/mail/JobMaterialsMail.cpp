@@ -1,0 +1,183 @@
+#include "common/mail/JobMaterialsMail.h"
+
+#include "common/Prompts.h"
+#include "common/mail/DocumentMailHtml.h"
+#include "store/DbfTable.h"
+
+namespace {
+
+const MailStatusWords jobListStatusWords{QStringLiteral("Wysyłanie zestawienia..."),
+                                         QStringLiteral("Wysłane"), QStringLiteral("Nie wysłane")};
+
+// Puts the register's cursor on one row for the send and gives the register back as it was
+// (filter and current row) afterwards, whatever happens.
+class RegisterPosition
+{
+public:
+    explicit RegisterPosition(DbfTable& table)
+        : m_table(table), m_row(table.bookmark()), m_filtered(table.isFiltered())
+    {
+    }
+    ~RegisterPosition()
+    {
+        if (!m_table.isOpen())
+            return;
+        if (m_table.isFiltered() != m_filtered)
+            m_table.setFiltered(m_filtered);
+        if (m_row >= 0)
+            m_table.gotoBookmark(m_row);
+    }
+    RegisterPosition(const RegisterPosition&) = delete;
+    RegisterPosition& operator=(const RegisterPosition&) = delete;
+
+    // Finds the job's row among the rows shown, then, when the register's search hides it,
+    // among all rows; true with the cursor on it.
+    bool moveToJob(const QString& clientName, const QString& jobName)
+    {
+        if (findAmongVisible(clientName, jobName))
+            return true;
+        if (!m_table.isFiltered())
+            return false;
+        m_table.setFiltered(false);
+        return findAmongVisible(clientName, jobName);
+    }
+
+private:
+    bool findAmongVisible(const QString& clientName, const QString& jobName)
+    {
+        const int client = m_table.fieldIndex(QStringLiteral("_naz_klien"));
+        const int job = m_table.fieldIndex(QStringLiteral("_naz_rob"));
+        for (DbfTable::Bookmark row : m_table.visibleRecords()) {
+            if (m_table.textAt(row, client) == clientName && m_table.textAt(row, job) == jobName) {
+                m_table.gotoBookmark(row);
+                return m_table.currentRecord() == row;
+            }
+        }
+        return false;
+    }
+
+    DbfTable& m_table;
+    DbfTable::Bookmark m_row;
+    bool m_filtered;
+};
+
+} // namespace
+
+QStringList JobMaterialsMailContent(const QString& jobName, DbfTable& materials, const QString& netTotal,
+                                    const QString& grossTotal)
+{
+    QStringList lines{
+        QStringLiteral("<h4><b>Zestawienie użytych materiałów elektrycznych robocie: ") +
+            htmlEscape(jobName) + QStringLiteral("</b></h4>"),
+        QStringLiteral(R"(<table class="styled-table">)"),
+        QStringLiteral("<thead>"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("<th>Nr. katalogowy</th>"),
+        QStringLiteral("<th>Nazwa towaru</th>"),
+        QStringLiteral("<th>J.m.</th>"),
+        QStringLiteral("<th>Ilość</th>"),
+        QStringLiteral("<th>Cena netto za j.m.</th>"),
+        QStringLiteral("<th>Wartość netto</th>"),
+        QStringLiteral("<th>VAT %</th>"),
+        QStringLiteral("<th>Wartość brutto</th>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</thead>"),
+        QStringLiteral("<tbody>"),
+    };
+
+    struct Cell
+    {
+        const char* column;
+        QString open;
+    };
+    const QString left = QStringLiteral("<td>");
+    const QString centre = QStringLiteral(R"(<td align="center">)");
+    const QString right = QStringLiteral(R"(<td align="right">)");
+    const Cell cells[] = {{"_nr_kat", left},   {"_naz_tow", left},    {"_jm", centre},
+                          {"_ilosc", right},   {"_cena_nett", right}, {"_wart_nett", right},
+                          {"_st_vat", centre}, {"_wart_brut", right}};
+    QList<int> columns;
+    for (const Cell& cell : cells)
+        columns.append(materials.fieldIndex(QLatin1String(cell.column)));
+
+    // The rows the list shows, read without moving its cursor.
+    for (DbfTable::Bookmark row : materials.visibleRecords()) {
+        lines += QStringLiteral("<tr>");
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QString value = columns[i] >= 0 ? materials.textAt(row, columns[i]) : QString();
+            lines += cells[i].open + htmlEscape(value) + QStringLiteral("</td>");
+        }
+        lines += QStringLiteral("</tr>");
+    }
+
+    lines += {
+        QStringLiteral("<!-- and so on... --> "),
+        QStringLiteral(" </tbody>"),
+        QStringLiteral("<thead>"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("<th></th>"),
+        QStringLiteral("<th></th>"),
+        QStringLiteral("<th></th>"),
+        QStringLiteral("<th></th>"),
+        QStringLiteral(R"(<th align="right">Razem:</th>)"),
+        QStringLiteral(R"(<th align="right">)") + htmlEscape(netTotal) + QStringLiteral("</th>"),
+        QStringLiteral("<th></th>"),
+        QStringLiteral(R"(<th align="right">)") + htmlEscape(grossTotal) + QStringLiteral("</th>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</thead>"),
+        QStringLiteral(" </table>"),
+    };
+    return lines;
+}
+
+QString BuildJobMaterialsHtml(const QString& jobName, DbfTable& materials, const QString& netTotal,
+                              const QString& grossTotal, const MailSettings& settings)
+{
+    return BuildDocumentMailHtml(JobMaterialsMailContent(jobName, materials, netTotal, grossTotal), settings);
+}
+
+std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jobRegister,
+                                                   const QString& clientName, const QString& jobName,
+                                                   DbfTable& materials, const QString& netTotal,
+                                                   const QString& grossTotal, const MailSettings& settings,
+                                                   const MailTransport& transport)
+{
+    RegisterPosition position(jobRegister);
+    if (!position.moveToJob(clientName, jobName)) {
+        Prompts::warn(parent, QStringLiteral("Nie znaleziono roboty „") + jobName +
+                                  QStringLiteral("” klienta „") + clientName +
+                                  QStringLiteral("” w rejestrze robót. Zestawienie nie zostało wysłane."));
+        return std::nullopt;
+    }
+
+    const QString address = jobRegister.text(QStringLiteral("_mail_kli"));
+    const QString storedJobName = jobRegister.text(QStringLiteral("_naz_rob"));
+    if (address.isEmpty()) {
+        Prompts::warn(parent, QStringLiteral("Brak adreau e-mail."));
+        return std::nullopt;
+    }
+    if (!address.contains(QLatin1Char('@'))) {
+        Prompts::warn(parent, QStringLiteral("Sprawdź poprawność adresu e-mail."));
+        return std::nullopt;
+    }
+    const bool sentBefore = jobRegister.text(QStringLiteral("_stat_send")) == jobListStatusWords.sent;
+    const QString question =
+        sentBefore ? QStringLiteral("Zestawienie materiałów dla roboty: ") + storedJobName +
+                         QStringLiteral(
+                             " zostało już wcześniej wysłane. Czy chcesz wysłać ponownie na adres e-mail: ") +
+                         address + QStringLiteral("?")
+                   : QStringLiteral("Czy chcesz wysłać zestawienie materiałów na robocie: ") + storedJobName +
+                         QStringLiteral(" na adres e-mail: ") + address + QStringLiteral("?");
+    if (!Prompts::ask(parent, question))
+        return std::nullopt;
+
+    DocumentMail mail;
+    mail.recipient = address;
+    mail.subject = QStringLiteral("Zestawienie materiałów ") + storedJobName;
+    mail.htmlBody = BuildJobMaterialsHtml(storedJobName, materials, netTotal, grossTotal, settings);
+    mail.statusWords = jobListStatusWords;
+    mail.successMessage = QStringLiteral(
+        "Zestawienie zostało wysłane. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
+    return SendDocumentMail(parent, settings.account, mail,
+                            statusColumnOfCurrentRow(jobRegister, QStringLiteral("_stat_send")), transport);
+}

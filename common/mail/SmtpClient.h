@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslSocket>
+#include <QString>
+#include <QStringList>
+
+// A blocking SMTP client (waits with time-outs, runs no event loop), telling apart the steps
+// whose failure the user is told about differently: getting in (connection, greeting,
+// EHLO/HELO, TLS), authenticating, and handing the message over.
+class SmtpClient
+{
+public:
+    enum class Security
+    {
+        Plain,      // never encrypted
+        StartTls,   // STARTTLS required before the password goes out
+        ImplicitTls // TLS from the first byte
+    };
+
+    struct Settings
+    {
+        QString host;
+        quint16 port = 0;
+        QString user;
+        QString password;
+        Security security = Security::StartTls;
+        QList<QSslCertificate> extraCaCertificates; // trusted beside the system's CAs
+        int timeoutMs = 30000;                      // for each wait
+    };
+
+    enum class LoginResult
+    {
+        Failed,
+        NotAuthenticated,
+        Authenticated
+    };
+
+    explicit SmtpClient(Settings settings);
+    ~SmtpClient();
+
+    // Connects, reads the greeting, EHLO (HELO where EHLO is refused), STARTTLS where asked
+    // for, then AUTH with a mechanism the server offers (PLAIN, else LOGIN).
+    LoginResult login();
+    // Their replies do not matter: a refused sender or recipient makes DATA fail.
+    void mailFrom(const QString& address, qint64 size);
+    void rcptTo(const QString& address);
+    // DATA with the message (CRLF lines); true when the server accepted it.
+    bool data(const QByteArray& message);
+    void quit();
+
+private:
+    struct Reply
+    {
+        int code = 0; // 0: no valid reply (time-out, closed connection, garbage)
+        QList<QByteArray> lines;
+    };
+
+    bool connectToServer();
+    bool ehlo();
+    bool startTls();
+    bool authenticate();
+    bool send(const QByteArray& bytes);
+    Reply readReply();
+    Reply command(const QByteArray& line);
+    QByteArray clientName() const;
+
+    Settings m_settings;
+    QSslSocket m_socket;
+    QStringList m_authMechanisms;
+    bool m_offersStartTls = false;
+    bool m_offersSize = false;
+};
+
+// A message's lines with every line that starts with "." given another ".", ending in CRLF.
+QByteArray dotStuffed(const QByteArray& message);
