@@ -348,8 +348,12 @@ bool TryParseMoney(const QString& text, FixedMoney* out)
 
 namespace {
 
+// The "0.00" text of a count of grosze; an amount beyond the range of FixedMoney is refused.
 QString formatCents(Wide cents)
 {
+    if (cents > std::numeric_limits<qint64>::max() || cents < std::numeric_limits<qint64>::min())
+        throw AppError(tooLargeText);
+    toCounts(cents * 100);
     const bool negative = cents < 0;
     const Wide magnitude = negative ? -cents : cents;
     const qint64 whole = qint64(magnitude / 100);
@@ -375,9 +379,7 @@ QString FormatMoney(double value)
 
 QString RoundAmountText(const QString& text)
 {
-    const Wide cents = scaledInteger(parseOrThrow(text), 2, Ties::AwayFromZero);
-    toCounts(cents * 100); // an amount must also fit FixedMoney
-    return formatCents(cents);
+    return formatCents(scaledInteger(parseOrThrow(text), 2, Ties::AwayFromZero));
 }
 
 VatFactors VatFactor(const QString& rateText)

@@ -33,8 +33,9 @@ private:
     qint64 m_counts = 0;
 };
 
-// Reads an amount or quantity text ("12,5", " 2,675 ", "-3", "1e2"); throws AppError with
-// "Nieprawidłowy format wpisanej kwoty." style text when it is no number.
+// Reads an amount or quantity text ("12,5", " 2,675 ", "-3", "1e2") exactly as decimal text, rounded
+// to 4 decimals, ties to even; throws AppError ("„12.5” nie jest prawidłową liczbą.") when it is no
+// number (a point, a second comma, a letter, an empty text) and when it is beyond the range.
 FixedMoney ParseMoney(const QString& text);
 bool TryParseMoney(const QString& text, FixedMoney* out);
 // "0.00" format with a comma: 1234,50; halves away from zero; zero is always "0,00".

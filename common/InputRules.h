@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+// The shared rules of the dialogs' inputs, attached in one line per input:
+//
+//     InputRules::amount(netPriceEdit, [this] { recomputeGross(); });
+//     InputRules::digits(vatRateEdit, QStringLiteral("23"), [this] { recomputeGross(); });
+//     InputRules::decimal(quantityEdit, QStringLiteral("1"));
+//     InputRules::DigitDashKeyFilter(nipEdit);
+//     InputRules::capitals(nameEdit);
+//
+// Character rules apply to everything the user puts into the input: typed keys (a refused key is
+// dropped without a message and changes nothing) and pasted or dropped text (refused characters are
+// taken out of what was inserted; the rest of the text is left alone). Text set by the program with
+// setText() is never filtered, so stored values are shown as they are.
+//
+// An input's change reaction (`onChange`) is handed to the rule rather than connected to
+// textChanged: the rule calls it only for a settled text (after an emptied input was refilled, never
+// for an amount with two commas) and shows an error that it throws in the error box.
+namespace InputRules {
+
+inline const QString amountFormatMessage = QStringLiteral("Nieprawidłowy format wpisanej kwoty.");
+inline const QString defaultAmount = QStringLiteral("0,00");
+
+enum class KeyFilter
+{
+    Decimal,
+    Digit,
+    DigitDash
+};
+// Whether a typed character passes the filter (Backspace is a key of its own and always passes).
+bool allows(KeyFilter filter, QChar c);
+
+// Digits, the comma and Backspace.
+void DecimalKeyFilter(QLineEdit* input);
+// Digits and Backspace.
+void DigitKeyFilter(QLineEdit* input);
+// Digits, "-" and Backspace (NIP, postcode, telephone).
+void DigitDashKeyFilter(QLineEdit* input);
+
+// Letters the user types or pastes become capitals (Polish letters too); the cursor stays put.
+void capitals(QLineEdit* input);
+// Letters the user types or pastes become small letters (e-mail addresses, server names).
+void smallLetters(QLineEdit* input);
+
+// A numeric input that, when emptied (by the user or the program), is refilled at once with
+// `defaultText` selected whole, so that the next key typed replaces it. An empty `defaultText`
+// leaves an emptied input empty.
+void decimal(QLineEdit* input, const QString& defaultText = {}, std::function<void()> onChange = {});
+void digits(QLineEdit* input, const QString& defaultText = {}, std::function<void()> onChange = {});
+
+// The amount format check: a text with two or more commas shows amountFormatMessage at once and
+// runs no reaction; leaving the input shows it again and keeps the focus there. An emptied input
+// becomes "0,00", selected. On leaving, the amount is rewritten in the "0.00" format (12 -> 12,00,
+// 3,456 -> 3,46), rounded from its exact decimal value; a text that is no number (a lone comma) is
+// shown in the error box and keeps the focus too.
+void CheckAmountFormat(QLineEdit* input, std::function<void()> onChange = {});
+// An amount input: DecimalKeyFilter and CheckAmountFormat.
+void amount(QLineEdit* input, std::function<void()> onChange = {});
+
+// The number of places in `text` that hold `c`.
+int CountChar(const QString& text, QChar c);
+
+// Sets the text only when it differs from the text already there, so that the input's change
+// reaction runs only for a real change (and the cursor, selection and undo stay otherwise).
+// Returns whether the text was changed.
+bool setTextIfDifferent(QLineEdit* input, const QString& text);
+
+} // namespace InputRules
