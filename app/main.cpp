@@ -1,3 +1,4 @@
+#include "app/KeychainPasswordVault.h"
 #include "app/Windows.h"
 #include "store/AppDir.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnivo"));
     QApplication::setApplicationVersion(QStringLiteral("2.1.0"));
     AppDir::setFromExecutable(QCoreApplication::applicationFilePath());
+    KeychainPasswordVault::installForThisRun();
 
     Windows windows;
     windows.createAll();

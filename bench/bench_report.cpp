@@ -29,14 +29,18 @@ Report& jobReport()
         auto rows = std::make_shared<MemoryReportDataSet>(QStringList{
             "_nr_kat", "_naz_tow", "_jm", "_ilosc", "_cena_nett", "_wart_nett", "_st_vat", "_wart_brut"});
         for (int i = 0; i < kRows; ++i)
-            rows->addRow({QStringLiteral("KAT-%1").arg(i),
-                          i % 5 ? QStringLiteral("Puszka podtynkowa Ø60 głęboka")
-                                : QStringLiteral("Przewód YDYp 3x2,5 mm² żółto-zielony, krążek 100 m, do układania w tynku"),
-                          QStringLiteral("SZT."), QStringLiteral("12"), QStringLiteral("1,50"), QStringLiteral("18,00"),
-                          QStringLiteral("23"), QStringLiteral("22,14")});
+            rows->addRow(
+                {QStringLiteral("KAT-%1").arg(i),
+                 i % 5 ? QStringLiteral("Puszka podtynkowa Ø60 głęboka")
+                       : QStringLiteral(
+                             "Przewód YDYp 3x2,5 mm² żółto-zielony, krążek 100 m, do układania w tynku"),
+                 QStringLiteral("SZT."), QStringLiteral("12"), QStringLiteral("1,50"),
+                 QStringLiteral("18,00"), QStringLiteral("23"), QStringLiteral("22,14")});
         Report r;
         r.setDataSet(QStringLiteral("jobMaterials"), rows);
-        r.setVariables([](const QString& name) { return name == QLatin1String("dla") ? QStringLiteral("KOWALSKI JAN Dom") : QString(); });
+        r.setVariables([](const QString& name) {
+            return name == QLatin1String("dla") ? QStringLiteral("KOWALSKI JAN Dom") : QString();
+        });
         r.loadTemplate(QStringLiteral(TARNIVO_SOURCE_DIR "/lrfs/zestawienie.lrf"));
         return r;
     }();

@@ -1,0 +1,111 @@
+#include "app/Windows.h"
+
+#include "app/KeychainPasswordVault.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "catalogues/ClientDialog.h"
+#include "catalogues/ClientsWindow.h"
+#include "catalogues/JobRegisterWindow.h"
+#include "catalogues/MaterialEditor.h"
+#include "catalogues/NotesWindow.h"
+#include "catalogues/ServiceDialog.h"
+#include "catalogues/ServicesWindow.h"
+#include "catalogues/WarehouseWindow.h"
+#include "catalogues/WholesalerDialog.h"
+#include "catalogues/WholesalersWindow.h"
+#include "common/AboutBox.h"
+#include "common/CopyProgressWindow.h"
+#include "common/DateDialog.h"
+#include "common/ErrorBox.h"
+#include "common/NameDialog.h"
+#include "common/QuantityDialog.h"
+#include "store/ProgramSettings.h"
+
+namespace {
+
+// Creates one window; a creation that fails shows the error box and leaves the slot empty, so
+// start-up goes on with the next window.
+template <typename Window> void create(Window*& slot, QWidget* parent)
+{
+    ErrorBox::guarded(parent, [&] { slot = new Window(parent); });
+}
+
+} // namespace
+
+Windows::~Windows()
+{
+    // The main window owns every other window (they are its children).
+    delete main;
+}
+
+void Windows::createAll()
+{
+    // The main window comes first: its creation makes the folders and tables below AppDir that
+    // every later window opens.
+    create(main, nullptr);
+    QWidget* parent = main;
+
+    // The order in which the windows are made; the later ones rely on the earlier.
+    create(nameDialog, parent);
+    create(warehouse, parent);
+    create(materialEditor, parent);
+    create(quantityDialog, parent);
+    create(jobRegister, parent);
+    create(services, parent);
+    create(clients, parent);
+    create(clientDialog, parent);
+    create(wholesalers, parent);
+    create(wholesalerDialog, parent);
+    create(serviceDialog, parent);
+    create(settings, parent);
+    create(about, parent);
+    create(copyProgress, parent);
+    create(dateDialog, parent);
+    create(notes, parent);
+
+    wire();
+}
+
+void Windows::wire()
+{
+    if (warehouse) {
+        warehouse->setMaterialEditor(materialEditor);
+        warehouse->setQuantityDialog(quantityDialog);
+    }
+    if (materialEditor)
+        materialEditor->setQuantityDialog(quantityDialog);
+    if (jobRegister) {
+        jobRegister->setNameDialog(nameDialog);
+        jobRegister->setDateDialog(dateDialog);
+        jobRegister->setClientsPicker(clients);
+        jobRegister->setOpenJobHost(main);
+    }
+    if (services)
+        services->setServiceDialog(serviceDialog);
+    if (clients)
+        clients->setClientDialog(clientDialog);
+    if (wholesalers)
+        wholesalers->setWholesalerDialog(wholesalerDialog);
+    if (settings)
+        settings->setNameDialog(nameDialog);
+    if (main) {
+        main->setWarehouse(warehouse);
+        main->setClients(clients);
+        main->setJobRegister(jobRegister);
+        main->setNameDialog(nameDialog);
+        main->setQuantityDialog(quantityDialog);
+        main->setDateDialog(dateDialog);
+        main->setWholesalers(wholesalers);
+        main->setServices(services);
+        main->setNotes(notes);
+        main->setAbout(about);
+        main->setSettings(settings);
+        main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
+    }
+}
+
+void Windows::showMain()
+{
+    if (main)
+        main->show();
+}

@@ -1,0 +1,112 @@
+#include "common/report/ReportText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// Rectangles of a range inside one QTextLayout whose text starts at `start`.
+void addRangeRects(const QTextLayout& layout, QPointF offset, int start, int from, int length,
+                   QList<QRectF>& out)
+{
+    const int begin = qMax(from - start, 0);
+    const int end = qMin(from + length - start, int(layout.text().size()));
+    if (begin >= end)
+        return;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int lineBegin = qMax(begin, line.textStart());
+        const int lineEnd = qMin(end, line.textStart() + line.textLength());
+        if (lineBegin >= lineEnd)
+            continue;
+        const double x1 = line.cursorToX(lineBegin);
+        const double x2 = line.cursorToX(lineEnd);
+        out.append(QRectF(offset.x() + qMin(x1, x2), offset.y() + line.y(), qAbs(x2 - x1), line.height()));
+    }
+}
+
+} // namespace
+
+ReportText::ReportText(const QString& text, bool rich, const QFont& font, Qt::Alignment align, double width)
+{
+    QTextOption option(align);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (rich) {
+        m_document = std::make_unique<QTextDocument>();
+        m_document->documentLayout()->setPaintDevice(layoutDevice());
+        m_document->setDocumentMargin(0);
+        m_document->setDefaultFont(font);
+        m_document->setDefaultTextOption(option);
+        m_document->setHtml(text);
+        m_document->setTextWidth(width);
+        m_height = m_document->size().height();
+        m_plain = m_document->toPlainText();
+        return;
+    }
+    m_plain = text;
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout = std::make_unique<QTextLayout>(laid, font, layoutDevice());
+    m_layout->setTextOption(option);
+    m_layout->setCacheEnabled(true);
+    m_layout->beginLayout();
+    double y = 0;
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    m_layout->endLayout();
+    m_height = y;
+}
+
+ReportText::~ReportText() = default;
+
+void ReportText::draw(QPainter& painter, QPointF origin) const
+{
+    if (m_layout) {
+        m_layout->draw(&painter, origin);
+        return;
+    }
+    painter.save();
+    painter.translate(origin);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, painter.pen().color());
+    m_document->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+QList<QRectF> ReportText::rangeRects(int from, int length) const
+{
+    QList<QRectF> rects;
+    if (m_layout) {
+        addRangeRects(*m_layout, QPointF(), 0, from, length, rects);
+        return rects;
+    }
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        // Lines are placed relative to their layout, which sits inside the block's frames.
+        const QPointF offset = m_document->documentLayout()->blockBoundingRect(block).topLeft() -
+                               layout->boundingRect().topLeft();
+        addRangeRects(*layout, offset, block.position(), from, length, rects);
+    }
+    return rects;
+}
+
+QPaintDevice* ReportText::layoutDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(720 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}

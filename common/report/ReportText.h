@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class QPaintDevice;
+class QPainter;
+class QTextDocument;
+class QTextLayout;
+
+// One laid-out text of a report: plain text through QTextLayout (the table cells, fast and
+// small), rich text through QTextDocument. Measured on the report's layout device.
+class ReportText
+{
+public:
+    ReportText(const QString& text, bool rich, const QFont& font, Qt::Alignment align, double width);
+    ~ReportText();
+
+    double height() const { return m_height; }
+    const QString& plainText() const { return m_plain; }
+    void draw(QPainter& painter, QPointF origin) const;
+    // Rectangles covering characters from..from+length, relative to the text's origin.
+    QList<QRectF> rangeRects(int from, int length) const;
+
+    // A device of 720 dots per inch on which report text is measured.
+    static QPaintDevice* layoutDevice();
+
+private:
+    std::unique_ptr<QTextDocument> m_document;
+    std::unique_ptr<QTextLayout> m_layout;
+    QString m_plain;
+    double m_height = 0;
+};

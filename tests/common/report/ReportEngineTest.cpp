@@ -1,0 +1,288 @@
+#include "ReportTestSupport.h"
+#include "store/AppError.h"
+#include "store/DbfTable.h"
+#include "store/TableLayouts.h"
+#include "support/AppFolderFixture.h"
+
+#include <QImage>
+
+using namespace ReportTestSupport;
+
+namespace {
+
+const QStringList jobColumns{"_nr_kat",    "_naz_tow",   "_jm",     "_ilosc",
+                             "_cena_nett", "_wart_nett", "_st_vat", "_wart_brut"};
+
+std::shared_ptr<MemoryReportDataSet> jobRows(int count)
+{
+    auto rows = std::make_shared<MemoryReportDataSet>(jobColumns);
+    for (int i = 1; i <= count; ++i)
+        rows->addRow({QStringLiteral("KAT-%1").arg(i), QStringLiteral("Puszka podtynkowa Ø60 nr %1").arg(i),
+                      QStringLiteral("SZT."), QStringLiteral("2"), QStringLiteral("1,50"),
+                      QStringLiteral("3,00"), QStringLiteral("23"), QStringLiteral("3,69")});
+    return rows;
+}
+
+class ReportEngineTest : public AppFolderFixture
+{
+protected:
+    // A template of the test's own in AppDir + "lrfs/".
+    QString writeTemplate(const QString& name, const QString& pages)
+    {
+        writeFile(path(QStringLiteral("lrfs/") + name),
+                  (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report>") + pages +
+                   QStringLiteral("</report>"))
+                      .toUtf8());
+        return QStringLiteral("lrfs/") + name;
+    }
+
+    QString exportPdf(Report& report, const QString& templatePath, const ReportSetup& setup = {})
+    {
+        const QString file = path(QStringLiteral("out.pdf"));
+        WriteReportPdf(report, templatePath, file, setup);
+        return file;
+    }
+};
+
+TEST_F(ReportEngineTest, VariablesAreAskedByExactNameAndUnknownOnesPrintEmpty)
+{
+    const QString tmpl = writeTemplate(QStringLiteral("v.lrf"), QStringLiteral(R"(<page><reportTitle>
+        <text>Dla: [dla]|</text>
+        <text>Wielkie: &lt;[Dla]&gt;</text>
+        <text>Nieznana: &lt;[nieznana]&gt;</text>
+        <text>Jednostka Uiso [[V] i Ra [MΩ] [dostawa towarów]</text>
+        <text>Bogaty: <b>[html]</b></text>
+    </reportTitle></page>)"));
+    QStringList asked;
+    Report report;
+    report.setVariables([&](const QString& name) {
+        asked << name;
+        if (name == QLatin1String("dla"))
+            return QStringLiteral("KOWALSKI JAN Łazienka");
+        if (name == QLatin1String("html"))
+            return QStringLiteral("<i>a&b</i>");
+        return QString();
+    });
+    const QString text = pdfText(exportPdf(report, tmpl));
+    EXPECT_TRUE(text.contains(QStringLiteral("Dla: KOWALSKI JAN Łazienka|"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Wielkie: <>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nieznana: <>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Uiso [V] i Ra [MΩ] [dostawa towarów]")));
+    // A value is text, never markup.
+    EXPECT_TRUE(text.contains(QStringLiteral("Bogaty: <i>a&b</i>")));
+    EXPECT_EQ(asked, (QStringList{"dla", "Dla", "nieznana", "html"}));
+}
+
+TEST_F(ReportEngineTest, RowsComeInTheDataSetsOrderWithHeadersAndPageNumbersOnEveryPage)
+{
+    Report report;
+    report.setDataSet(QStringLiteral("jobMaterials"), jobRows(120));
+    report.setVariables([](const QString& name) {
+        return name == QLatin1String("netto") ? QStringLiteral("360,00 zł") : QString();
+    });
+    const QStringList pages = pdfPages(exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf")));
+    ASSERT_GE(pages.size(), 3);
+    int lastRow = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Nazwa towaru"))); // the column header repeats
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Strona %1 z %2").arg(p + 1).arg(pages.size())));
+        // Rows continue where the previous page stopped, none lost or repeated.
+        for (int row = lastRow + 1; pages[p].contains(QStringLiteral("KAT-%1\n").arg(row)); ++row)
+            lastRow = row;
+    }
+    EXPECT_EQ(lastRow, 120);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("360,00 zł")));
+    EXPECT_LT(pages.first().indexOf(QStringLiteral("KAT-1\n")),
+              pages.first().indexOf(QStringLiteral("KAT-2\n")));
+}
+
+TEST_F(ReportEngineTest, TableRowsAreTheRowsTheWindowShowsInPhysicalOrder)
+{
+    makeStartupTables();
+    DbfTable::create(path(QStringLiteral("data")), QStringLiteral("job.dbf"), TableLayouts::jobMaterials());
+    DbfTable table;
+    table.open(path(QStringLiteral("data")), QStringLiteral("job.dbf"));
+    for (const char* name :
+         {"KABEL YDY 3x1,5", "PUSZKA", "KABEL YDYp 3x2,5", "USUNIĘTY KABEL", "kabel mały"}) {
+        table.append();
+        table.setText(QStringLiteral("_naz_tow"), QString::fromUtf8(name));
+        table.setText(QStringLiteral("_nr_kat"), QStringLiteral("NR-") + QString::fromUtf8(name).left(3));
+        table.post();
+    }
+    table.locate(QStringLiteral("_naz_tow"), QStringLiteral("USUNIĘTY KABEL"));
+    table.remove();
+    table.setFilter(
+        [](const DbfTable& t) { return t.text(QStringLiteral("_naz_tow")).contains(QStringLiteral("KAB")); });
+    table.setFiltered(true);
+
+    Report report;
+    report.setDataSet(QStringLiteral("jobMaterials"), table);
+    const QString text = pdfText(exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf")));
+    const qsizetype first = text.indexOf(QStringLiteral("KABEL YDY 3x1,5"));
+    const qsizetype second = text.indexOf(QStringLiteral("KABEL YDYp 3x2,5"));
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(second, first);
+    EXPECT_FALSE(text.contains(QStringLiteral("PUSZKA")));
+    EXPECT_FALSE(text.contains(QStringLiteral("USUNIĘTY")));
+    EXPECT_FALSE(text.contains(QStringLiteral("kabel mały")));
+
+    // The filter switched off: the next printout has every row that is not deleted.
+    table.setFiltered(false);
+    const QString all = pdfText(exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf")));
+    EXPECT_TRUE(all.contains(QStringLiteral("PUSZKA")));
+    EXPECT_TRUE(all.contains(QStringLiteral("kabel mały")));
+    EXPECT_FALSE(all.contains(QStringLiteral("USUNIĘTY")));
+}
+
+TEST_F(ReportEngineTest, TwoDataSetsFeedTheirOwnBands)
+{
+    const QString tmpl = writeTemplate(QStringLiteral("two.lrf"), QStringLiteral(R"(<page>
+        <data dataSet="lines"><column title="Nazwa">[_naz_tow]</column><column>[#]</column></data>
+        <data dataSet="vat"><column title="Stawka">stawka [_sp]%</column><column>[_wn]</column></data>
+    </page>)"));
+    auto vat = std::make_shared<MemoryReportDataSet>(QStringList{"_wn", "_sp"});
+    vat->addRow({QStringLiteral("10,00"), QStringLiteral("8")});
+    vat->addRow({QStringLiteral("20,00"), QStringLiteral("23")});
+    Report report;
+    report.setDataSet(QStringLiteral("lines"), jobRows(2));
+    report.setDataSet(QStringLiteral("vat"), vat);
+    const QString text = pdfText(exportPdf(report, tmpl));
+    for (const char* expected :
+         {"Puszka podtynkowa Ø60 nr 1", "Puszka podtynkowa Ø60 nr 2", "stawka 8%", "stawka 23%", "20,00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_LT(text.indexOf(QStringLiteral("nr 2")), text.indexOf(QStringLiteral("stawka 8%")));
+
+    // A band whose data set the window did not give is an error that names it.
+    Report withoutVat;
+    withoutVat.setDataSet(QStringLiteral("lines"), jobRows(1));
+    try {
+        exportPdf(withoutVat, tmpl);
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("„vat”"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(ReportEngineTest, EmptiedPagesAreGoneAndComeBackWithTheNextLoad)
+{
+    const QString tmpl = writeTemplate(QStringLiteral("pages.lrf"), QStringLiteral(R"(
+        <page><reportTitle><text>Strona tytułowa</text></reportTitle></page>
+        <page><reportTitle><text>Rezystancja izolacji</text></reportTitle></page>
+        <page orientation="landscape"><reportTitle><text>Różnicówki</text></reportTitle></page>
+        <page><reportTitle><text>Uziemienie</text></reportTitle>
+              <pageFooter><text>Strona [PAGE] z [PAGES]</text></pageFooter></page>)"));
+    Report report;
+    QStringList pages = pdfPages(exportPdf(report, tmpl, [](Report& r) {
+        r.emptyPage(1);
+        r.emptyPage(2);
+    }));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Strona tytułowa")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Uziemienie")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Strona 2 z 2")));
+
+    pages = pdfPages(exportPdf(report, tmpl));
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Rezystancja izolacji")));
+    EXPECT_EQ(pdfInfoLine(path(QStringLiteral("out.pdf")), QStringLiteral("Pages")),
+              QStringLiteral("Pages: 4"));
+    // A page keeps the orientation its template page asks for.
+    EXPECT_EQ(pdfPageSize(path(QStringLiteral("out.pdf")), 2), QStringLiteral("595 x 842"));
+    EXPECT_EQ(pdfPageSize(path(QStringLiteral("out.pdf")), 3), QStringLiteral("842 x 595"));
+
+    EXPECT_THROW(exportPdf(report, tmpl, [](Report& r) { r.emptyPage(4); }), AppError);
+}
+
+TEST_F(ReportEngineTest, TheTemplateIsReadAnewForEveryPrintout)
+{
+    const QString tmpl =
+        writeTemplate(QStringLiteral("t.lrf"),
+                      QStringLiteral("<page><reportTitle><text>Pierwsza wersja</text></reportTitle></page>"));
+    Report report;
+    EXPECT_TRUE(pdfText(exportPdf(report, tmpl)).contains(QStringLiteral("Pierwsza wersja")));
+    writeTemplate(QStringLiteral("t.lrf"),
+                  QStringLiteral("<page><reportTitle><text>Druga wersja</text></reportTitle></page>"));
+    EXPECT_TRUE(pdfText(exportPdf(report, tmpl)).contains(QStringLiteral("Druga wersja")));
+}
+
+TEST_F(ReportEngineTest, BrokenTemplatesAreErrorsThatNameTheFile)
+{
+    writeFile(path(QStringLiteral("lrfs/zepsuty.lrf")), "<report><page><reportTitle><text>bez końca");
+    writeFile(path(QStringLiteral("lrfs/obcy.lrf")), "<report><page><tabela/></page></report>");
+    for (const char* name : {"lrfs/brak.lrf", "lrfs/zepsuty.lrf", "lrfs/obcy.lrf"}) {
+        SCOPED_TRACE(name);
+        Report report;
+        try {
+            WriteReportPdf(report, QString::fromUtf8(name), QStringLiteral("out.pdf"));
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(path(QString::fromUtf8(name)))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.pdf"))));
+    }
+}
+
+TEST_F(ReportEngineTest, CompanyLogoFillsOnlyTheNamedPicturesWhenTheFileExists)
+{
+    const QString tmpl = writeTemplate(QStringLiteral("logo.lrf"), QStringLiteral(R"(<page><reportTitle>
+        <picture name="Picture1" width="30" height="15"/>
+        <picture name="picture1" width="30" height="15"/>
+        <picture name="Picture2" width="30" height="15" align="right"/>
+    </reportTitle></page>)"));
+    struct Case
+    {
+        bool logoFile;
+        QStringList names;
+        int images;
+    } cases[] = {
+        {false, {"Picture1", "Picture2"}, 0},
+        {true, {"Picture1"}, 1},
+        {true, {"Picture1", "Picture2"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(u',').toStdString() +
+                     (c.logoFile ? " with logo.jpg" : " without logo.jpg"));
+        QFile::remove(path(QStringLiteral("logo.jpg")));
+        if (c.logoFile) {
+            QImage logo(60, 30, QImage::Format_RGB32);
+            logo.fill(Qt::darkBlue);
+            ASSERT_TRUE(logo.save(path(QStringLiteral("logo.jpg")), "JPG"));
+        }
+        Report report;
+        QStringList seen;
+        report.setObjectHook([&](ReportObject& object) {
+            seen << object.name;
+            InsertCompanyLogo(object, c.names);
+        });
+        EXPECT_EQ(pdfImageCount(exportPdf(report, tmpl)), c.images);
+        EXPECT_EQ(seen, (QStringList{"Picture1", "picture1", "Picture2"}));
+    }
+
+    // A logo file that is not a picture is reported, not printed as nothing.
+    writeFile(path(QStringLiteral("logo.jpg")), "not a picture");
+    Report report;
+    report.setObjectHook([](ReportObject& object) { InsertCompanyLogo(object, {"Picture1"}); });
+    EXPECT_THROW(exportPdf(report, tmpl), AppError);
+}
+
+TEST_F(ReportEngineTest, ShippedWarehouseListPrintsItsRows)
+{
+    auto materials = std::make_shared<MemoryReportDataSet>(
+        QStringList{"_symbol", "_nr_kat", "_kod", "_producent", "_naz_tow", "_jm", "_ilosc", "_cena_nett",
+                    "_st_vat", "_cena_brut", "_cenazdnia"});
+    materials->addRow({"S1", "5SL6116-7", "5901234567890", "Siemens", "Wyłącznik nadprądowy B16", "SZT.",
+                       "1,5", "12,50", "23", "15,38", "13.12.2026"});
+    Report report;
+    report.setDataSet(QStringLiteral("materials"), materials);
+    const QString file = path(QStringLiteral("magazyn.pdf"));
+    WriteReportPdf(report, QStringLiteral("lrfs/magazyn.lrf"), file);
+    const QString text = pdfText(file);
+    for (const char* expected : {"WYKAZ MATERIAŁÓW W MAGAZYNIE", "Wyłącznik nadprądowy B16", "5901234567890",
+                                 "13.12.2026", "15,38", "Strona 1 z 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(
+        pdfInfoLine(file, QStringLiteral("Page size")).startsWith(QStringLiteral("Page size: 842 x 595")));
+}
+
+} // namespace
