@@ -1,4 +1,4 @@
-#include "AppFolderFixture.h"
+#include "support/AppFolderFixture.h"
 
 #include "store/AppDir.h"
 #include "store/DbfTable.h"

@@ -1,8 +1,8 @@
-#include "AppFolderFixture.h"
-
 #include "app/Startup.h"
+
 #include "store/AppError.h"
 #include "store/TableLayouts.h"
+#include "support/AppFolderFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -56,8 +56,8 @@ TEST_F(StartupTest, MakesElevenFoldersAndSixteenEmptyTablesWithMemoFilesWhereNee
     Startup::makeFoldersAndTables();
 
     const QStringList folders = QDir(appDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const char* name : {"data", "datafile", "zamówienia", "wyceny", "oferty", "protokoły", "protokoły_pv",
-                             "tablice", "dokumentacja", "dokumenty", "notatki"})
+    for (const char* name : {"data", "datafile", "zamówienia", "wyceny", "oferty", "protokoły",
+                             "protokoły_pv", "tablice", "dokumentacja", "dokumenty", "notatki"})
         EXPECT_TRUE(folders.contains(QString::fromUtf8(name))) << name;
     EXPECT_EQ(folders.size(), 12); // the eleven and lrfs
 
@@ -71,7 +71,8 @@ TEST_F(StartupTest, MakesElevenFoldersAndSixteenEmptyTablesWithMemoFilesWhereNee
         if (QFileInfo::exists(path(dbt + QStringLiteral(".dbt"))))
             withMemo << table;
     }
-    EXPECT_EQ(withMemo, (QStringList{QStringLiteral("datafile/materiały.dbf"), QStringLiteral("protokoły/protokoły.dbf"),
+    EXPECT_EQ(withMemo, (QStringList{QStringLiteral("datafile/materiały.dbf"),
+                                     QStringLiteral("protokoły/protokoły.dbf"),
                                      QStringLiteral("protokoły_pv/protokoły_pv.dbf"),
                                      QStringLiteral("notatki/notatki.dbf")}));
 }
@@ -152,7 +153,8 @@ TEST(StartupToolBar, CaptionsAndButtonHeightFollowTheScreenWidth)
         bool captions;
         int height;
     };
-    for (const Case& c : {Case{1366, false, 25}, Case{1500, false, 25}, Case{1501, true, 45}, Case{1920, true, 45}}) {
+    for (const Case& c :
+         {Case{1366, false, 25}, Case{1500, false, 25}, Case{1501, true, 45}, Case{1920, true, 45}}) {
         SCOPED_TRACE(c.width);
         const auto layout = Startup::toolBarLayoutForScreenWidth(c.width);
         EXPECT_EQ(layout.showCaptions, c.captions);

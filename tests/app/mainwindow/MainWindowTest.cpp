@@ -1,0 +1,552 @@
+#include "app/MainWindow.h"
+
+#include "catalogues/ClientsWindow.h"
+#include "catalogues/JobRegisterWindow.h"
+#include "catalogues/WarehouseWindow.h"
+#include "common/DateDialog.h"
+#include "common/ListWindow.h"
+#include "common/NameDialog.h"
+#include "common/QuantityDialog.h"
+#include "store/AppDir.h"
+#include "store/DbfTable.h"
+#include "support/AppFolderFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QQueue>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Plays the modal dialogs that a command opens, one step per dialog, in order: each step gets
+// the modal window on top and ends it.
+class DialogScript
+{
+public:
+    using Step = std::function<void(QWidget*)>;
+
+    void then(Step step) { m_steps.enqueue(std::move(step)); }
+
+    // Runs `command` (which opens the dialogs) and fails when a step was left unplayed.
+    void run(const std::function<void()>& command)
+    {
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_steps.isEmpty() || m_busy)
+                return;
+            m_busy = true;
+            m_steps.dequeue()(modal);
+            m_busy = false;
+        });
+        timer.start();
+        command();
+        timer.stop();
+        EXPECT_TRUE(m_steps.isEmpty()) << m_steps.size() << " dialog step(s) not played";
+        m_steps.clear();
+    }
+
+private:
+    QQueue<Step> m_steps;
+    bool m_busy = false;
+};
+
+QString cell(const QTableView* grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+enum GridColumn
+{
+    Symbol,
+    CatalogueNumber,
+    Name,
+    Unit,
+    Quantity,
+    Price,
+    Net,
+    Vat,
+    Gross
+};
+
+} // namespace
+
+class MainWindowTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        makeStartupTables();
+        addMaterial("MAG-1-MAG", "NK1", "KABEL YDY 3X1,5", "10", "19,99");
+        addMaterial("MAG-2-MAG", "NK2", "PUSZKA PODTYNKOWA", "50", "1,20");
+        DbfTable clientsTable;
+        clientsTable.open(path("datafile"), QStringLiteral("klienci.dbf"));
+        clientsTable.append();
+        clientsTable.setText(QStringLiteral("_naz_klien"), QStringLiteral("JAN KOWALSKI"));
+        clientsTable.setText(QStringLiteral("_email"), QStringLiteral("jan@example.pl"));
+        clientsTable.post();
+        clientsTable.close();
+
+        window = std::make_unique<MainWindow>();
+        nameDialog = new NameDialog(window.get());
+        warehouse = new WarehouseWindow(window.get());
+        quantityDialog = new QuantityDialog(window.get());
+        jobRegister = new JobRegisterWindow(window.get());
+        clients = new ClientsWindow(window.get());
+        dateDialog = new DateDialog(window.get());
+        jobRegister->setOpenJobHost(window.get());
+        window->setWarehouse(warehouse);
+        window->setClients(clients);
+        window->setJobRegister(jobRegister);
+        window->setNameDialog(nameDialog);
+        window->setQuantityDialog(quantityDialog);
+        window->setDateDialog(dateDialog);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        AppFolderFixture::TearDown();
+    }
+
+    void addMaterial(const char* key, const char* catalogueNumber, const char* name, const char* stock,
+                     const char* price)
+    {
+        DbfTable materials;
+        materials.open(path("datafile"), QStringLiteral("materiały.dbf"));
+        materials.append();
+        materials.setText(QStringLiteral("_klucz"), QLatin1String(key));
+        materials.setText(QStringLiteral("_nr_kat"), QLatin1String(catalogueNumber));
+        materials.setText(QStringLiteral("_naz_tow"), QString::fromUtf8(name));
+        materials.setText(QStringLiteral("_jm"), QStringLiteral("m"));
+        materials.setText(QStringLiteral("_ilosc"), QLatin1String(stock));
+        materials.setText(QStringLiteral("_cena_nett"), QLatin1String(price));
+        materials.setText(QStringLiteral("_st_vat"), QStringLiteral("23"));
+        materials.post();
+    }
+
+    QAction* act(const char* name) const
+    {
+        QAction* a = window->action(QLatin1String(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    QString panel(int index) const { return window->statusPanel(index)->text(); }
+
+    QString stockOf(const char* key) const
+    {
+        DbfTable* t = warehouse->table();
+        EXPECT_TRUE(t->locate(QStringLiteral("_klucz"), QLatin1String(key)));
+        return t->text(QStringLiteral("_ilosc"));
+    }
+
+    // "Nowa robota" for JAN KOWALSKI with the name typed as given.
+    void newJob(const char* typedName)
+    {
+        DialogScript script;
+        script.then([&](QWidget* w) {
+            ASSERT_EQ(w, nameDialog);
+            EXPECT_EQ(nameDialog->windowTitle(), QStringLiteral("Nowa robota"));
+            QTest::keyClicks(nameDialog->nameField(), QString::fromUtf8(typedName));
+            nameDialog->okButton()->click();
+        });
+        script.then([&](QWidget* w) {
+            ASSERT_EQ(w, clients);
+            clients->locate(QStringLiteral("_naz_klien"), QStringLiteral("JAN KOWALSKI"));
+            clients->okButton()->click();
+        });
+        script.then([&](QWidget* w) {
+            ASSERT_EQ(w, dateDialog);
+            EXPECT_EQ(dateDialog->windowTitle(), QStringLiteral("Data rozpoczęcia roboty"));
+            dateDialog->setDate(QDate(2026, 3, 2));
+            dateDialog->okButton()->click();
+        });
+        script.run([&] { act("newJobAction")->trigger(); });
+    }
+
+    // "Dodaj": the material picked in the warehouse, the quantity typed.
+    void add(const char* key, const char* quantity)
+    {
+        DialogScript script;
+        script.then([&](QWidget* w) {
+            ASSERT_EQ(w, warehouse);
+            warehouse->locate(QStringLiteral("_klucz"), QLatin1String(key));
+            warehouse->okButton()->click();
+        });
+        script.then([&](QWidget* w) {
+            ASSERT_EQ(w, quantityDialog);
+            EXPECT_EQ(quantityDialog->windowTitle(), QStringLiteral("Podaj ilość"));
+            EXPECT_EQ(quantityDialog->text(), QString());
+            QTest::keyClicks(quantityDialog->quantityField(), QLatin1String(quantity));
+            quantityDialog->okButton()->click();
+        });
+        script.run([&] { act("addAction")->trigger(); });
+    }
+
+    QStringList enabledJobActions() const
+    {
+        QStringList on;
+        for (const char* name :
+             {"closeJobAction", "firstAction", "priorAction", "nextAction", "lastAction", "addAction",
+              "deleteAction", "editAction", "searchAction", "printAction", "exportPdfAction"})
+            if (window->action(QLatin1String(name))->isEnabled())
+                on << QLatin1String(name);
+        return on;
+    }
+
+    std::unique_ptr<MainWindow> window;
+    WarehouseWindow* warehouse = nullptr;
+    ClientsWindow* clients = nullptr;
+    JobRegisterWindow* jobRegister = nullptr;
+    NameDialog* nameDialog = nullptr;
+    QuantityDialog* quantityDialog = nullptr;
+    DateDialog* dateDialog = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsWithNoJob)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
+    EXPECT_FALSE(window->grid()->isVisible());
+    EXPECT_TRUE(enabledJobActions().isEmpty()) << enabledJobActions().join(' ').toStdString();
+    for (const char* name :
+         {"newJobAction", "openJobAction", "exitAction", "warehouseAction", "clientsAction"})
+        EXPECT_TRUE(act(name)->isEnabled()) << name;
+    // Windows not handed over (not built yet) keep their entries disabled.
+    for (const char* name : {"ordersAction", "quoteRequestsAction", "protocolsAction", "documentationAction",
+                             "switchboardsAction", "offersAction", "invoicesAction", "servicesAction"})
+        EXPECT_FALSE(act(name)->isEnabled()) << name;
+    EXPECT_FALSE(window->searchField()->isEnabled());
+    EXPECT_EQ(window->columnChooser()->currentText(), QStringLiteral("Nazwa towaru"));
+    EXPECT_EQ(panel(2), QStringLiteral("Wartość netto:"));
+    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(4), QStringLiteral("Wartość brutto:"));
+    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
+    EXPECT_EQ(act("newJobAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(act("printAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(act("addAction")->toolTip(), QStringLiteral("Dodaj nowy wpis (Ins)"));
+    EXPECT_EQ(act("addAction")->iconText(), QStringLiteral("Dodaj"));
+    EXPECT_EQ(act("addAction")->text(), QStringLiteral("Dodaj nowy wpis"));
+}
+
+TEST_F(MainWindowTest, BooksMaterialsOntoANewJob)
+{
+    newJob("dom");
+    EXPECT_TRUE(QFileInfo::exists(path("data/JAN KOWALSKI DOM.dbf")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0 - (JAN KOWALSKI DOM.dbf)"));
+    EXPECT_TRUE(window->grid()->isVisible());
+    EXPECT_EQ(enabledJobActions(), (QStringList{"closeJobAction", "addAction"}));
+    EXPECT_FALSE(window->searchField()->isEnabled());
+    EXPECT_FALSE(window->columnChooser()->isEnabled());
+    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    jobRegister->table()->last();
+    EXPECT_EQ(jobRegister->currentValue(QStringLiteral("_mail_kli")), QStringLiteral("jan@example.pl"));
+
+    add("MAG-1-MAG", "3");
+    EXPECT_TRUE(window->searchField()->isEnabled());
+    QTableView* grid = window->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(grid, 0, CatalogueNumber), QStringLiteral("NK1"));
+    EXPECT_EQ(cell(grid, 0, Quantity), QStringLiteral("3"));
+    EXPECT_EQ(cell(grid, 0, Net), QStringLiteral("59,97"));
+    EXPECT_EQ(cell(grid, 0, Gross), QStringLiteral("73,76"));
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
+    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("73,76zł"));
+
+    add("MAG-1-MAG", "2");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(grid, 0, Quantity), QStringLiteral("5"));
+    EXPECT_EQ(cell(grid, 0, Net), QStringLiteral("99,95"));
+    EXPECT_EQ(cell(grid, 0, Gross), QStringLiteral("122,94"));
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("5"));
+
+    DialogScript edit;
+    edit.then([&](QWidget* w) {
+        ASSERT_EQ(w, quantityDialog);
+        EXPECT_EQ(quantityDialog->text(), QStringLiteral("5"));
+        quantityDialog->quantityField()->selectAll();
+        QTest::keyClicks(quantityDialog->quantityField(), QStringLiteral("1"));
+        quantityDialog->okButton()->click();
+    });
+    edit.run([&] { act("editAction")->trigger(); });
+    EXPECT_EQ(cell(grid, 0, Quantity), QStringLiteral("1"));
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("9"));
+    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
+
+    prompts().answerYes();
+    prompts().answerYes();
+    act("deleteAction")->trigger();
+    EXPECT_EQ(prompts().questions(),
+              (QStringList{
+                  "Czy chcesz usunąć KABEL YDY 3X1,5 z wykazu materiałów roboty?",
+                  "Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"}));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("10"));
+    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
+
+    add("MAG-1-MAG", "11");
+    EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Nie masz takiej ilości w magazynie."));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("10"));
+}
+
+TEST_F(MainWindowTest, SearchFiltersTheJob)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    add("MAG-2-MAG", "2");
+    QTableView* grid = window->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    // The cursor is on the last row after adding.
+    EXPECT_EQ(enabledJobActions(),
+              (QStringList{"closeJobAction", "firstAction", "priorAction", "addAction", "deleteAction",
+                           "editAction", "searchAction", "printAction", "exportPdfAction"}));
+    act("firstAction")->trigger();
+    EXPECT_FALSE(act("priorAction")->isEnabled());
+    EXPECT_TRUE(act("lastAction")->isEnabled());
+
+    act("searchAction")->trigger();
+    EXPECT_TRUE(window->searchPanel()->isVisible());
+    EXPECT_TRUE(act("searchAction")->isChecked());
+    QTest::keyClicks(window->searchField(), QStringLiteral("kab"));
+    EXPECT_EQ(window->searchField()->text(), QStringLiteral("KAB"));
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(grid, 0, Name), QStringLiteral("KABEL YDY 3X1,5"));
+    EXPECT_EQ(panel(1), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+    EXPECT_EQ(panel(3), QString());
+    EXPECT_EQ(panel(5), QString());
+
+    // Nothing matches: the row commands go off, "Szukaj" stays so the search can be ended.
+    QTest::keyClicks(window->searchField(), QStringLiteral("x"));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(enabledJobActions(), (QStringList{"closeJobAction", "addAction", "searchAction"}));
+
+    QTest::keyClick(window->searchField(), Qt::Key_Escape);
+    EXPECT_EQ(window->searchField()->text(), QString());
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(panel(1), QString());
+    EXPECT_EQ(panel(3), QStringLiteral("62,37zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("76,71zł"));
+
+    // Another column re-filters at once; hiding the panel keeps the filter; Esc in the grid ends it.
+    QTest::keyClicks(window->searchField(), QStringLiteral("nk2"));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    window->columnChooser()->setCurrentIndex(0);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(grid, 0, CatalogueNumber), QStringLiteral("NK2"));
+    act("searchAction")->trigger();
+    EXPECT_FALSE(window->searchPanel()->isVisible());
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(panel(1), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+
+    // Closing the job hides everything and keeps the chosen column.
+    act("closeJobAction")->trigger();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_TRUE(enabledJobActions().isEmpty());
+    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    EXPECT_EQ(window->columnChooser()->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, FinishedJobRefusesChanges)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    act("closeJobAction")->trigger();
+    DbfTable* jobs = jobRegister->table();
+    jobs->last();
+    jobs->edit();
+    jobs->setText(QStringLiteral("_status"), QStringLiteral("Zakończona"));
+    jobs->post();
+
+    DialogScript open;
+    open.then([&](QWidget* w) {
+        ASSERT_EQ(w, jobRegister);
+        jobRegister->okButton()->click();
+    });
+    open.run([&] { act("openJobAction")->trigger(); });
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0 - (JAN KOWALSKI DOM.dbf)"));
+    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
+
+    const struct
+    {
+        const char* action;
+        const char* message;
+    } cases[] = {{"addAction", "Robota zakończona. Nie można dodawać"},
+                 {"editAction", "Robota zakończona. Nie można edytować"},
+                 {"deleteAction", "Robota zakończona. Nie można usunąć"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        act(c.action)->trigger();
+        EXPECT_EQ(prompts().lastMessage(), QString::fromUtf8(c.message));
+    }
+    // A double click on a row (as the view reports it).
+    Q_EMIT window->grid()->doubleClicked(window->grid()->model()->index(0, 0));
+    EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Robota zakończona. Nie można edytować."));
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
+}
+
+TEST_F(MainWindowTest, FollowsTheJobRegister)
+{
+    jobRegister->setNameDialog(nameDialog);
+    jobRegister->setDateDialog(dateDialog);
+    jobRegister->setClientsPicker(clients);
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    QTest::keyClicks(window->searchField(), QStringLiteral("KAB"));
+
+    // Renamed in the register: the table, the caption and the printout's name follow.
+    DialogScript rename;
+    rename.then([&](QWidget* w) {
+        ASSERT_EQ(w, nameDialog);
+        nameDialog->setText(QStringLiteral("GARAŻ"));
+        nameDialog->okButton()->click();
+    });
+    rename.then([&](QWidget* w) {
+        ASSERT_EQ(w, clients);
+        clients->okButton()->click();
+    });
+    rename.run([&] { jobRegister->renameJobAction()->trigger(); });
+    EXPECT_TRUE(QFileInfo::exists(path("data/JAN KOWALSKI GARAŻ.dbf")));
+    EXPECT_EQ(window->searchField()->text(), QString());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0 - (JAN KOWALSKI GARAŻ.dbf)"));
+    EXPECT_EQ(window->workspace().displayName(), QStringLiteral("JAN KOWALSKI GARAŻ"));
+    EXPECT_EQ(window->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
+
+    // Finished there: it can no longer be changed here.
+    DialogScript finish;
+    finish.then([&](QWidget* w) {
+        ASSERT_EQ(w, dateDialog);
+        dateDialog->okButton()->click();
+    });
+    prompts().answerYes();
+    finish.run([&] { jobRegister->finishJobAction()->trigger(); });
+    act("addAction")->trigger();
+    EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Robota zakończona. Nie można dodawać"));
+
+    // Deleted there: closed here, and the totals start again from zero.
+    prompts().answerYes();
+    jobRegister->deleteJobAction()->trigger();
+    EXPECT_EQ(window->workspace().tableFileName(), QString());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
+    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
+}
+
+TEST_F(MainWindowTest, PdfHoldsTheRowsShown)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    add("MAG-2-MAG", "2");
+
+    auto pdfText = [&](const QString& file) {
+        prompts().chooseFile(file);
+        act("exportPdfAction")->trigger();
+        EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Plik PDF został utworzony"));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    DialogScript preview;
+    preview.then([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Podgląd - JAN KOWALSKI DOM"));
+        w->close();
+    });
+    preview.run([&] { act("printAction")->trigger(); });
+
+    const QString all = pdfText(path("wszystko.pdf"));
+    for (const char* text :
+         {"JAN KOWALSKI DOM", "KABEL YDY 3X1,5", "PUSZKA PODTYNKOWA", "59,97", "62,37zł", "76,71zł"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text << "\n" << all.toStdString();
+
+    QTest::keyClicks(window->searchField(), QStringLiteral("PUSZ"));
+    const QString shown = pdfText(path("szukane.pdf"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("PUSZKA PODTYNKOWA"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("KABEL"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("zł"))) << shown.toStdString();
+}
+
+TEST_F(MainWindowTest, ToolBarFollowsTheScreenWidth)
+{
+    const struct
+    {
+        int width;
+        Qt::ToolButtonStyle style;
+        int height;
+    } cases[] = {{1500, Qt::ToolButtonIconOnly, 25}, {1501, Qt::ToolButtonTextUnderIcon, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        window->layOutToolBar(c.width);
+        for (QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_EQ(bar->toolButtonStyle(), c.style);
+            for (QToolButton* button : bar->findChildren<QToolButton*>())
+                if (button->defaultAction()) {
+                    EXPECT_EQ(button->height(), c.height) << button->text().toStdString();
+                }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
+{
+    newJob("dom");
+    EXPECT_FALSE(act("sendAction")->isEnabled()); // no rows yet
+    add("MAG-1-MAG", "1");
+    EXPECT_FALSE(act("sendAction")->isEnabled()); // no mail settings handed over
+    window->setMailSettings([] { return MailSettings{}; });
+    EXPECT_TRUE(act("sendAction")->isEnabled());
+
+    // The register shows another job: the list still goes to the open job's client.
+    DbfTable* jobs = jobRegister->table();
+    jobs->append();
+    jobs->setText(QStringLiteral("_naz_klien"), QStringLiteral("ANNA NOWAK"));
+    jobs->setText(QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+    jobs->setText(QStringLiteral("_mail_kli"), QStringLiteral("anna@example.pl"));
+    jobs->post();
+    prompts().answerNo();
+    act("sendAction")->trigger();
+    EXPECT_EQ(
+        prompts().questions(),
+        QStringList{
+            "Czy chcesz wysłać zestawienie materiałów na robocie: DOM na adres e-mail: jan@example.pl?"});
+
+    // A job without an address is not sent.
+    jobs->first();
+    jobs->edit();
+    jobs->setText(QStringLiteral("_mail_kli"), QString());
+    jobs->post();
+    act("sendAction")->trigger();
+    EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Brak adreau e-mail."));
+    EXPECT_EQ(prompts().pendingAnswers(), 0);
+
+    // The open job's row gone from the register: nothing is sent and the user is told.
+    jobs->first();
+    jobs->remove();
+    const int shownBefore = int(prompts().shown().size());
+    act("sendAction")->trigger();
+    ASSERT_EQ(prompts().shown().size(), shownBefore + 1);
+    EXPECT_EQ(prompts().shown().last().kind, QStringLiteral("message"));
+    EXPECT_TRUE(prompts().lastMessage().contains(QStringLiteral("DOM")))
+        << prompts().lastMessage().toStdString();
+}

@@ -1,0 +1,214 @@
+#include "store/ProgramSettings.h"
+
+#include "store/IniFile.h"
+#include "support/AppFolderFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+namespace {
+
+// Every setting with its own value, Polish letters included, so a key read into the wrong
+// place shows.
+ProgramSettings filledSettings()
+{
+    ProgramSettings s;
+    s.company = {"ELEKTRO-ŻAK",   "UL. ŁĄKOWA", "12a",         "30-001",      "KRAKÓW",
+                 "123-456-78-90", "123456789",  "BANK ŚLĄSKI", "12 3456 7890"};
+    s.mail.mailbox = "biuro@example.pl";
+    s.mail.server = "smtp.example.pl";
+    s.mail.password = "Zażółć gęślą jaźń 123!";
+    s.mail.port = "587";
+    s.mail.encryption = MailServerSettings::Auto;
+    s.mail.useProgramMailSettings = false;
+    s.signature = {"Elektro-Żak", "Jan Żak, właściciel", "600100200", "jan@example.pl"};
+    s.instruments = {"MIERNIK A 1", "MIERNIK B 2", "", "MIERNIK D 4", "MIERNIK E 5"};
+    s.pdfViewerPath = "/usr/bin/przeglądarka";
+    return s;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A secret store held in memory; `answers` false plays a desktop without one.
+class MemoryVault : public PasswordVault
+{
+public:
+    bool answers = true;
+    QMap<QString, QString> entries;
+
+    bool read(const QString& key, QString& password) override
+    {
+        if (!answers || !entries.contains(key))
+            return false;
+        password = entries.value(key);
+        return true;
+    }
+    bool write(const QString& key, const QString& password) override
+    {
+        if (!answers)
+            return false;
+        entries.insert(key, password);
+        return true;
+    }
+};
+
+class ProgramSettingsTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        ProgramSettings::setPasswordVault(nullptr);
+        ProgramSettings::forgetCurrent();
+    }
+    void TearDown() override
+    {
+        ProgramSettings::setPasswordVault(nullptr);
+        ProgramSettings::forgetCurrent();
+        AppFolderFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramSettingsTest, FirstRunHasTheDefaults)
+{
+    const ProgramSettings& s = ProgramSettings::current();
+    EXPECT_TRUE(s.company.name.isEmpty());
+    EXPECT_TRUE(s.mail.password.isEmpty());
+    EXPECT_EQ(s.mail.encryption, MailServerSettings::Ssl);
+    EXPECT_TRUE(s.mail.useProgramMailSettings);
+    EXPECT_FALSE(QFileInfo::exists(path("data.ini"))); // reading writes nothing
+}
+
+TEST_F(ProgramSettingsTest, StoredSettingsSurviveARestartInTheFileLayout)
+{
+    const ProgramSettings saved = filledSettings();
+    ProgramSettings::store(saved);
+    ProgramSettings::forgetCurrent(); // the next start
+    EXPECT_TRUE(ProgramSettings::current() == saved);
+
+    IniFile ini(path("data.ini"));
+    EXPECT_EQ(ini.sections(), (QStringList{"DC", "DS", "ME", "REST"}));
+    EXPECT_EQ(ini.keys("DC"),
+              (QStringList{"Name", "Addres", "Numer", "Code", "Post", "NIP", "REGON", "Bank", "NK", "Mail",
+                           "SMTP", "PASSWORD", "Port", "Szyfrowanie", "SetSystem"}));
+    EXPECT_EQ(ini.keys("DS"), (QStringList{"Name", "Nazwisko", "Phone", "Mail"}));
+    EXPECT_EQ(ini.keys("ME"), (QStringList{"Miernik1", "Miernik2", "Miernik3", "Miernik4", "Miernik5"}));
+    EXPECT_EQ(ini.keys("REST"), (QStringList{"AdobeReader"}));
+    EXPECT_EQ(ini.readString("DC", "Szyfrowanie"), "0");
+    EXPECT_EQ(ini.readString("DC", "SetSystem"), "0");
+    EXPECT_EQ(ini.readString("DC", "NIP"), "123-456-78-90");
+
+    // The password is kept where only its owner reads it, and never in clear.
+    const QByteArray bytes = fileBytes(path("data.ini"));
+    EXPECT_FALSE(bytes.contains(saved.mail.password.toUtf8()));
+    EXPECT_FALSE(bytes.contains("gęślą"));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(path("data.ini")).permissions() & others, QFile::Permissions());
+}
+
+TEST_F(ProgramSettingsTest, AnExistingFileKeepsItsOrderAndGainsMissingKeysAtTheEndOfTheirSection)
+{
+    writeFile(path("data.ini"), "[REST]\r\nAdobeReader=/opt/viewer\r\nPublicIpUrl=http://127.0.0.1:8/ip\r\n"
+                                "[DC]\r\nSMTP=old.example.pl\r\nName=STARA\r\n");
+    ProgramSettings s = ProgramSettings::current();
+    EXPECT_EQ(s.company.name, "STARA");
+    EXPECT_EQ(s.pdfViewerPath, "/opt/viewer");
+    EXPECT_EQ(s.mailSettings().publicIpEndpoint, "http://127.0.0.1:8/ip");
+    s.company.name = "NOWA";
+    ProgramSettings::store(s);
+
+    IniFile ini(path("data.ini"));
+    EXPECT_EQ(ini.sections(), (QStringList{"REST", "DC", "DS", "ME"}));
+    EXPECT_EQ(ini.keys("REST"), (QStringList{"AdobeReader", "PublicIpUrl"}));
+    EXPECT_EQ(ini.readString("REST", "PublicIpUrl"), "http://127.0.0.1:8/ip");
+    EXPECT_EQ(ini.keys("DC").mid(0, 3), (QStringList{"SMTP", "Name", "Addres"}));
+    EXPECT_EQ(ini.readString("DC", "Name"), "NOWA");
+}
+
+TEST_F(ProgramSettingsTest, EncryptionOutsideTheListFallsBackToSsl)
+{
+    const struct
+    {
+        QByteArray stored;
+        int expected;
+    } cases[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 1}, {"-1", 1}, {"x", 1}, {"", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.constData());
+        writeFile(path("data.ini"), "[DC]\r\nSzyfrowanie=" + c.stored + "\r\n");
+        ProgramSettings s;
+        s.load(path("data.ini"));
+        EXPECT_EQ(s.mail.encryption, c.expected);
+    }
+}
+
+TEST_F(ProgramSettingsTest, EveryPasswordReadsBackUnchanged)
+{
+    const QString passwords[] = {"",       "a", "Hasło123",    " spacje na końcach ", "a=b;c#", "[sekcja]",
+                                 "ŻÓŁĆ€😀", "P", "O~!\"\\'`{}", "ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"};
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        const QString stored = PasswordScrambling::apply(password);
+        EXPECT_EQ(stored.toUtf8().size(), password.toUtf8().size());
+        if (password.size() > 2) {
+            EXPECT_NE(stored, password);
+        }
+
+        ProgramSettings s;
+        s.mail.password = password;
+        s.save(path("data.ini"));
+        ProgramSettings back;
+        back.load(path("data.ini"));
+        EXPECT_EQ(back.mail.password, password);
+    }
+}
+
+TEST_F(ProgramSettingsTest, PasswordGoesToTheSecretStoreWhereOneAnswers)
+{
+    MemoryVault vault;
+    ProgramSettings::setPasswordVault(&vault);
+    ProgramSettings s = filledSettings();
+    ProgramSettings::store(s);
+
+    EXPECT_EQ(IniFile(path("data.ini")).readString("DC", "PASSWORD"), "");
+    ASSERT_EQ(vault.entries.size(), 1);
+    EXPECT_EQ(vault.entries.first(), s.mail.password);
+    ProgramSettings::forgetCurrent();
+    EXPECT_EQ(ProgramSettings::current().mail.password, s.mail.password);
+
+    // Without an answering store the file keeps it, scrambled, and that newer copy wins later.
+    vault.answers = false;
+    s.mail.password = "nowe hasło";
+    ProgramSettings::store(s);
+    EXPECT_NE(IniFile(path("data.ini")).readString("DC", "PASSWORD"), "");
+    vault.answers = true;
+    ProgramSettings::forgetCurrent();
+    EXPECT_EQ(ProgramSettings::current().mail.password, "nowe hasło");
+}
+
+TEST_F(ProgramSettingsTest, MailSettingsCarryTheAccountAndSignature)
+{
+    ProgramSettings s = filledSettings();
+    const MailSettings m = s.mailSettings();
+    EXPECT_EQ(m.account.senderName, "ELEKTRO-ŻAK");
+    EXPECT_EQ(m.account.mailbox, "biuro@example.pl");
+    EXPECT_EQ(m.account.password, s.mail.password);
+    EXPECT_EQ(m.account.encryption, MailAccount::Encryption::Auto);
+    EXPECT_FALSE(m.account.builtIn);
+    EXPECT_EQ(m.signature.person, "Jan Żak, właściciel");
+}

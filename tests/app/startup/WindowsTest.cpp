@@ -1,0 +1,55 @@
+#include "app/Windows.h"
+
+#include "app/MainWindow.h"
+#include "store/ProgramSettings.h"
+#include "support/AppFolderFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+class WindowsTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        ProgramSettings::forgetCurrent();
+    }
+};
+
+TEST_F(WindowsTest, EveryWindowIsMadeInAFreshFolder)
+{
+    Windows windows;
+    windows.createAll();
+
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+    ASSERT_NE(windows.main, nullptr);
+    EXPECT_EQ(windows.main->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
+    const void* made[] = {
+        windows.nameDialog,  windows.warehouse,        windows.materialEditor, windows.quantityDialog,
+        windows.jobRegister, windows.services,         windows.clients,        windows.clientDialog,
+        windows.wholesalers, windows.wholesalerDialog, windows.serviceDialog,  windows.settings,
+        windows.about,       windows.copyProgress,     windows.dateDialog,     windows.notes};
+    for (const void* w : made)
+        EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("notatki/notatki.dbf"))));
+}
+
+// A plain file where the first folder belongs stops the folder tree with the error box; the
+// windows whose tables are missing fail the same way, and the main window still opens.
+TEST_F(WindowsTest, AFileNamedDataShowsTheErrorBoxAndTheMainWindowStillOpens)
+{
+    QFile plain(path(QStringLiteral("data")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    Windows windows;
+    windows.createAll();
+
+    ASSERT_FALSE(prompts().messages().isEmpty());
+    EXPECT_TRUE(prompts().messages().first().contains(QStringLiteral("data")))
+        << prompts().messages().first().toStdString();
+    ASSERT_NE(windows.main, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("datafile"))));
+    EXPECT_NE(windows.nameDialog, nullptr); // windows without tables are made as usual
+}

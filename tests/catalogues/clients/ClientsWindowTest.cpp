@@ -1,0 +1,175 @@
+#include "catalogues/ClientsWindow.h"
+
+#include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
+#include "store/TableLayouts.h"
+#include "support/AppFolderFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ClientsWindowTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        makeStartupTables();
+    }
+
+    void addClients(const QList<QStringList>& rows)
+    {
+        DbfTable t;
+        t.open(path("datafile"), "klienci.dbf");
+        for (const QStringList& row : rows) {
+            t.append();
+            t.setText("_naz_klien", row.value(0));
+            t.setText("_nip", row.value(1));
+            t.setText("_email", row.value(2));
+            t.post();
+        }
+    }
+
+    QStringList names() { return columnValues(path("datafile"), "klienci.dbf", "_naz_klien"); }
+};
+
+} // namespace
+
+TEST_F(ClientsWindowTest, SearchFindsCapitalsOnlyAndEmptyingShowsAll)
+{
+    addClients({{"KOWALSKI JAN"}, {"Kowalski"}, {"NOWAK ANNA", "123-45-67"}});
+    ClientsWindow w;
+    ASSERT_TRUE(w.hasRows());
+    EXPECT_EQ(w.columnChooser()->currentText(), "Nazwa klienta/firmy");
+
+    QTest::keyClicks(w.searchField(), "kow");
+    EXPECT_EQ(w.searchField()->text(), "KOW");
+    EXPECT_EQ(w.table()->recordCount(), 1);
+    EXPECT_EQ(w.currentValue("_naz_klien"), "KOWALSKI JAN");
+
+    QTest::keyClicks(w.searchField(), "X");
+    EXPECT_FALSE(w.hasRows());
+    EXPECT_FALSE(w.okButton()->isEnabled());
+    EXPECT_FALSE(w.editClientAction()->isEnabled());
+    EXPECT_FALSE(w.deleteClientAction()->isEnabled());
+    EXPECT_TRUE(w.addClientAction()->isEnabled());
+
+    w.searchField()->clear();
+    EXPECT_EQ(w.table()->recordCount(), 3);
+    EXPECT_TRUE(w.okButton()->isEnabled());
+
+    w.columnChooser()->setCurrentIndex(0); // NIP
+    QTest::keyClicks(w.searchField(), "45");
+    EXPECT_EQ(w.currentValue("_naz_klien"), "NOWAK ANNA");
+}
+
+TEST_F(ClientsWindowTest, AddTakesTheSearchTextAsNameAndStoresAsTyped)
+{
+    ClientsWindow w;
+    ClientDialog dialog;
+    w.setClientDialog(&dialog);
+    dialog.setValues({"OLD", "OLD", "OLD", "OLD", "OLD", "OLD", "OLD"});
+    QTest::keyClicks(w.searchField(), "kowal");
+
+    QStringList shown;
+    whenShown(&dialog, [&] {
+        shown = dialog.values();
+        EXPECT_EQ(dialog.windowTitle(), "Dodawanie nowego klienta");
+        QTest::keyClicks(dialog.input("_telefon"), "123-456-789ab");
+        QTest::keyClicks(dialog.input("_email"), "jan@example.pl");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.addClientAction()->trigger();
+    EXPECT_EQ(shown, QStringList({"", "KOWAL", "", "", "", "", ""}));
+
+    DbfTable t;
+    t.open(path("datafile"), "klienci.dbf");
+    ASSERT_EQ(t.recordCount(), 1);
+    t.first();
+    EXPECT_EQ(t.text("_naz_klien"), "KOWAL");
+    EXPECT_EQ(t.text("_telefon"), "123-456-7"); // cut to the column's 9 bytes
+    EXPECT_EQ(t.text("_email"), "JAN@EXAMPLE.PL");
+    EXPECT_EQ(w.searchField()->text(), "KOWAL"); // the search stays
+}
+
+TEST_F(ClientsWindowTest, DialogNeedsOneFilledInput)
+{
+    ClientDialog dialog;
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    for (const char* column : {"_nip", "_naz_klien", "_adres", "_kod", "_poczta", "_telefon", "_email"}) {
+        SCOPED_TRACE(column);
+        dialog.clearValues();
+        EXPECT_FALSE(dialog.okButton()->isEnabled());
+        QTest::keyClicks(dialog.input(column), "1");
+        EXPECT_TRUE(dialog.okButton()->isEnabled());
+    }
+    dialog.clearValues();
+    QTest::keyClicks(dialog.input("_nip"), "a1-2b");
+    EXPECT_EQ(dialog.input("_nip")->text(), "1-2");
+}
+
+TEST_F(ClientsWindowTest, EditReappliesTheSearchAndDeleteAsks)
+{
+    addClients({{"KOWALSKI JAN"}, {"KOWALCZYK EWA"}});
+    ClientsWindow w;
+    ClientDialog dialog;
+    w.setClientDialog(&dialog);
+    QTest::keyClicks(w.searchField(), "KOWAL");
+    ASSERT_EQ(w.table()->recordCount(), 2);
+    w.table()->first();
+
+    whenShown(&dialog, [&] {
+        EXPECT_EQ(dialog.windowTitle(), "Edycja istniejącego klienta");
+        EXPECT_EQ(dialog.input("_naz_klien")->text(), "KOWALSKI JAN");
+        dialog.input("_naz_klien")->setText("NOWAK JAN");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editClientAction()->trigger();
+    EXPECT_EQ(w.table()->recordCount(), 1); // the edited row no longer matches
+    EXPECT_EQ(w.searchField()->cursorPosition(), 5);
+    EXPECT_EQ(names(), QStringList({"NOWAK JAN", "KOWALCZYK EWA"}));
+
+    prompts().answerNo();
+    w.deleteClientAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć KOWALCZYK EWA z bazy danych?");
+    EXPECT_EQ(names().size(), 2);
+    prompts().answerYes();
+    w.deleteClientAction()->trigger();
+    EXPECT_EQ(names(), QStringList({"NOWAK JAN"}));
+}
+
+TEST_F(ClientsWindowTest, OlderSixColumnTableIsUpgradedAtCreation)
+{
+    FieldList old = TableLayouts::clients();
+    old.removeLast(); // no _email
+    ASSERT_EQ(old.size(), 6);
+    QFile::remove(path("datafile/klienci.dbf"));
+    DbfTable::create(path("datafile"), "klienci.dbf", old);
+    {
+        DbfTable t;
+        t.open(path("datafile"), "klienci.dbf");
+        for (const char* name : {"A", "B", "C"}) {
+            t.append();
+            t.setText("_naz_klien", name);
+            t.setText("_telefon", "555");
+            t.post();
+        }
+        t.first();
+        t.next();
+        t.remove(); // B
+    }
+
+    ClientsWindow w;
+    EXPECT_EQ(w.table()->fieldCount(), 7);
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(path("datafile/convert_klienci_tmp.dbf")));
+    EXPECT_EQ(names(), QStringList({"A", "C"}));
+    EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_email"), QStringList({"", ""}));
+    EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_telefon"), QStringList({"555", "555"}));
+}

@@ -1,0 +1,124 @@
+#include "catalogues/ServicesWindow.h"
+
+#include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ServiceDialog.h"
+#include "support/AppFolderFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ServicesWindowTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        makeStartupTables();
+    }
+};
+
+} // namespace
+
+TEST_F(ServicesWindowTest, GrossPriceFollowsNetAndRate)
+{
+    ServiceDialog dialog;
+    const struct
+    {
+        const char *net, *rate, *gross;
+    } cases[] = {{"100,00", "23", "123,00"}, {"100,00", "8", "108,00"}, {"0,50", "23", "0,62"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.net) + " @ " + c.rate);
+        dialog.netInput()->setText(c.net);
+        dialog.vatInput()->setText(c.rate);
+        EXPECT_EQ(dialog.grossPrice(), c.gross);
+    }
+
+    // An emptied rate comes back as 23, selected, so typing 8 gives 8.
+    dialog.show();
+    dialog.vatInput()->setFocus();
+    dialog.vatInput()->selectAll();
+    QTest::keyClick(dialog.vatInput(), Qt::Key_Backspace);
+    EXPECT_EQ(dialog.vatRate(), "23");
+    EXPECT_EQ(dialog.grossPrice(), "0,62");
+    QTest::keyClicks(dialog.vatInput(), "8");
+    EXPECT_EQ(dialog.vatRate(), "8");
+}
+
+TEST_F(ServicesWindowTest, ZeroRateIsRefusedWhenLeft)
+{
+    ServiceDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.vatInput()->setFocus();
+    dialog.vatInput()->setText("0");
+    dialog.nameInput()->setFocus();
+    QTRY_COMPARE(prompts().messages(), QStringList{"Wartość nie może być 0"});
+    EXPECT_EQ(dialog.vatRate(), "23");
+    EXPECT_TRUE(dialog.vatInput()->hasFocus());
+}
+
+TEST_F(ServicesWindowTest, AddSetsTheGrossPriceAndShowsTheNewRowUnfiltered)
+{
+    ServicesWindow w;
+    ServiceDialog dialog;
+    w.setServiceDialog(&dialog);
+    dialog.setValues("STARA", "10,00", "23", "12,30"); // what the last edit left behind
+    typeText(w.searchField(), "montaż");
+
+    QString shownName, shownGross;
+    whenShown(&dialog, [&] {
+        shownName = dialog.name();
+        shownGross = dialog.grossPrice();
+        EXPECT_EQ(dialog.windowTitle(), "Dodawanie nowej usługi");
+        dialog.netInput()->selectAll();
+        QTest::keyClicks(dialog.netInput(), "0,50");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.addServiceAction()->trigger();
+    EXPECT_EQ(shownName, "MONTAŻ");
+    EXPECT_EQ(shownGross, "0,00");
+    EXPECT_EQ(w.searchField()->text(), "");
+    EXPECT_EQ(w.currentValue("_service"), "MONTAŻ");
+    EXPECT_EQ(w.currentValue("_cena_brut"), "0,62");
+    EXPECT_EQ(w.currentValue("_vat"), "23");
+
+    // Add once more with the same net and rate: the gross price shown must be that of 0,00.
+    whenShown(&dialog, [&] { shownGross = dialog.grossPrice(); });
+    w.addServiceAction()->trigger();
+    EXPECT_EQ(shownGross, "0,00");
+}
+
+TEST_F(ServicesWindowTest, EditShowsTheStoredGrossAndShowingEmptiesTheSearch)
+{
+    ServicesWindow w;
+    ServiceDialog dialog;
+    w.setServiceDialog(&dialog);
+    w.table()->append();
+    w.table()->setText("_service", "POMIAR");
+    w.table()->setText("_cena_nett", "100,00");
+    w.table()->setText("_vat", "23");
+    w.table()->setText("_cena_brut", "999,99");
+    w.table()->post();
+
+    QString gross;
+    whenShown(&dialog, [&] {
+        gross = dialog.grossPrice();
+        dialog.nameInput()->end(false);
+        QTest::keyClicks(dialog.nameInput(), " 2");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editServiceAction()->trigger();
+    EXPECT_EQ(gross, "999,99");
+    EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_service"), QStringList{"POMIAR 2"});
+    EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_cena_brut"), QStringList{"999,99"});
+
+    QTest::keyClicks(w.searchField(), "XYZ");
+    EXPECT_FALSE(w.hasRows());
+    whenShown(&w, [&] { EXPECT_TRUE(w.hasRows()); });
+    w.exec();
+    EXPECT_EQ(w.searchField()->text(), "");
+}

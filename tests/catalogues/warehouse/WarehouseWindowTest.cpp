@@ -1,0 +1,319 @@
+#include "catalogues/WarehouseWindow.h"
+
+#include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/MaterialEditor.h"
+#include "catalogues/MaterialPicture.h"
+#include "common/QuantityDialog.h"
+#include "store/MaterialKeyCounter.h"
+#include "store/TableLayouts.h"
+#include "support/AppFolderFixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class WarehouseWindowTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        makeStartupTables();
+    }
+
+    void addMaterials(const QList<QStringList>& rows) // name, stock, catalogue number, purchase price
+    {
+        DbfTable t;
+        t.open(path("datafile"), "materiały.dbf");
+        for (const QStringList& row : rows) {
+            t.append();
+            t.setText("_klucz", "MAG-" + QString::number(t.recordCount() + 100) + "-MAG");
+            t.setText("_naz_tow", row.value(0));
+            t.setText("_ilosc", row.value(1));
+            t.setText("_nr_kat", row.value(2));
+            t.setText("_ce_zak_ne", row.value(3));
+            t.setText("_jm", "SZT.");
+            t.post();
+        }
+    }
+
+    void makeWindow()
+    {
+        w = std::make_unique<WarehouseWindow>();
+        w->setMaterialEditor(&editor);
+        w->setQuantityDialog(&quantity);
+    }
+
+    // Books a quantity through the window's stock command.
+    void book(QAction* action, const QString& amount)
+    {
+        whenShown(&quantity, [this, amount] {
+            quantity.setText(amount);
+            QTest::mouseClick(quantity.okButton(), Qt::LeftButton);
+        });
+        action->trigger();
+    }
+
+    QStringList column(const char* name) { return columnValues(path("datafile"), "materiały.dbf", name); }
+
+    MaterialEditor editor;
+    QuantityDialog quantity;
+    std::unique_ptr<WarehouseWindow> w;
+};
+
+QByteArray png()
+{
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+} // namespace
+
+TEST_F(WarehouseWindowTest, EmptyWarehouseAddsTheFirstMaterial)
+{
+    makeWindow();
+    EXPECT_TRUE(w->addMaterialAction()->isEnabled());
+    EXPECT_TRUE(w->stockInAction()->isEnabled());
+    EXPECT_TRUE(w->stockOutAction()->isEnabled());
+    EXPECT_TRUE(w->searchField()->isEnabled());
+    for (QAction* a :
+         {w->deleteMaterialAction(), w->editMaterialAction(), w->printAction(), w->informationAction(),
+          w->savePictureAction(), w->searchByNameAction(), w->purchasePriceAction()})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(w->okButton()->isEnabled());
+
+    whenShown(&editor, [this] {
+        EXPECT_EQ(editor.windowTitle(), "Dodawanie nowego materiału");
+        EXPECT_FALSE(editor.okButton()->isEnabled());
+        EXPECT_EQ(editor.unitBox()->currentText(), "SZT.");
+        EXPECT_EQ(editor.stockInput()->text(), "0");
+        typeText(editor.nameInput(), "kabel ydy 3x1,5");
+        editor.netPriceInput()->selectAll();
+        QTest::keyClicks(editor.netPriceInput(), "2,50");
+        EXPECT_EQ(editor.grossPriceInput()->text(), "3,08");
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    w->addMaterialAction()->trigger();
+
+    EXPECT_EQ(column("_klucz"), QStringList{"MAG-1-MAG"});
+    EXPECT_EQ(column("_naz_tow"), QStringList{"KABEL YDY 3X1,5"});
+    EXPECT_EQ(column("_cena_nett"), QStringList{"2,50"});
+    EXPECT_EQ(column("_st_vat"), QStringList{"23"});
+    EXPECT_EQ(column("_cena_brut"), QStringList{"3,08"});
+    EXPECT_EQ(column("_ilosc"), QStringList{"0"});
+    EXPECT_EQ(MaterialKeyCounter::last(), 1);
+    EXPECT_EQ(w->currentValue("_klucz"), "MAG-1-MAG");
+    EXPECT_EQ(w->searchField()->text(), "");
+    EXPECT_EQ(w->columnChooser()->currentText(), "Nazwa towaru");
+    EXPECT_TRUE(w->okButton()->isEnabled());
+}
+
+TEST_F(WarehouseWindowTest, KeysOfDeletedMaterialsAreNotReused)
+{
+    makeWindow();
+    auto addNamed = [this](const QString& name) {
+        whenShown(&editor, [this, name] {
+            QTest::keyClicks(editor.nameInput(), name);
+            QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+        });
+        w->addMaterialAction()->trigger();
+    };
+    addNamed("A");
+    addNamed("B");
+    prompts().answerYes();
+    w->deleteMaterialAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć B z magazynu?");
+    addNamed("C");
+    EXPECT_EQ(column("_klucz"), QStringList({"MAG-1-MAG", "MAG-3-MAG"}));
+    EXPECT_EQ(MaterialKeyCounter::last(), 3);
+}
+
+TEST_F(WarehouseWindowTest, StockIsBookedExactlyAndNeverBelowZero)
+{
+    addMaterials({{"KABEL", "0,1"}});
+    makeWindow();
+
+    book(w->stockInAction(), "0,2");
+    EXPECT_EQ(quantity.windowTitle(), "Ilość przyjmowanego materiału do magazynu");
+    EXPECT_EQ(column("_ilosc"), QStringList{"0,3"});
+
+    book(w->stockOutAction(), "0,5");
+    EXPECT_EQ(quantity.windowTitle(), "Ilość usuwanego materiału z magazynu");
+    EXPECT_EQ(prompts().lastMessage(),
+              "Nie możesz usunąć więcej niż 0,3. Usuwana ilość jest większa od stanu magazynowego.");
+    EXPECT_EQ(column("_ilosc"), QStringList{"0,3"});
+
+    book(w->stockOutAction(), "0,3");
+    EXPECT_EQ(column("_ilosc"), QStringList{"0"});
+
+    book(w->stockInAction(), "1,2,3"); // no number: error shown, nothing written
+    EXPECT_EQ(prompts().messages().size(), 2);
+    EXPECT_EQ(column("_ilosc"), QStringList{"0"});
+}
+
+TEST_F(WarehouseWindowTest, SearchIsCaseSensitiveAndHidingEveryRowDisablesRowCommands)
+{
+    addMaterials({{"KABEL YDY"}, {"PRZEDŁUŻACZ KABLOWY"}, {"kabel"}, {"GNIAZDO"}});
+    makeWindow();
+    EXPECT_EQ(w->currentValue("_naz_tow"), "GNIAZDO"); // the last row is current after opening
+    w->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(w->searchField(), "kab");
+    EXPECT_EQ(w->table()->recordCount(), 2);
+
+    QTest::keyClicks(w->searchField(), "XX");
+    EXPECT_FALSE(w->hasRows());
+    EXPECT_FALSE(w->editMaterialAction()->isEnabled());
+    EXPECT_FALSE(w->okButton()->isEnabled());
+    EXPECT_TRUE(w->stockInAction()->isEnabled());
+
+    w->clearSearch();
+    EXPECT_EQ(w->table()->recordCount(), 4);
+}
+
+TEST_F(WarehouseWindowTest, TypingANameWhileAddingNarrowsTheListAndCancelShowsAll)
+{
+    addMaterials({{"KABEL YDY"}, {"GNIAZDO"}});
+    makeWindow();
+    int shownWhileTyping = -1;
+    whenShown(&editor, [&] {
+        QTest::keyClicks(editor.nameInput(), "kab");
+        shownWhileTyping = w->table()->recordCount();
+        QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+    });
+    w->addMaterialAction()->trigger();
+    EXPECT_EQ(shownWhileTyping, 1);
+    EXPECT_EQ(w->table()->recordCount(), 2);
+    EXPECT_EQ(w->searchField()->text(), "");
+    EXPECT_EQ(column("_naz_tow").size(), 2);
+    EXPECT_EQ(MaterialKeyCounter::last(), 0);
+}
+
+TEST_F(WarehouseWindowTest, EditKeepsTheSearchAndWritesTheEditorsFields)
+{
+    addMaterials({{"KABEL YDY", "5", "K-1"}, {"KABEL OMY", "2"}});
+    makeWindow();
+    w->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(w->searchField(), "KABEL");
+    w->table()->first();
+    const QStringList keys = column("_klucz");
+    whenShown(&editor, [this] {
+        EXPECT_EQ(editor.windowTitle(), "Edycja istniejącego materiału");
+        EXPECT_EQ(editor.catalogueNumberInput()->text(), "K-1");
+        EXPECT_EQ(editor.stockInput()->text(), "5");
+        editor.nameInput()->setText("PRZEWÓD YDY");
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    w->editMaterialAction()->trigger();
+    EXPECT_EQ(column("_naz_tow"), QStringList({"PRZEWÓD YDY", "KABEL OMY"}));
+    EXPECT_EQ(column("_ilosc"), QStringList({"5", "2"}));
+    EXPECT_EQ(column("_klucz"), keys);
+    EXPECT_EQ(w->table()->recordCount(), 1); // the search still applies
+    EXPECT_EQ(w->searchField()->text(), "KABEL");
+}
+
+TEST_F(WarehouseWindowTest, InformationCommandsUseTheCurrentRow)
+{
+    addMaterials({{"KABEL & CO #1", "1", "", "12,50"}});
+    makeWindow();
+    EXPECT_FALSE(w->searchByCatalogueNumberAction()->isEnabled());
+    ASSERT_TRUE(w->searchByNameAction()->isEnabled());
+    w->searchByNameAction()->trigger();
+    ASSERT_EQ(prompts().openedUrls().size(), 1);
+    EXPECT_EQ(prompts().openedUrls().first().query(QUrl::FullyEncoded),
+              "client=firefox-b-d&q=KABEL%20%26%20CO%20%231");
+
+    w->purchasePriceAction()->trigger();
+    EXPECT_EQ(prompts().lastMessage(), "Cena zakupu netto: 12,50zł za SZT.");
+}
+
+TEST_F(WarehouseWindowTest, PictureIsShownSavedAndNeverOverwrittenWithoutConsent)
+{
+    {
+        DbfTable t;
+        t.open(path("datafile"), "materiały.dbf");
+        t.append();
+        t.setText("_naz_tow", "ZŁY OBRAZEK");
+        t.setBlob("_graphic", QByteArray("\xff\xff\xff\x7f", 4) + "png");
+        t.post();
+        t.append();
+        t.setText("_naz_tow", "LAMPA");
+        t.setText("_opis", "Lampa sufitowa");
+        QByteArray blob("\x03\x00\x00\x00png", 7);
+        t.setBlob("_graphic", blob + png());
+        t.post();
+    }
+    makeWindow();
+    EXPECT_FALSE(w->pictureLabel()->pixmap().isNull());
+    EXPECT_EQ(w->descriptionLabel()->text(), "Lampa sufitowa");
+    ASSERT_TRUE(w->savePictureAction()->isEnabled());
+
+    QFile existing(path("out.png"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep");
+    existing.close();
+    prompts().chooseFile(path("out.png"));
+    prompts().answerNo();
+    w->savePictureAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0),
+              "Plik o nazwie " + path("out.png") + " już istnieje.\rCzy chcesz go zamienić?");
+    QFile check(path("out.png"));
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), "keep");
+    check.close();
+
+    prompts().chooseFile(path("out.png"));
+    prompts().answerYes();
+    w->savePictureAction()->trigger();
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), png());
+
+    // A damaged picture column shows nothing and cannot be saved.
+    w->table()->first();
+    EXPECT_TRUE(w->pictureLabel()->pixmap().isNull());
+    EXPECT_FALSE(w->savePictureAction()->isEnabled());
+}
+
+TEST_F(WarehouseWindowTest, OlderFourteenColumnTableIsUpgradedAtCreation)
+{
+    FieldList old = TableLayouts::materials();
+    old.removeLast(); // no _graphic
+    ASSERT_EQ(old.size(), 14);
+    QFile::remove(path("datafile/materiały.dbf"));
+    QFile::remove(path("datafile/materiały.dbt"));
+    DbfTable::create(path("datafile"), "materiały.dbf", old);
+    {
+        DbfTable t;
+        t.open(path("datafile"), "materiały.dbf");
+        for (const char* name : {"A", "B", "C"}) {
+            t.append();
+            t.setText("_naz_tow", name);
+            t.setText("_ilosc", "7");
+            t.post();
+        }
+        t.first();
+        t.next();
+        t.remove(); // B
+    }
+
+    makeWindow();
+    EXPECT_EQ(w->table()->fieldCount(), 15);
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    EXPECT_EQ(w->currentValue("_naz_tow"), "C");
+    EXPECT_EQ(column("_naz_tow"), QStringList({"A", "C"}));
+    EXPECT_EQ(column("_ilosc"), QStringList({"7", "7"}));
+    EXPECT_TRUE(QFile::exists(path("datafile/materiały.dbt")));
+    EXPECT_FALSE(QFile::exists(path("datafile/convert_tmp.dbf")));
+    EXPECT_FALSE(QFile::exists(path("datafile/convert_tmp.dbt")));
+}

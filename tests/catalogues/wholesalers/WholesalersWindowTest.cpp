@@ -1,0 +1,70 @@
+#include "catalogues/WholesalersWindow.h"
+
+#include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/WholesalerDialog.h"
+#include "support/AppFolderFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class WholesalersWindowTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        makeStartupTables();
+    }
+};
+
+} // namespace
+
+TEST_F(WholesalersWindowTest, AddEditDeleteAndPick)
+{
+    WholesalersWindow w;
+    WholesalerDialog dialog;
+    w.setWholesalerDialog(&dialog);
+    EXPECT_FALSE(w.okButton()->isEnabled());
+    EXPECT_FALSE(w.searchField()->isVisibleTo(&w));
+
+    whenShown(&dialog, [&] {
+        EXPECT_EQ(dialog.windowTitle(), "Dodawanie nowej hurtowni");
+        EXPECT_FALSE(dialog.okButton()->isEnabled());
+        QTest::keyClicks(dialog.input("_mail_hand"), "handlowiec@hurt.pl");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.addWholesalerAction()->trigger();
+    EXPECT_EQ(columnValues(path("datafile"), "hurtownie.dbf", "_mail_hand"),
+              QStringList{"HANDLOWIEC@HURT.PL"});
+
+    whenShown(&dialog, [&] {
+        EXPECT_EQ(dialog.windowTitle(), "Edycja danych hurtowni");
+        QTest::keyClicks(dialog.input("_naz_hurt"), "elektro");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editWholesalerAction()->trigger();
+
+    // "Dodaj" right after an edit still starts with every input empty.
+    QStringList shown;
+    whenShown(&dialog, [&] { shown = dialog.values(); });
+    w.addWholesalerAction()->trigger();
+    EXPECT_EQ(shown, QStringList(9, QString()));
+
+    // Enter in the grid picks the current row.
+    whenShown(&w, [&] { QTest::keyClick(w.grid(), Qt::Key_Return); });
+    EXPECT_EQ(w.exec(), QDialog::Accepted);
+    EXPECT_EQ(w.currentValue("_naz_hurt"), "ELEKTRO");
+    whenShown(&w, [&] { QTest::keyClick(w.grid(), Qt::Key_Escape); });
+    EXPECT_EQ(w.exec(), QDialog::Rejected);
+
+    prompts().answerYes();
+    w.deleteWholesalerAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć ELEKTRO z bazy danych?");
+    EXPECT_FALSE(w.hasRows());
+    EXPECT_FALSE(w.editWholesalerAction()->isEnabled());
+}

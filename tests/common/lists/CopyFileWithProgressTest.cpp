@@ -1,0 +1,119 @@
+#include "common/CopyProgressWindow.h"
+#include "store/AppError.h"
+#include "support/AppFolderFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTimer>
+
+namespace {
+
+class CopyFileWithProgressTest : public AppFolderFixture
+{
+protected:
+    QByteArray writeSource(const QString& name, int size)
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        QRandomGenerator random(size);
+        for (char& b : bytes)
+            b = char(random.bounded(256));
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return bytes;
+    }
+
+    static QByteArray readAll(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(CopyFileWithProgressTest, CopiesByteForByteAndShowsProgress)
+{
+    CopyProgressWindow window; // the one start-up makes
+    ASSERT_EQ(&CopyProgressWindow::shared(), &window);
+
+    struct Case
+    {
+        int size;
+        int barMaximum;
+    };
+    // Empty, under one thousand bytes (a bar maximum of 0), an odd tail after whole blocks.
+    for (const Case& c : {Case{0, 0}, Case{999, 0}, Case{256 * 40 + 17, 10}}) {
+        SCOPED_TRACE(c.size);
+        const QString source = path(QStringLiteral("źródło.pdf"));
+        const QString target = path(QStringLiteral("dokumenty/KOPIA ŻÓŁTA.pdf"));
+        const QByteArray bytes = writeSource(QStringLiteral("źródło.pdf"), c.size);
+        QDir().mkpath(path(QStringLiteral("dokumenty")));
+        QFile::remove(target);
+        // A longer target is replaced, not overwritten in part.
+        if (c.size == 999) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(5000, 'x'));
+        }
+
+        CopyFileWithProgress(source, target);
+
+        EXPECT_EQ(readAll(target), bytes);
+        EXPECT_TRUE(window.isVisible()); // the caller closes it
+        EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(window.isModal());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Kopiowanie pliku"));
+        EXPECT_EQ(window.label()->text(), QStringLiteral("Plik ") + source);
+        EXPECT_EQ(window.progressBar()->maximum(), c.barMaximum);
+        EXPECT_EQ(window.progressBar()->value(), c.barMaximum);
+        window.close();
+    }
+}
+
+TEST_F(CopyFileWithProgressTest, FailuresAreReportedAndCloseTheWindow)
+{
+    CopyProgressWindow window;
+    const QByteArray bytes = writeSource(QStringLiteral("zdjęcie.jpg"), 3000);
+
+    struct Case
+    {
+        const char* what;
+        QString source;
+        QString target;
+    };
+    const QList<Case> cases = {
+        {"missing source", path(QStringLiteral("brak.pdf")), path(QStringLiteral("kopia.pdf"))},
+        {"target folder missing", path(QStringLiteral("zdjęcie.jpg")),
+         path(QStringLiteral("brak/kopia.jpg"))},
+        // Opening the target for writing would have emptied the source.
+        {"onto itself", path(QStringLiteral("zdjęcie.jpg")), path(QStringLiteral("./zdjęcie.jpg"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(CopyFileWithProgress(c.source, c.target), AppError);
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(readAll(path(QStringLiteral("zdjęcie.jpg"))), bytes);
+}
+
+TEST_F(CopyFileWithProgressTest, WindowIsDrawnWhileCopying)
+{
+    CopyProgressWindow window;
+    writeSource(QStringLiteral("duży.bin"), 200 * 1000);
+    // Timers are not user input: they run in the copy's event passes, and see it half done.
+    int seenValue = -1;
+    bool seenVisible = false;
+    QTimer::singleShot(0, &window, [&] {
+        seenValue = window.progressBar()->value();
+        seenVisible = window.isVisible();
+    });
+    CopyFileWithProgress(path(QStringLiteral("duży.bin")), path(QStringLiteral("kopia.bin")));
+    EXPECT_TRUE(seenVisible);
+    EXPECT_GE(seenValue, 0);
+    EXPECT_LT(seenValue, 200);
+    EXPECT_EQ(window.progressBar()->value(), 200);
+}
+
+} // namespace
