@@ -1,0 +1,112 @@
+#include "app/StoredDocuments.h"
+
+#include "store/AppDir.h"
+#include "store/AppError.h"
+#include "store/DbfTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+int columnWidth(const DbfTable& table, const QString& column)
+{
+    const int index = table.fieldIndex(column);
+    return index < 0 ? 0 : table.fields().at(index).width;
+}
+
+} // namespace
+
+StoredDocuments::StoredDocuments(DbfTable& table) : m_table(table) {}
+
+QString StoredDocuments::pathFor(const QString& name)
+{
+    return QStringLiteral("dokumenty/") + name + QStringLiteral(".pdf");
+}
+
+void StoredDocuments::checkNewName(const QString& name) const
+{
+    // The name becomes a file name in dokumenty/: it must not reach another folder.
+    const bool hasControl =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || hasControl || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        throw AppError(
+            QStringLiteral("Nieprawidłowa nazwa dokumentu. Nazwa nie może zawierać znaku \"/\" ani "
+                           "znaków sterujących i nie może być \".\" ani \"..\"."));
+    // The table would cut a longer text, and the row would no longer name its file.
+    if (name.toUtf8().size() > columnWidth(m_table, nameColumn) ||
+        pathFor(name).toUtf8().size() > columnWidth(m_table, pathColumn))
+        throw AppError(QStringLiteral("Nazwa dokumentu jest za długa."));
+    if (QFileInfo::exists(AppDir::file(pathFor(name))))
+        throw AppError(nameExistsText);
+}
+
+void StoredDocuments::add(const QString& source, const QString& name, const CopyFile& copy)
+{
+    checkNewName(name);
+    const QString path = pathFor(name);
+    const QString target = AppDir::file(path);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    try {
+        copy(source, target);
+    } catch (...) {
+        QFile::remove(target); // it did not exist before: whatever is there is our partial copy
+        throw;
+    }
+    postRow(NewRow, name, [&] { QFile::remove(target); });
+}
+
+void StoredDocuments::renameCurrent(const QString& newName)
+{
+    if (m_table.isEmpty())
+        return;
+    checkNewName(newName);
+    const QString oldPath = m_table.text(pathColumn);
+    const QString newPath = pathFor(newName);
+    if (!QFile::rename(AppDir::file(oldPath), AppDir::file(newPath)))
+        throw AppError(QStringLiteral("Nie można zmienić nazwy pliku %1.")
+                           .arg(QDir::toNativeSeparators(AppDir::file(oldPath))));
+    postRow(CurrentRow, newName, [&] { QFile::rename(AppDir::file(newPath), AppDir::file(oldPath)); });
+}
+
+void StoredDocuments::postRow(Row row, const QString& name, const std::function<void()>& undoFile)
+{
+    try {
+        if (row == NewRow)
+            m_table.append();
+        else
+            m_table.edit();
+        m_table.setText(nameColumn, name);
+        m_table.setText(pathColumn, pathFor(name));
+        m_table.post();
+    } catch (...) {
+        if (m_table.state() != DbfTable::State::Browse)
+            m_table.cancel();
+        undoFile();
+        throw;
+    }
+}
+
+void StoredDocuments::removeCurrent()
+{
+    if (!m_table.isEmpty())
+        m_table.remove();
+}
+
+bool StoredDocuments::isEmpty() const
+{
+    return m_table.isEmpty();
+}
+
+QString StoredDocuments::currentName() const
+{
+    return m_table.isEmpty() ? QString() : m_table.text(nameColumn);
+}
+
+QString StoredDocuments::currentFilePath() const
+{
+    return m_table.isEmpty() ? QString() : AppDir::file(m_table.text(pathColumn));
+}
