@@ -2,6 +2,7 @@
 
 #include "store/AppDir.h"
 #include "store/IniFile.h"
+#include "store/ProgramSettings.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,8 @@ std::optional<MailAccount> loadBuiltInMailAccount(const QString& senderName)
     account.senderName = senderName;
     account.mailbox = ini.readString(section, QStringLiteral("Mail"));
     account.server = ini.readString(section, QStringLiteral("SMTP"));
-    account.password = ini.readString(section, QStringLiteral("PASSWORD"));
+    // Kept as data.ini keeps its password, so one scrambling serves both files.
+    account.password = PasswordScrambling::undo(ini.readString(section, QStringLiteral("PASSWORD")));
     account.port = QStringLiteral("465");
     account.encryption = MailAccount::Encryption::Ssl;
     account.builtIn = true;

@@ -2,6 +2,7 @@
 #include "common/mail/BuiltInMailAccount.h"
 #include "common/mail/DocumentMail.h"
 #include "store/AppError.h"
+#include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
 
 #include <QCryptographicHash>
@@ -328,7 +329,9 @@ TEST_F(DocumentMailTest, BuiltInAccountComesFromItsFileBesideTheProgram)
 
     QFile file(path(builtInMailAccountFile));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[DC]\nMail=powiadomienia@tarnivo.example\nSMTP=smtp.tarnivo.example\nPASSWORD=wbudowane\n");
+    // The password is kept scrambled as in data.ini.
+    file.write("[DC]\nMail=powiadomienia@tarnivo.example\nSMTP=smtp.tarnivo.example\nPASSWORD=" +
+               PasswordScrambling::apply(QStringLiteral("wbudowane")).toUtf8() + "\n");
     file.close();
     const std::optional<MailAccount> builtIn = loadBuiltInMailAccount(QStringLiteral("Firma"));
     ASSERT_TRUE(builtIn.has_value());
