@@ -46,8 +46,8 @@ public:
 
     // Grid row <-> physical record number of the table.
     DbfTable::Bookmark recordAt(int row) const; // -1 for the row being inserted or out of range
-    int rowOf(DbfTable::Bookmark record) const;  // -1 when not visible
-    int currentRow() const;                      // the grid row of the table's current row, or -1
+    int rowOf(DbfTable::Bookmark record) const; // -1 when not visible
+    int currentRow() const;                     // the grid row of the table's current row, or -1
 
     // Sets this model on the view (whole-row, single selection) and keeps the view's current
     // row and the table cursor in step in both directions.

@@ -264,6 +264,8 @@ struct DbfTable::Impl
     }
 
     // Appends a memo in new blocks; blocks in use are never overwritten.
+    static constexpr char kMemoFieldEnd[] = "\x1F\x1A";
+
     QByteArray writeMemo(const QByteArray& bytes)
     {
         if (bytes.isEmpty())
@@ -277,6 +279,9 @@ struct DbfTable::Impl
         memcpy(data.data(), kMemoMarker, 4);
         qToLittleEndian<quint32>(quint32(bytes.size() + kMemoHeaderSize), data.data() + 4);
         data += bytes;
+        // The end-of-field mark after the counted bytes: readers that go by the marks rather
+        // than the length stop here instead of reading the block's padding.
+        data += kMemoFieldEnd;
         const qint64 blocks = (data.size() + blockSize - 1) / blockSize;
         data.append(blocks * blockSize - data.size(), '\0');
         const qint64 next = start + blocks;

@@ -81,13 +81,13 @@ TEST_F(DbfInteropTest, PythonDbfreadReadsOurTable)
         table.setText(QStringLiteral("_opis"), QStringLiteral("krótka"));
         table.post();
     }
-    // dbfread reads a dBase IV memo's length as the text's length without the 8-byte block
-    // header, so it reads 8 bytes of block padding more; they are zeros and are stripped here.
+    // dbfread stops a dBase IV memo at its end-of-field mark, which the table writes after the
+    // counted bytes; no padding may reach the text.
     const QString script = QStringLiteral(R"PY(
 import sys, json, dbfread
 t = dbfread.DBF(sys.argv[1], encoding='utf-8', load=True)
 def clean(v):
-    return v.rstrip('\x00') if isinstance(v, str) else v
+    return v
 out = {
   'version': t.header.dbversion,
   'fields': [[f.name, f.type, f.length] for f in t.fields],

@@ -1,0 +1,273 @@
+#include "catalogues/NotesWindow.h"
+
+#include "common/DialogButtons.h"
+#include "common/ErrorBox.h"
+#include "common/Prompts.h"
+#include "common/TableModel.h"
+#include "store/AppDir.h"
+#include "store/DbfTable.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+// Remembers the open title editor, so that posting can take its text without a focus change.
+class TitleDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = editor;
+        return editor;
+    }
+
+    void commitOpenEditor()
+    {
+        if (!m_editor)
+            return;
+        QWidget* editor = m_editor;
+        m_editor = nullptr;
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor);
+    }
+
+private:
+    mutable QPointer<QWidget> m_editor;
+};
+
+const QString TitleColumn = QStringLiteral("_nazwa");
+const QString TextColumn = QStringLiteral("_notatka");
+
+} // namespace
+
+NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Notatki"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_table = new DbfTable(this);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* navigator = new QToolBar(this);
+    navigator->setObjectName(QStringLiteral("navigator"));
+    navigator->setAccessibleName(QStringLiteral("Nawigacja notatek"));
+    layout->addWidget(navigator);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    m_grid = new QTableView(splitter);
+    m_grid->setObjectName(QStringLiteral("notesGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Notatki"));
+    m_grid->setTabKeyNavigation(false);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_noteText = new QPlainTextEdit(splitter);
+    m_noteText->setObjectName(QStringLiteral("noteText"));
+    m_noteText->setAccessibleName(QStringLiteral("Treść notatki"));
+    m_noteText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_noteText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_noteText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_noteText->setTabChangesFocus(true);
+    splitter->addWidget(m_grid);
+    splitter->addWidget(m_noteText);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+
+    m_okButton = addDialogButtons(this, layout).ok;
+
+    m_newNoteAction = new QAction(QStringLiteral("Nowa notatka"), this);
+    m_newNoteAction->setObjectName(QStringLiteral("newNoteAction"));
+    m_newNoteAction->setShortcut(Qt::Key_Insert);
+    m_newNoteAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_newNoteAction, &QAction::triggered, this, &NotesWindow::newNote);
+    m_deleteNoteAction = new QAction(QStringLiteral("Usuń notatkę"), this);
+    m_deleteNoteAction->setObjectName(QStringLiteral("deleteNoteAction"));
+    m_deleteNoteAction->setShortcut(Qt::Key_Delete);
+    m_deleteNoteAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_deleteNoteAction, &QAction::triggered, this, &NotesWindow::deleteNote);
+    m_grid->addAction(m_newNoteAction);
+    m_grid->addAction(m_deleteNoteAction);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_model = new TableModel(
+        m_table, {{TitleColumn, QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter, true}},
+        this);
+    m_model->attach(m_grid);
+    m_titleDelegate = new TitleDelegate(m_grid);
+    m_grid->setItemDelegate(m_titleDelegate);
+    buildNavigator(navigator);
+
+    connect(m_table, &DbfTable::rowsChanged, this, [this] {
+        loadNoteText();
+        updateActions();
+    });
+    connect(m_table, &DbfTable::currentRowChanged, this, [this] {
+        loadNoteText();
+        updateActions();
+    });
+    connect(m_noteText, &QPlainTextEdit::textChanged, this, &NotesWindow::onNoteTextEdited);
+
+    ErrorBox::guarded(this, [this] {
+        m_table->open(AppDir::file(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
+    });
+    resize(800, 500);
+    loadNoteText();
+    updateActions();
+}
+
+NotesWindow::~NotesWindow() = default;
+
+void NotesWindow::buildNavigator(QToolBar* bar)
+{
+    struct Command
+    {
+        const char* name;
+        QString text;
+        QStyle::StandardPixmap icon;
+        std::function<void()> run;
+    };
+    const QList<Command> commands = {
+        {"firstNoteAction", QStringLiteral("Pierwsza"), QStyle::SP_MediaSkipBackward,
+         [this] { m_table->first(); }},
+        {"priorNoteAction", QStringLiteral("Poprzednia"), QStyle::SP_MediaSeekBackward,
+         [this] { m_table->prior(); }},
+        {"nextNoteAction", QStringLiteral("Następna"), QStyle::SP_MediaSeekForward,
+         [this] { m_table->next(); }},
+        {"lastNoteAction", QStringLiteral("Ostatnia"), QStyle::SP_MediaSkipForward,
+         [this] { m_table->last(); }},
+        {"insertNoteAction", QStringLiteral("Wstaw"), QStyle::SP_FileIcon, [this] { newNote(); }},
+        {"removeNoteAction", QStringLiteral("Usuń"), QStyle::SP_TrashIcon, [this] { deleteNote(); }},
+        {"editNoteAction", QStringLiteral("Edytuj"), QStyle::SP_FileDialogContentsView,
+         [this] {
+             m_table->edit();
+             m_grid->edit(m_model->index(m_model->currentRow(), 0));
+         }},
+        {"postNoteAction", QStringLiteral("Zapisz"), QStyle::SP_DialogSaveButton, [this] { postPending(); }},
+        {"cancelNoteAction", QStringLiteral("Anuluj zmiany"), QStyle::SP_DialogCancelButton,
+         [this] { m_table->cancel(); }},
+        {"refreshNoteAction", QStringLiteral("Odśwież"), QStyle::SP_BrowserReload,
+         [this] {
+             m_model->refresh();
+             loadNoteText();
+         }},
+    };
+    for (const Command& command : commands) {
+        auto* action = bar->addAction(style()->standardIcon(command.icon), command.text);
+        action->setObjectName(QLatin1String(command.name));
+        action->setToolTip(command.text);
+        const auto run = command.run;
+        connect(action, &QAction::triggered, this, [this, run] {
+            ErrorBox::guarded(this, [&] {
+                commitTitleEditor();
+                run();
+            });
+        });
+        m_navigatorActions.append(action);
+    }
+}
+
+void NotesWindow::newNote()
+{
+    ErrorBox::guarded(this, [this] {
+        if (!m_table->isOpen())
+            return;
+        m_table->insert();
+        m_grid->setFocus();
+        const QModelIndex title = m_model->index(m_model->currentRow(), 0);
+        if (title.isValid())
+            m_grid->edit(title);
+    });
+}
+
+void NotesWindow::deleteNote()
+{
+    ErrorBox::guarded(this, [this] {
+        if (!m_table->isOpen() || m_table->isEmpty())
+            return;
+        if (m_table->state() == DbfTable::State::Insert) {
+            m_table->cancel(); // an unposted new note is dropped, not asked about
+            return;
+        }
+        const QString question = QStringLiteral("Czy chcesz usunąć notatkę ") + m_table->text(TitleColumn) +
+                                 QStringLiteral(" z bazy danych?");
+        if (Prompts::ask(this, question))
+            m_table->remove();
+    });
+}
+
+void NotesWindow::accept()
+{
+    // A note typed and confirmed before it was posted would otherwise be lost.
+    if (!ErrorBox::guarded(this, [this] { postPending(); }))
+        return;
+    QDialog::accept();
+}
+
+void NotesWindow::postPending()
+{
+    if (!m_table->isOpen())
+        return;
+    commitTitleEditor();
+    const DbfTable::State state = m_table->state();
+    if (state == DbfTable::State::Edit || state == DbfTable::State::Insert)
+        m_table->post();
+}
+
+void NotesWindow::commitTitleEditor()
+{
+    static_cast<TitleDelegate*>(m_titleDelegate)->commitOpenEditor();
+}
+
+void NotesWindow::loadNoteText()
+{
+    if (m_loadingText)
+        return;
+    const bool open = m_table->isOpen();
+    const bool onRow = open && (m_table->state() == DbfTable::State::Insert || !m_table->isEmpty());
+    const QString text = onRow ? m_table->text(TextColumn) : QString();
+    if (text == m_noteText->toPlainText())
+        return;
+    m_loadingText = true;
+    m_noteText->setPlainText(text);
+    m_loadingText = false;
+}
+
+void NotesWindow::onNoteTextEdited()
+{
+    if (m_loadingText || !m_table->isOpen())
+        return;
+    ErrorBox::guarded(this, [this] {
+        m_loadingText = true;
+        // Typing with no note at all starts one, as a data-aware memo does.
+        if (m_table->state() == DbfTable::State::Browse && m_table->isEmpty())
+            m_table->insert();
+        m_table->setText(TextColumn, m_noteText->toPlainText());
+        m_loadingText = false;
+    });
+    m_loadingText = false;
+}
+
+void NotesWindow::updateActions()
+{
+    const bool open = m_table->isOpen();
+    const bool hasRow = open && !m_table->isEmpty();
+    m_deleteNoteAction->setEnabled(hasRow);
+    m_newNoteAction->setEnabled(open);
+    for (QAction* action : std::as_const(m_navigatorActions))
+        action->setEnabled(open);
+    m_noteText->setReadOnly(!open);
+}

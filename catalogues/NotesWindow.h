@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class DbfTable;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QStyledItemDelegate;
+class QTableView;
+class QToolBar;
+class TableModel;
+
+// "Notatki": the free list of titled notes in notatki/notatki.dbf. A navigator bar, the grid
+// of titles ("Tytuł notatki", editable), the note's text beside it, "OK" and "Anuluj".
+// The grid's pop-up menu holds "Nowa notatka" (Ins) and "Usuń notatkę" (Del).
+//
+// Needs AppDir set and the start-up tables made; opens the table at construction and keeps it
+// open (an error opening it is shown in the error box and leaves the window empty).
+// Edits go into the table's edit buffer and are posted when another row becomes current, with
+// the navigator's post, and by "OK". "Anuluj" only closes: a pending edit stays pending.
+// Show it with exec().
+class NotesWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit NotesWindow(QWidget* parent = nullptr);
+    ~NotesWindow() override;
+
+    DbfTable* table() const { return m_table; }
+    QTableView* grid() const { return m_grid; }
+    QPlainTextEdit* noteText() const { return m_noteText; }
+    QAction* newNoteAction() const { return m_newNoteAction; }
+    QAction* deleteNoteAction() const { return m_deleteNoteAction; }
+    QPushButton* okButton() const { return m_okButton; }
+
+    void newNote();
+    void deleteNote();
+
+protected:
+    void accept() override;
+
+private:
+    void buildNavigator(QToolBar* bar);
+    void loadNoteText();
+    void onNoteTextEdited();
+    void commitTitleEditor();
+    void postPending();
+    void updateActions();
+
+    DbfTable* m_table = nullptr;
+    TableModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    QStyledItemDelegate* m_titleDelegate = nullptr;
+    QPlainTextEdit* m_noteText = nullptr;
+    QAction* m_newNoteAction = nullptr;
+    QAction* m_deleteNoteAction = nullptr;
+    QList<QAction*> m_navigatorActions;
+    QPushButton* m_okButton = nullptr;
+    bool m_loadingText = false;
+};

@@ -1,0 +1,46 @@
+#include "common/LineInputDialog.h"
+
+#include "common/DialogButtons.h"
+#include "common/OkRule.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LineInputDialog::LineInputDialog(const QString& caption, const QString& label, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_input = new QLineEdit(this);
+    m_input->setMinimumWidth(300);
+    form->addRow(label, m_input);
+    layout->addLayout(form);
+
+    const DialogButtons buttons = addDialogButtons(this, layout);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    new OkRule(m_okButton, [this] { return !m_input->text().isEmpty(); }, {m_input});
+}
+
+QString LineInputDialog::text() const
+{
+    return m_input->text();
+}
+
+void LineInputDialog::setText(const QString& text)
+{
+    m_input->setText(text);
+}
+
+void LineInputDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_input->setFocus();
+}

@@ -1,0 +1,161 @@
+#include "common/ListWindow.h"
+
+#include "common/DialogButtons.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+ListWindow::ListWindow(QWidget* parent) : QDialog(parent)
+{
+    m_table = new DbfTable(this);
+
+    m_mainLayout = new QVBoxLayout(this);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_mainLayout->addWidget(m_toolBar);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->addWidget(m_grid);
+    m_splitter->setStretchFactor(0, 1);
+    m_mainLayout->addWidget(m_splitter, 1);
+
+    m_extraArea = new QVBoxLayout;
+    m_mainLayout->addLayout(m_extraArea);
+
+    m_searchPanel = new QGroupBox(QStringLiteral("Wyszukiwanie"), this);
+    auto* searchLayout = new QHBoxLayout(m_searchPanel);
+    m_chooser = new QComboBox(m_searchPanel);
+    m_chooser->setObjectName(QStringLiteral("columnChooser"));
+    m_chooser->setAccessibleName(QStringLiteral("Szukaj w kolumnie"));
+    m_searchField = new QLineEdit(m_searchPanel);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setAccessibleName(QStringLiteral("Wyszukiwanie"));
+    searchLayout->addWidget(m_chooser);
+    searchLayout->addWidget(m_searchField, 1);
+    m_mainLayout->addWidget(m_searchPanel);
+
+    const DialogButtons buttons =
+        addDialogButtons(this, m_mainLayout, QStringLiteral("&OK"), QStringLiteral("&Anuluj"));
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+
+    m_model = new TableModel(m_table, {}, this);
+    m_model->attach(m_grid);
+    m_search = new SearchFilter(m_table, m_searchField, m_chooser, this);
+
+    connect(m_table, &DbfTable::rowsChanged, this, &ListWindow::updateActions);
+    connect(m_table, &DbfTable::currentRowChanged, this, &ListWindow::updateActions);
+    // A screen reader names the grid by the window's caption ("Magazyn", "Klienci").
+    connect(this, &QWidget::windowTitleChanged, m_grid, &QWidget::setAccessibleName);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+        if (hasRows())
+            editCurrentRow();
+    });
+
+    setTabOrder(m_grid, m_chooser);
+    setTabOrder(m_chooser, m_searchField);
+    resize(900, 600);
+    ListWindow::updateActions();
+}
+
+ListWindow::~ListWindow() = default;
+
+QMenuBar* ListWindow::menuBar()
+{
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        m_mainLayout->setMenuBar(m_menuBar);
+    }
+    return m_menuBar;
+}
+
+void ListWindow::setGridColumns(const QList<TableModel::Column>& columns)
+{
+    m_model->setColumns(columns);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void ListWindow::setSearchColumns(const QList<SearchFilter::Column>& columns, int initialMode)
+{
+    m_search->setColumns(columns, initialMode);
+    m_chooser->setVisible(columns.size() > 1);
+}
+
+void ListWindow::addRowAction(QAction* action)
+{
+    m_rowActions.append(action);
+    action->setEnabled(hasRows());
+}
+
+void ListWindow::clearSearch()
+{
+    m_searchField->clear();
+}
+
+void ListWindow::switchFilterOff()
+{
+    if (m_table->isOpen())
+        m_table->setFiltered(false);
+}
+
+bool ListWindow::locate(const QString& field, const QString& value)
+{
+    return m_table->isOpen() && m_table->locate(field, value);
+}
+
+QString ListWindow::currentValue(const QString& field) const
+{
+    if (!hasRows())
+        return {};
+    return m_table->text(field);
+}
+
+bool ListWindow::hasRows() const
+{
+    return m_table->isOpen() && !m_table->isEmpty();
+}
+
+const QString& ListWindow::SearchText() const
+{
+    return m_search->SearchText();
+}
+
+int ListWindow::SearchMode() const
+{
+    return m_search->SearchMode();
+}
+
+void ListWindow::ApplySearchFilter()
+{
+    m_search->ApplySearchFilter();
+}
+
+void ListWindow::updateActions()
+{
+    const bool rows = hasRows();
+    m_okButton->setEnabled(rows);
+    for (const QPointer<QAction>& action : std::as_const(m_rowActions))
+        if (action)
+            action->setEnabled(rows);
+    const bool open = m_table->isOpen();
+    m_searchField->setEnabled(open);
+    m_chooser->setEnabled(open);
+}
+
+void ListWindow::editCurrentRow() {}
