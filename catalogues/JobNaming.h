@@ -21,8 +21,8 @@ public:
     static void check(const QString& clientName, const QString& jobName);
 
     static QString tableFileName(const QString& clientName, const QString& jobName); // "<c> <j>.dbf"
-    static QString folder();                                                        // AppDir + "data"
-    static QString tablePath(const QString& clientName, const QString& jobName);   // folder()/file
+    static QString folder();                                                         // AppDir + "data"
+    static QString tablePath(const QString& clientName, const QString& jobName);     // folder()/file
     static bool tableExists(const QString& clientName, const QString& jobName);
 
     // Makes AppDir/data when missing; throws AppError when it cannot be made.

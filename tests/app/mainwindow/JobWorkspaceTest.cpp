@@ -104,6 +104,14 @@ TEST_F(JobWorkspaceTest, BooksStockBetweenWarehouseAndJob)
     EXPECT_EQ(rowText(workspace.jobTable(), "_st_vat"), QStringLiteral("23"));
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
     EXPECT_EQ(totals(), (QStringList{"59,97", "73,76"}));
+    // Another dBase reader sees the same row in the job's file.
+    const QString read =
+        runPython(QStringLiteral("import sys, dbfread\n"
+                                 "for r in dbfread.DBF(sys.argv[1], encoding='utf-8'):\n"
+                                 "    print('|'.join(str(r[c]) for c in ('_klucz', '_nr_kat', "
+                                 "'_ilosc', '_cena_nett', '_wart_nett', '_st_vat', '_wart_brut')))\n"),
+                  {path("data/JAN KOWALSKI DOM.dbf")});
+    EXPECT_EQ(read.trimmed(), QStringLiteral("MAG-1-MAG|NK1|3|19,99|59,97|23|73,76"));
 
     // The same material again is merged into its row.
     pick("MAG-1-MAG");

@@ -425,7 +425,7 @@ TEST_F(MainWindowTest, FollowsTheJobRegister)
         ASSERT_EQ(w, clients);
         clients->okButton()->click();
     });
-    rename.run([&] { jobRegister->renameJobAction()->trigger(); });
+    rename.run([&] { jobRegister->editRecordAction()->trigger(); });
     EXPECT_TRUE(QFileInfo::exists(path("data/JAN KOWALSKI GARAŻ.dbf")));
     EXPECT_EQ(window->searchField()->text(), QString());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0 - (JAN KOWALSKI GARAŻ.dbf)"));
@@ -446,7 +446,7 @@ TEST_F(MainWindowTest, FollowsTheJobRegister)
 
     // Deleted there: closed here, and the totals start again from zero.
     prompts().answerYes();
-    jobRegister->deleteJobAction()->trigger();
+    jobRegister->deleteRecordAction()->trigger();
     EXPECT_EQ(window->workspace().tableFileName(), QString());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
     EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));

@@ -56,9 +56,9 @@ TEST_F(ClientsWindowTest, SearchFindsCapitalsOnlyAndEmptyingShowsAll)
     QTest::keyClicks(w.searchField(), "X");
     EXPECT_FALSE(w.hasRows());
     EXPECT_FALSE(w.okButton()->isEnabled());
-    EXPECT_FALSE(w.editClientAction()->isEnabled());
-    EXPECT_FALSE(w.deleteClientAction()->isEnabled());
-    EXPECT_TRUE(w.addClientAction()->isEnabled());
+    EXPECT_FALSE(w.editRecordAction()->isEnabled());
+    EXPECT_FALSE(w.deleteRecordAction()->isEnabled());
+    EXPECT_TRUE(w.addRecordAction()->isEnabled());
 
     w.searchField()->clear();
     EXPECT_EQ(w.table()->recordCount(), 3);
@@ -85,7 +85,7 @@ TEST_F(ClientsWindowTest, AddTakesTheSearchTextAsNameAndStoresAsTyped)
         QTest::keyClicks(dialog.input("_email"), "jan@example.pl");
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    w.addClientAction()->trigger();
+    w.addRecordAction()->trigger();
     EXPECT_EQ(shown, QStringList({"", "KOWAL", "", "", "", "", ""}));
 
     DbfTable t;
@@ -130,17 +130,17 @@ TEST_F(ClientsWindowTest, EditReappliesTheSearchAndDeleteAsks)
         dialog.input("_naz_klien")->setText("NOWAK JAN");
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    w.editClientAction()->trigger();
+    w.editRecordAction()->trigger();
     EXPECT_EQ(w.table()->recordCount(), 1); // the edited row no longer matches
     EXPECT_EQ(w.searchField()->cursorPosition(), 5);
     EXPECT_EQ(names(), QStringList({"NOWAK JAN", "KOWALCZYK EWA"}));
 
     prompts().answerNo();
-    w.deleteClientAction()->trigger();
+    w.deleteRecordAction()->trigger();
     EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć KOWALCZYK EWA z bazy danych?");
     EXPECT_EQ(names().size(), 2);
     prompts().answerYes();
-    w.deleteClientAction()->trigger();
+    w.deleteRecordAction()->trigger();
     EXPECT_EQ(names(), QStringList({"NOWAK JAN"}));
 }
 

@@ -76,7 +76,7 @@ TEST_F(JobRegisterWindowTest, JobIsCreatedRenamedFinishedAndDeleted)
     EXPECT_FALSE(jobs->finishJobAction()->isEnabled());
 
     answer("dom", "JAN KOWALSKI", QDate(2026, 3, 2));
-    jobs->newJobAction()->trigger();
+    jobs->addRecordAction()->trigger();
     EXPECT_EQ(names.windowTitle(), "Nowa robota");
     EXPECT_EQ(dates.windowTitle(), "Data rozpoczęcia roboty");
     ASSERT_TRUE(QFile::exists(path("data/JAN KOWALSKI DOM.dbf")));
@@ -97,7 +97,7 @@ TEST_F(JobRegisterWindowTest, JobIsCreatedRenamedFinishedAndDeleted)
     }
     host.openTable = "JAN KOWALSKI DOM.dbf";
     answer("dom letni", "ANNA NOWAK");
-    jobs->renameJobAction()->trigger();
+    jobs->editRecordAction()->trigger();
     EXPECT_EQ(names.windowTitle(), "Edycja roboty");
     EXPECT_FALSE(QFile::exists(path("data/JAN KOWALSKI DOM.dbf")));
     EXPECT_EQ(columnValues(path("data"), "ANNA NOWAK DOM LETNI.dbf", "_klucz"), QStringList{"MAG-1-MAG"});
@@ -120,11 +120,11 @@ TEST_F(JobRegisterWindowTest, JobIsCreatedRenamedFinishedAndDeleted)
     EXPECT_EQ(host.calls.last(), "finished");
     EXPECT_FALSE(jobs->finishJobAction()->isEnabled());
 
-    jobs->renameJobAction()->trigger();
+    jobs->editRecordAction()->trigger();
     EXPECT_EQ(prompts().lastMessage(), "Nie można edytować zakończonej roboty");
 
     prompts().answerYes();
-    jobs->deleteJobAction()->trigger();
+    jobs->deleteRecordAction()->trigger();
     EXPECT_EQ(prompts().questions().last(), "Czy chcesz usunąć DOM LETNI z bazy danych?");
     EXPECT_EQ(host.calls.last(), "close");
     EXPECT_TRUE(column("_naz_rob").isEmpty());
@@ -135,12 +135,12 @@ TEST_F(JobRegisterWindowTest, JobIsCreatedRenamedFinishedAndDeleted)
 TEST_F(JobRegisterWindowTest, CancelledOrExistingJobAddsNothingAndBadNamesAreRefused)
 {
     answer("dom", "JAN KOWALSKI", QDate(2026, 3, 2));
-    jobs->newJobAction()->trigger();
+    jobs->addRecordAction()->trigger();
 
     // The same job again: silently nothing, the date is never asked.
     dates.setWindowTitle("-");
     answer("dom", "JAN KOWALSKI");
-    jobs->newJobAction()->trigger();
+    jobs->addRecordAction()->trigger();
     EXPECT_EQ(dates.windowTitle(), "-");
     EXPECT_EQ(column("_naz_rob"), QStringList{"DOM"});
     EXPECT_TRUE(prompts().messages().isEmpty());
@@ -148,21 +148,21 @@ TEST_F(JobRegisterWindowTest, CancelledOrExistingJobAddsNothingAndBadNamesAreRef
     // Cancelling the date dialog: no table, no row.
     answer("garaż", "JAN KOWALSKI");
     whenShown(&dates, [this] { QTest::mouseClick(dates.cancelButton(), Qt::LeftButton); });
-    jobs->newJobAction()->trigger();
+    jobs->addRecordAction()->trigger();
     EXPECT_FALSE(QFile::exists(path("data/JAN KOWALSKI GARAŻ.dbf")));
     EXPECT_EQ(column("_naz_rob"), QStringList{"DOM"});
 
     // A "/" would put the table outside data/.
     answer("a/b", "JAN KOWALSKI", QDate(2026, 3, 2));
-    jobs->newJobAction()->trigger();
+    jobs->addRecordAction()->trigger();
     EXPECT_EQ(prompts().lastMessage(), "Nazwa roboty nie może zawierać znaku „/”.");
     EXPECT_EQ(column("_naz_rob"), QStringList{"DOM"});
 
     // Renaming onto another job's table is refused with a message, nothing moves.
     answer("garaż", "JAN KOWALSKI", QDate(2026, 3, 2));
-    jobs->newJobAction()->trigger();
+    jobs->addRecordAction()->trigger();
     answer("dom", "JAN KOWALSKI");
-    jobs->renameJobAction()->trigger();
+    jobs->editRecordAction()->trigger();
     EXPECT_TRUE(prompts().lastMessage().contains("już istnieje"));
     EXPECT_EQ(column("_naz_rob"), QStringList({"DOM", "GARAŻ"}));
     EXPECT_TRUE(QFile::exists(path("data/JAN KOWALSKI GARAŻ.dbf")));

@@ -82,12 +82,12 @@ TEST_F(NotesWindowTest, NewNoteConfirmedWithOkIsStored)
     EXPECT_EQ(storedNotes(), expected);
 
     // Another dBase reader sees the same title and full text.
-    const QString out = runPython(
-        QStringLiteral("import sys, dbfread\n"
-                       "for r in dbfread.DBF(sys.argv[1], encoding='utf-8'):\n"
-                       "    r = {k.lower(): v for k, v in r.items()}\n"
-                       "    sys.stdout.write(r['_nazwa'] + '|' + r['_notatka'] + '#')\n"),
-        {path(QStringLiteral("notatki/notatki.dbf"))});
+    const QString out =
+        runPython(QStringLiteral("import sys, dbfread\n"
+                                 "for r in dbfread.DBF(sys.argv[1], encoding='utf-8'):\n"
+                                 "    r = {k.lower(): v for k, v in r.items()}\n"
+                                 "    sys.stdout.write(r['_nazwa'] + '|' + r['_notatka'] + '#')\n"),
+                  {path(QStringLiteral("notatki/notatki.dbf"))});
     EXPECT_EQ(out.toStdString(),
               QString(QStringLiteral("Zakupy na budowę|") + text + QStringLiteral("#")).toStdString());
 

@@ -78,7 +78,7 @@ TEST_F(ServicesWindowTest, AddSetsTheGrossPriceAndShowsTheNewRowUnfiltered)
         QTest::keyClicks(dialog.netInput(), "0,50");
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    w.addServiceAction()->trigger();
+    w.addRecordAction()->trigger();
     EXPECT_EQ(shownName, "MONTAŻ");
     EXPECT_EQ(shownGross, "0,00");
     EXPECT_EQ(w.searchField()->text(), "");
@@ -88,7 +88,7 @@ TEST_F(ServicesWindowTest, AddSetsTheGrossPriceAndShowsTheNewRowUnfiltered)
 
     // Add once more with the same net and rate: the gross price shown must be that of 0,00.
     whenShown(&dialog, [&] { shownGross = dialog.grossPrice(); });
-    w.addServiceAction()->trigger();
+    w.addRecordAction()->trigger();
     EXPECT_EQ(shownGross, "0,00");
 }
 
@@ -111,7 +111,7 @@ TEST_F(ServicesWindowTest, EditShowsTheStoredGrossAndShowingEmptiesTheSearch)
         QTest::keyClicks(dialog.nameInput(), " 2");
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    w.editServiceAction()->trigger();
+    w.editRecordAction()->trigger();
     EXPECT_EQ(gross, "999,99");
     EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_service"), QStringList{"POMIAR 2"});
     EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_cena_brut"), QStringList{"999,99"});

@@ -4,6 +4,7 @@
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/MaterialPicture.h"
 #include "common/QuantityDialog.h"
+#include "common/report/ReportPreviewWindow.h"
 #include "store/MaterialKeyCounter.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
@@ -11,12 +12,14 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -84,12 +87,12 @@ QByteArray png()
 TEST_F(WarehouseWindowTest, EmptyWarehouseAddsTheFirstMaterial)
 {
     makeWindow();
-    EXPECT_TRUE(w->addMaterialAction()->isEnabled());
+    EXPECT_TRUE(w->addRecordAction()->isEnabled());
     EXPECT_TRUE(w->stockInAction()->isEnabled());
     EXPECT_TRUE(w->stockOutAction()->isEnabled());
     EXPECT_TRUE(w->searchField()->isEnabled());
     for (QAction* a :
-         {w->deleteMaterialAction(), w->editMaterialAction(), w->printAction(), w->informationAction(),
+         {w->deleteRecordAction(), w->editRecordAction(), w->printAction(), w->informationAction(),
           w->savePictureAction(), w->searchByNameAction(), w->purchasePriceAction()})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(w->okButton()->isEnabled());
@@ -105,7 +108,7 @@ TEST_F(WarehouseWindowTest, EmptyWarehouseAddsTheFirstMaterial)
         EXPECT_EQ(editor.grossPriceInput()->text(), "3,08");
         QTest::mouseClick(editor.okButton(), Qt::LeftButton);
     });
-    w->addMaterialAction()->trigger();
+    w->addRecordAction()->trigger();
 
     EXPECT_EQ(column("_klucz"), QStringList{"MAG-1-MAG"});
     EXPECT_EQ(column("_naz_tow"), QStringList{"KABEL YDY 3X1,5"});
@@ -128,16 +131,23 @@ TEST_F(WarehouseWindowTest, KeysOfDeletedMaterialsAreNotReused)
             QTest::keyClicks(editor.nameInput(), name);
             QTest::mouseClick(editor.okButton(), Qt::LeftButton);
         });
-        w->addMaterialAction()->trigger();
+        w->addRecordAction()->trigger();
     };
     addNamed("A");
     addNamed("B");
     prompts().answerYes();
-    w->deleteMaterialAction()->trigger();
+    w->deleteRecordAction()->trigger();
     EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć B z magazynu?");
     addNamed("C");
     EXPECT_EQ(column("_klucz"), QStringList({"MAG-1-MAG", "MAG-3-MAG"}));
     EXPECT_EQ(MaterialKeyCounter::last(), 3);
+
+    // A counter that cannot be written adds no material (it would get a key already issued).
+    QFile::remove(MaterialKeyCounter::filePath());
+    ASSERT_TRUE(QDir().mkpath(MaterialKeyCounter::filePath()));
+    addNamed("D");
+    EXPECT_FALSE(prompts().messages().isEmpty());
+    EXPECT_EQ(column("_klucz"), QStringList({"MAG-1-MAG", "MAG-3-MAG"}));
 }
 
 TEST_F(WarehouseWindowTest, StockIsBookedExactlyAndNeverBelowZero)
@@ -174,7 +184,7 @@ TEST_F(WarehouseWindowTest, SearchIsCaseSensitiveAndHidingEveryRowDisablesRowCom
 
     QTest::keyClicks(w->searchField(), "XX");
     EXPECT_FALSE(w->hasRows());
-    EXPECT_FALSE(w->editMaterialAction()->isEnabled());
+    EXPECT_FALSE(w->editRecordAction()->isEnabled());
     EXPECT_FALSE(w->okButton()->isEnabled());
     EXPECT_TRUE(w->stockInAction()->isEnabled());
 
@@ -192,7 +202,7 @@ TEST_F(WarehouseWindowTest, TypingANameWhileAddingNarrowsTheListAndCancelShowsAl
         shownWhileTyping = w->table()->recordCount();
         QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
     });
-    w->addMaterialAction()->trigger();
+    w->addRecordAction()->trigger();
     EXPECT_EQ(shownWhileTyping, 1);
     EXPECT_EQ(w->table()->recordCount(), 2);
     EXPECT_EQ(w->searchField()->text(), "");
@@ -215,7 +225,7 @@ TEST_F(WarehouseWindowTest, EditKeepsTheSearchAndWritesTheEditorsFields)
         editor.nameInput()->setText("PRZEWÓD YDY");
         QTest::mouseClick(editor.okButton(), Qt::LeftButton);
     });
-    w->editMaterialAction()->trigger();
+    w->editRecordAction()->trigger();
     EXPECT_EQ(column("_naz_tow"), QStringList({"PRZEWÓD YDY", "KABEL OMY"}));
     EXPECT_EQ(column("_ilosc"), QStringList({"5", "2"}));
     EXPECT_EQ(column("_klucz"), keys);
@@ -316,4 +326,29 @@ TEST_F(WarehouseWindowTest, OlderFourteenColumnTableIsUpgradedAtCreation)
     EXPECT_TRUE(QFile::exists(path("datafile/materiały.dbt")));
     EXPECT_FALSE(QFile::exists(path("datafile/convert_tmp.dbf")));
     EXPECT_FALSE(QFile::exists(path("datafile/convert_tmp.dbt")));
+}
+
+TEST_F(WarehouseWindowTest, PrintShowsTheRowsTheListShows)
+{
+    addMaterials({{"KABEL YDY"}, {"GNIAZDO"}});
+    makeWindow();
+    w->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(w->searchField(), "KABEL");
+
+    bool kabel = false, gniazdo = true;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        caption = preview->windowTitle();
+        kabel = preview->findNext("KABEL YDY");
+        gniazdo = preview->findNext("GNIAZDO");
+        preview->reject();
+    });
+    w->printAction()->trigger();
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+    EXPECT_EQ(caption, "Podgląd - Wykaz materiałów w magazynie");
+    EXPECT_TRUE(kabel);
+    EXPECT_FALSE(gniazdo);
 }

@@ -38,7 +38,7 @@ TEST_F(WholesalersWindowTest, AddEditDeleteAndPick)
         QTest::keyClicks(dialog.input("_mail_hand"), "handlowiec@hurt.pl");
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    w.addWholesalerAction()->trigger();
+    w.addRecordAction()->trigger();
     EXPECT_EQ(columnValues(path("datafile"), "hurtownie.dbf", "_mail_hand"),
               QStringList{"HANDLOWIEC@HURT.PL"});
 
@@ -47,12 +47,12 @@ TEST_F(WholesalersWindowTest, AddEditDeleteAndPick)
         QTest::keyClicks(dialog.input("_naz_hurt"), "elektro");
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    w.editWholesalerAction()->trigger();
+    w.editRecordAction()->trigger();
 
     // "Dodaj" right after an edit still starts with every input empty.
     QStringList shown;
     whenShown(&dialog, [&] { shown = dialog.values(); });
-    w.addWholesalerAction()->trigger();
+    w.addRecordAction()->trigger();
     EXPECT_EQ(shown, QStringList(9, QString()));
 
     // Enter in the grid picks the current row.
@@ -63,8 +63,8 @@ TEST_F(WholesalersWindowTest, AddEditDeleteAndPick)
     EXPECT_EQ(w.exec(), QDialog::Rejected);
 
     prompts().answerYes();
-    w.deleteWholesalerAction()->trigger();
+    w.deleteRecordAction()->trigger();
     EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć ELEKTRO z bazy danych?");
     EXPECT_FALSE(w.hasRows());
-    EXPECT_FALSE(w.editWholesalerAction()->isEnabled());
+    EXPECT_FALSE(w.editRecordAction()->isEnabled());
 }

@@ -1,0 +1,779 @@
+#include "app/MainWindow.h"
+
+#include "app/Startup.h"
+#include "catalogues/JobNaming.h"
+#include "common/DateDialog.h"
+#include "common/ErrorBox.h"
+#include "common/InputRules.h"
+#include "common/ListWindow.h"
+#include "common/NameDialog.h"
+#include "common/Prompts.h"
+#include "common/QuantityDialog.h"
+#include "common/SearchFilter.h"
+#include "common/TableModel.h"
+#include "common/mail/JobMaterialsMail.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString jobListTemplate = QStringLiteral("lrfs/zestawienie.lrf");
+const QString quantityCaption = QStringLiteral("Podaj ilość");
+const QString filteredNote = QStringLiteral("Tablica przefiltrowana... Naciśnij Esc.");
+
+QString moneyPanelText(FixedMoney value)
+{
+    return FormatMoney(value) + QStringLiteral("zł");
+}
+
+} // namespace
+
+QString MainWindow::baseCaption()
+{
+    return QStringLiteral("Tarnivo v2.1.0");
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(baseCaption());
+
+    buildActions();
+    buildMenus();
+    buildToolBars();
+    buildCentralArea();
+    buildStatusBar();
+    connectJobTable();
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    layOutToolBar(screen ? screen->geometry().width() : 0);
+    // The window opens maximised; this is its size also where no window manager maximises it.
+    if (screen)
+        setGeometry(screen->availableGeometry());
+
+    // The other windows open their tables when they are created, right after this one.
+    ErrorBox::guarded(this, [] { Startup::makeFoldersAndTables(); });
+
+    updateActions();
+    showTotals();
+}
+
+MainWindow::~MainWindow() = default;
+
+// --- building -------------------------------------------------------------------------------
+
+QAction* MainWindow::makeAction(const char* objectName, const QString& menuText, const QString& buttonText,
+                                const QString& hint, int iconId)
+{
+    auto* action = new QAction(menuText, this);
+    action->setObjectName(QLatin1String(objectName));
+    action->setIconText(buttonText);
+    if (!hint.isEmpty())
+        action->setToolTip(hint);
+    if (iconId >= 0)
+        action->setIcon(style()->standardIcon(QStyle::StandardPixmap(iconId)));
+    m_actions.insert(action->objectName(), action);
+    return action;
+}
+
+QAction* MainWindow::action(const QString& objectName) const
+{
+    return m_actions.value(objectName);
+}
+
+void MainWindow::buildActions()
+{
+    auto job = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
+                      QStyle::StandardPixmap icon, const QKeySequence& key, void (MainWindow::*command)()) {
+        QAction* a = makeAction(name, menu, button, hint, icon);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        if (command)
+            connect(a, &QAction::triggered, this,
+                    [this, command] { run([this, command] { (this->*command)(); }); });
+        return a;
+    };
+    job("newJobAction", QStringLiteral("Nowa"), QStringLiteral("Nowa robota"),
+        QStringLiteral("Nowa robota (Ctrl+N)"), QStyle::SP_FileIcon, QKeySequence(Qt::CTRL | Qt::Key_N),
+        &MainWindow::createNewJob);
+    job("openJobAction", QStringLiteral("Otwórz"), QStringLiteral("Roboty (Otwórz)"),
+        QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), QStyle::SP_DialogOpenButton,
+        QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openJob);
+    job("closeJobAction", QStringLiteral("Zamknij"), QStringLiteral("Zamknij"),
+        QStringLiteral("Zamknij dokument"), QStyle::SP_DialogCloseButton, {}, &MainWindow::closeJob);
+    job("exportPdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Zapisz do PDF"), {},
+        QStyle::SP_DialogSaveButton, {}, &MainWindow::exportJobListPdf);
+    QAction* exit = makeAction("exitAction", QStringLiteral("Wyjście"), QStringLiteral("Wyjście"), {}, -1);
+    // Ends the program at once; nothing is left to save.
+    connect(exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+
+    auto move = [this](const char* name, const QString& text, const QString& hint,
+                       QStyle::StandardPixmap icon, void (DbfTable::*step)()) {
+        QAction* a = makeAction(name, text, text, hint, icon);
+        connect(a, &QAction::triggered, this,
+                [this, step] { run([this, step] { (m_workspace.jobTable().*step)(); }); });
+    };
+    move("firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
+         QStyle::SP_MediaSkipBackward, &DbfTable::first);
+    move("priorAction", QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"),
+         QStyle::SP_MediaSeekBackward, &DbfTable::prior);
+    move("nextAction", QStringLiteral("Następny"), QStringLiteral("Następny wpis"),
+         QStyle::SP_MediaSeekForward, &DbfTable::next);
+    move("lastAction", QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"),
+         QStyle::SP_MediaSkipForward, &DbfTable::last);
+
+    job("addAction", QStringLiteral("Dodaj nowy wpis"), QStringLiteral("Dodaj"),
+        QStringLiteral("Dodaj nowy wpis (Ins)"), QStyle::SP_FileDialogNewFolder, QKeySequence(Qt::Key_Insert),
+        &MainWindow::addMaterial);
+    job("deleteAction", QStringLiteral("Usuń wpis"), QStringLiteral("Usuń"),
+        QStringLiteral("Usuń istniejący wpis (Del)"), QStyle::SP_TrashIcon, QKeySequence(Qt::Key_Delete),
+        &MainWindow::deleteMaterial);
+    job("editAction", QStringLiteral("Edytuj wpis"), QStringLiteral("Edytuj"),
+        QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), QStyle::SP_FileDialogDetailedView,
+        QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::editMaterialQuantity);
+    QAction* search = job("searchAction", QStringLiteral("Szukaj"), QStringLiteral("Szukaj"),
+                          QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
+                          QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+    search->setCheckable(true);
+    connect(search, &QAction::toggled, this, &MainWindow::onSearchToggled);
+    job("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj"),
+        QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
+        QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printJobList);
+    job("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij"),
+        QStringLiteral("Wyślij zestawienie materiałów do klienta"), QStyle::SP_ArrowRight, {},
+        &MainWindow::sendJobList);
+
+    auto window = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
+                         int icon) {
+        QAction* a = makeAction(name, menu, button, hint, icon);
+        connect(a, &QAction::triggered, this, [this, a] {
+            run([this, a] {
+                if (QDialog* w = m_shownWindows.value(a->objectName()))
+                    w->exec();
+            });
+        });
+        a->setEnabled(false); // until its window is handed over
+    };
+    // The warehouse and the clients reset their search first; the others show as they were left.
+    job("warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
+        QStyle::SP_DriveHDIcon, {}, &MainWindow::showWarehouse);
+    window("wholesalersAction", QStringLiteral("Hurtownie elektryczne"), QStringLiteral("Hurtownie"),
+           QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon);
+    window("ordersAction", QStringLiteral("Zamówienia do hurtowni"), QStringLiteral("Zamówienia"),
+           QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), QStyle::SP_FileLinkIcon);
+    window("quoteRequestsAction", QStringLiteral("Wyceny do hurtowni"), QStringLiteral("Wyceny"),
+           QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
+           QStyle::SP_FileDialogInfoView);
+    window("protocolsAction", QStringLiteral("Protokoły"), QStringLiteral("Protokoły"),
+           QStringLiteral("Protokoły z pomiarów elektrycznych"), QStyle::SP_MessageBoxInformation);
+    window(
+        "documentationAction", QStringLiteral("Dokumentacja"), QStringLiteral("Dokumentacja"),
+        QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne "
+                       "dokumenty w formacie *.jpg)"),
+        QStyle::SP_DirIcon);
+    window("switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"), QStringLiteral("Rozdzielnice"),
+           QStringLiteral("Opisy rozdzielnic elektrycznych"), QStyle::SP_DriveNetIcon);
+    window("offersAction", QStringLiteral("Oferty dla klienta"), QStringLiteral("Oferty dla klientów"),
+           QStringLiteral("Wyceny dla klientów"), QStyle::SP_DialogApplyButton);
+    job("clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"), QStringLiteral("Klienci"),
+        QStyle::SP_DirHomeIcon, {}, &MainWindow::showClients);
+    window("servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"), QStringLiteral("Usługi"),
+           QStyle::SP_DialogHelpButton);
+    window("invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"), QStringLiteral("Faktury"),
+           QStyle::SP_FileDialogDetailedView);
+    window("notesAction", QStringLiteral("Notatki"), QStringLiteral("Notatki"), {}, -1);
+    window("settingsAction", QStringLiteral("Ustawienia"), QStringLiteral("Ustawienia"), {}, -1);
+    window("aboutAction", QStringLiteral("O programie"), QStringLiteral("O programie"), {}, -1);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (!*name)
+                menu->addSeparator();
+            else
+                menu->addAction(action(QLatin1String(name)));
+        }
+    };
+    add(bar->addMenu(QStringLiteral("Roboty")),
+        {"newJobAction", "openJobAction", "exportPdfAction", "closeJobAction", "", "exitAction"});
+    add(bar->addMenu(QStringLiteral("Rekord")),
+        {"firstAction", "priorAction", "nextAction", "lastAction", "", "addAction", "deleteAction",
+         "editAction", "", "searchAction", "printAction"});
+    add(bar->addMenu(QStringLiteral("Bazy danych")),
+        {"warehouseAction", "wholesalersAction", "ordersAction", "quoteRequestsAction", "", "protocolsAction",
+         "documentationAction", "switchboardsAction", "", "offersAction", "clientsAction", "servicesAction",
+         "invoicesAction"});
+    add(bar->addMenu(QStringLiteral("Dodatki")), {"notesAction"});
+    add(bar->addMenu(QStringLiteral("O programie")), {"settingsAction", "aboutAction"});
+}
+
+void MainWindow::buildToolBars()
+{
+    auto fill = [this](QToolBar* bar, std::initializer_list<const char*> names) {
+        bar->setMovable(false);
+        for (const char* name : names) {
+            if (!*name)
+                bar->addSeparator();
+            else
+                bar->addAction(action(QLatin1String(name)));
+        }
+        addToolBar(Qt::TopToolBarArea, bar);
+    };
+    m_jobBar = new QToolBar(QStringLiteral("Roboty"), this);
+    m_jobBar->setObjectName(QStringLiteral("jobToolBar"));
+    fill(m_jobBar, {"newJobAction",
+                    "openJobAction",
+                    "closeJobAction",
+                    "",
+                    "firstAction",
+                    "priorAction",
+                    "nextAction",
+                    "lastAction",
+                    "addAction",
+                    "deleteAction",
+                    "editAction",
+                    "searchAction",
+                    "printAction",
+                    "sendAction",
+                    "",
+                    "warehouseAction",
+                    "wholesalersAction",
+                    "ordersAction",
+                    "quoteRequestsAction",
+                    "",
+                    "protocolsAction",
+                    "documentationAction",
+                    "switchboardsAction",
+                    ""});
+    // The last four buttons stand in a second row when the captions make the bar wide.
+    m_windowBar = new QToolBar(QStringLiteral("Bazy danych"), this);
+    m_windowBar->setObjectName(QStringLiteral("windowToolBar"));
+    fill(m_windowBar, {"offersAction", "clientsAction", "servicesAction", "invoicesAction"});
+}
+
+void MainWindow::layOutToolBar(int screenWidth)
+{
+    const Startup::ToolBarLayout layout = Startup::toolBarLayoutForScreenWidth(screenWidth);
+    removeToolBarBreak(m_windowBar);
+    if (layout.showCaptions)
+        insertToolBarBreak(m_windowBar);
+    for (QToolBar* bar : {m_jobBar, m_windowBar}) {
+        bar->setToolButtonStyle(layout.showCaptions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(layout.showCaptions ? 22 : 18, layout.showCaptions ? 22 : 18));
+        for (QAction* a : bar->actions())
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+                button->setFixedHeight(layout.buttonHeight);
+                button->setMinimumWidth(25);
+            }
+    }
+}
+
+void MainWindow::buildCentralArea()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_grid = new QTableView(central);
+    m_grid->setObjectName(QStringLiteral("jobGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Materiały roboty"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setShowGrid(true);
+    m_grid->horizontalHeader()->setSectionsMovable(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    // The selection stays visible when the grid loses the focus.
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    m_grid->setPalette(palette);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { editFromGrid(); }); });
+    layout->addWidget(m_grid, 1);
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QList<TableModel::Column> columns = {
+        {QStringLiteral("_symbol"), QStringLiteral("Symbol/Indeks")},
+        {QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy")},
+        {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa  towaru"), Qt::AlignLeft | Qt::AlignVCenter, false,
+         true},
+        {QStringLiteral("_jm"), QStringLiteral("J. m."), Qt::AlignCenter},
+        {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
+        {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto"), right},
+        {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right},
+        {QStringLiteral("_st_vat"), QStringLiteral("VAT %"), right},
+        {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right},
+    };
+    m_model = new TableModel(&m_workspace.jobTable(), columns, this);
+    m_model->attach(m_grid);
+    const int widths[] = {104, 120, 400, 69, 64, 96, 96, 50, 96};
+    // The designed widths, widened where the font does not fit the title.
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        m_grid->setColumnWidth(i, qMax(widths[i], m_grid->horizontalHeader()->sectionSizeHint(i)));
+
+    // The search panel: hidden until "Szukaj" is pressed.
+    m_searchPanel = new QWidget(central);
+    m_searchPanel->setObjectName(QStringLiteral("searchPanel"));
+    auto* panelLayout = new QVBoxLayout(m_searchPanel);
+    panelLayout->setContentsMargins(6, 4, 6, 6);
+    auto* header = new QLabel(QStringLiteral("Wyszukiwanie"), m_searchPanel);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    panelLayout->addWidget(header);
+    auto* row = new QHBoxLayout;
+    m_columnChooser = new QComboBox(m_searchPanel);
+    m_columnChooser->setObjectName(QStringLiteral("searchColumnChooser"));
+    m_columnChooser->setAccessibleName(QStringLiteral("Kolumna wyszukiwania"));
+    m_searchField = new QLineEdit(m_searchPanel);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setAccessibleName(QStringLiteral("Wyszukiwanie"));
+    header->setBuddy(m_searchField);
+    InputRules::capitals(m_searchField);
+    m_searchField->installEventFilter(this);
+    row->addWidget(m_columnChooser);
+    row->addWidget(m_searchField, 1);
+    panelLayout->addLayout(row);
+    m_searchPanel->hide();
+    layout->addWidget(m_searchPanel);
+
+    m_search = new SearchFilter(&m_workspace.jobTable(), m_searchField, m_columnChooser, this);
+    m_search->setColumns({{QStringLiteral("Nr.katalogowy"), QStringLiteral("_nr_kat")},
+                          {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
+                          {QStringLiteral("Symbol/indeks"), QStringLiteral("_symbol")}},
+                         1);
+    connect(m_search, &SearchFilter::applied, this, &MainWindow::onSearchApplied);
+    // An emptied field while no job is open changes no filter but must still clear the note.
+    connect(m_searchField, &QLineEdit::textChanged, this, &MainWindow::onSearchApplied);
+
+    setCentralWidget(central);
+}
+
+void MainWindow::buildStatusBar()
+{
+    struct Panel
+    {
+        int width;
+        Qt::Alignment alignment;
+        QString text;
+    };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Panel panels[] = {{50, left, {}},
+                            {320, left, {}},
+                            {100, right, QStringLiteral("Wartość netto:")},
+                            {100, left, {}},
+                            {100, right, QStringLiteral("Wartość brutto:")},
+                            {100, left, {}},
+                            {40, left, {}}};
+    for (const Panel& p : panels) {
+        auto* label = new QLabel(p.text, statusBar());
+        label->setObjectName(QStringLiteral("statusPanel%1").arg(m_panels.size()));
+        label->setFixedWidth(p.width);
+        label->setAlignment(p.alignment);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(label);
+        m_panels.append(label);
+    }
+}
+
+QLabel* MainWindow::statusPanel(int index) const
+{
+    return m_panels.value(index);
+}
+
+void MainWindow::connectJobTable()
+{
+    DbfTable& table = m_workspace.jobTable();
+    auto changed = [this] {
+        m_searchWaitsForChange = false;
+        updateActions();
+    };
+    connect(&table, &DbfTable::rowsChanged, this, changed);
+    connect(&table, &DbfTable::currentRowChanged, this, changed);
+
+    m_report.setDataSet(QStringLiteral("jobMaterials"), table);
+    m_report.setVariables([this](const QString& name) {
+        if (name == QLatin1String("dla"))
+            return m_workspace.displayName();
+        if (name == QLatin1String("netto"))
+            return m_panels[3]->text();
+        if (name == QLatin1String("brutto"))
+            return m_panels[5]->text();
+        return QString();
+    });
+}
+
+// --- other windows --------------------------------------------------------------------------
+
+void MainWindow::setWarehouse(ListWindow* warehouse)
+{
+    m_warehouse = warehouse;
+    m_workspace.setWarehouse(warehouse ? warehouse->table() : nullptr);
+    updateActions();
+}
+
+void MainWindow::setClients(ListWindow* clients)
+{
+    m_clients = clients;
+    updateActions();
+}
+
+void MainWindow::setJobRegister(ListWindow* jobRegister)
+{
+    m_jobRegister = jobRegister;
+    m_workspace.setJobRegister(jobRegister ? jobRegister->table() : nullptr);
+    updateActions();
+}
+
+void MainWindow::setNameDialog(NameDialog* dialog)
+{
+    m_nameDialog = dialog;
+    updateActions();
+}
+
+void MainWindow::setQuantityDialog(QuantityDialog* dialog)
+{
+    m_quantityDialog = dialog;
+    updateActions();
+}
+
+void MainWindow::setDateDialog(DateDialog* dialog)
+{
+    m_dateDialog = dialog;
+    updateActions();
+}
+
+void MainWindow::setMailSettings(std::function<MailSettings()> source)
+{
+    m_mailSettings = std::move(source);
+    updateActions();
+}
+
+void MainWindow::bindWindow(const char* actionName, QDialog* window)
+{
+    m_shownWindows.insert(QLatin1String(actionName), window);
+    action(QLatin1String(actionName))->setEnabled(window != nullptr);
+}
+
+void MainWindow::setWholesalers(QDialog* window)
+{
+    bindWindow("wholesalersAction", window);
+}
+void MainWindow::setServices(QDialog* window)
+{
+    bindWindow("servicesAction", window);
+}
+void MainWindow::setNotes(QDialog* window)
+{
+    bindWindow("notesAction", window);
+}
+void MainWindow::setAbout(QDialog* window)
+{
+    bindWindow("aboutAction", window);
+}
+void MainWindow::setSettings(QDialog* window)
+{
+    bindWindow("settingsAction", window);
+}
+
+void MainWindow::showWarehouse()
+{
+    if (!m_warehouse)
+        return;
+    m_warehouse->clearSearch();
+    m_warehouse->switchFilterOff();
+    m_warehouse->exec();
+}
+
+void MainWindow::showClients()
+{
+    if (!m_clients)
+        return;
+    m_clients->clearSearch();
+    m_clients->exec();
+}
+
+// --- state shown ----------------------------------------------------------------------------
+
+void MainWindow::run(const std::function<void()>& command)
+{
+    ErrorBox::guarded(this, command);
+    updateActions();
+    showTotals();
+}
+
+void MainWindow::updateActions()
+{
+    if (m_actions.isEmpty() || !m_searchField)
+        return;
+    const DbfTable& table = m_workspace.jobTable();
+    const bool open = m_workspace.isOpen();
+    const bool rows = open && !table.isEmpty();
+    const bool searching = !m_searchField->text().isEmpty();
+    const QList<DbfTable::Bookmark> shown = rows ? table.visibleRecords() : QList<DbfTable::Bookmark>();
+    const DbfTable::Bookmark current = rows ? table.currentRecord() : -1;
+    const bool onFirst = shown.isEmpty() || current == shown.first();
+    const bool onLast = shown.isEmpty() || current == shown.last();
+
+    auto enable = [this](const char* name, bool on) { action(QLatin1String(name))->setEnabled(on); };
+    enable("newJobAction", m_nameDialog && m_clients && m_dateDialog && m_jobRegister);
+    enable("openJobAction", bool(m_jobRegister));
+    enable("closeJobAction", open);
+    enable("addAction", open);
+    for (const char* name : {"deleteAction", "editAction", "printAction", "exportPdfAction"})
+        enable(name, rows);
+    enable("sendAction", rows && m_mailSettings && m_jobRegister);
+    enable("searchAction", rows || (open && searching));
+    enable("firstAction", rows && !onFirst);
+    enable("priorAction", rows && !onFirst);
+    enable("nextAction", rows && !onLast);
+    enable("lastAction", rows && !onLast);
+    enable("warehouseAction", bool(m_warehouse));
+    enable("clientsAction", bool(m_clients));
+
+    m_searchField->setEnabled(open && !m_searchWaitsForChange);
+    m_columnChooser->setEnabled(open && !m_searchWaitsForChange);
+    m_grid->setVisible(open);
+    if (open) {
+        setWindowTitle(baseCaption() + QStringLiteral(" - (") + m_workspace.tableFileName() +
+                       QLatin1Char(')'));
+    } else {
+        setWindowTitle(baseCaption());
+        action(QStringLiteral("searchAction"))->setChecked(false);
+        m_searchField->clear();
+    }
+}
+
+void MainWindow::showTotals()
+{
+    if (m_panels.size() < 7)
+        return;
+    if (!m_searchField->text().isEmpty()) {
+        m_panels[3]->clear();
+        m_panels[5]->clear();
+        return;
+    }
+    JobWorkspace::Totals totals;
+    ErrorBox::guarded(this, [&] { totals = m_workspace.totals(); });
+    m_panels[5]->setText(moneyPanelText(totals.gross));
+    m_panels[3]->setText(moneyPanelText(totals.net));
+}
+
+void MainWindow::onSearchApplied()
+{
+    m_panels[1]->setText(m_searchField->text().isEmpty() ? QString() : filteredNote);
+    showTotals();
+    updateActions();
+}
+
+void MainWindow::onSearchToggled(bool shown)
+{
+    // Hiding the panel keeps the search text and the filter.
+    m_searchPanel->setVisible(shown);
+    if (shown && m_searchField->isEnabled())
+        m_searchField->setFocus();
+}
+
+void MainWindow::clearSearch()
+{
+    if (!m_searchField->text().isEmpty())
+        m_searchField->clear();
+    m_workspace.jobTable().setFiltered(false);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_searchField || watched == m_grid) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_searchField->clear();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- job commands ---------------------------------------------------------------------------
+
+void MainWindow::createNewJob()
+{
+    if (!m_nameDialog || !m_clients || !m_dateDialog)
+        return;
+    m_nameDialog->setWindowTitle(QStringLiteral("Nowa robota"));
+    m_nameDialog->setText({});
+    if (m_nameDialog->exec() != QDialog::Accepted)
+        return;
+    clearSearch();
+    JobNaming::ensureFolder();
+    if (m_clients->exec() != QDialog::Accepted)
+        return;
+    const QString client = m_clients->currentValue(QStringLiteral("_naz_klien"));
+    const QString email = m_clients->currentValue(QStringLiteral("_email"));
+    const QString job = JobNaming::normalizedJobName(m_nameDialog->text());
+    JobNaming::check(client, job);
+    if (JobNaming::tableExists(client, job))
+        return;
+    m_dateDialog->setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
+    if (m_dateDialog->exec() != QDialog::Accepted)
+        return;
+    // A new job has nothing to search: the search waits for the job's first change.
+    m_searchWaitsForChange = m_workspace.createJob(client, email, job, m_dateDialog->date());
+}
+
+void MainWindow::openJob()
+{
+    if (!m_jobRegister || m_jobRegister->exec() != QDialog::Accepted)
+        return;
+    clearSearch();
+    m_workspace.openRegisterJob();
+}
+
+void MainWindow::closeJob()
+{
+    clearSearch();
+    m_workspace.closeJob();
+}
+
+void MainWindow::addMaterial()
+{
+    if (!m_workspace.isOpen() || !m_warehouse || !m_quantityDialog)
+        return;
+    if (!m_workspace.isEditable()) {
+        Prompts::info(this, QStringLiteral("Robota zakończona. Nie można dodawać"));
+        return;
+    }
+    m_warehouse->clearSearch();
+    m_warehouse->switchFilterOff();
+    if (m_warehouse->exec() != QDialog::Accepted)
+        return;
+    m_quantityDialog->setWindowTitle(quantityCaption);
+    m_quantityDialog->setText({});
+    if (m_quantityDialog->exec() != QDialog::Accepted)
+        return;
+    m_workspace.addMaterial(m_quantityDialog->text());
+}
+
+void MainWindow::editFromGrid()
+{
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
+        return;
+    if (!m_workspace.isEditable()) {
+        Prompts::info(this, QStringLiteral("Robota zakończona. Nie można edytować."));
+        return;
+    }
+    editMaterialQuantity();
+}
+
+void MainWindow::editMaterialQuantity()
+{
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_warehouse || !m_quantityDialog)
+        return;
+    if (!m_workspace.isEditable()) {
+        Prompts::info(this, QStringLiteral("Robota zakończona. Nie można edytować"));
+        return;
+    }
+    m_warehouse->clearSearch();
+    m_warehouse->switchFilterOff();
+    m_workspace.requireCurrentRowInWarehouse();
+    m_quantityDialog->setWindowTitle(quantityCaption);
+    m_quantityDialog->setText(m_workspace.jobTable().text(QStringLiteral("_ilosc")));
+    if (m_quantityDialog->exec() != QDialog::Accepted)
+        return;
+    m_workspace.editQuantity(m_quantityDialog->text());
+}
+
+void MainWindow::deleteMaterial()
+{
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_warehouse)
+        return;
+    if (!m_workspace.isEditable()) {
+        Prompts::info(this, QStringLiteral("Robota zakończona. Nie można usunąć"));
+        return;
+    }
+    const QString name = m_workspace.jobTable().text(QStringLiteral("_naz_tow"));
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + name +
+                                QStringLiteral(" z wykazu materiałów roboty?")))
+        return;
+    m_warehouse->clearSearch();
+    m_warehouse->switchFilterOff();
+    bool giveBack = false;
+    if (m_workspace.findCurrentRowInWarehouse())
+        giveBack = Prompts::ask(
+            this,
+            QStringLiteral(
+                "Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"));
+    m_workspace.deleteCurrentRow(giveBack);
+}
+
+void MainWindow::printJobList()
+{
+    if (m_workspace.isOpen() && !m_workspace.jobTable().isEmpty())
+        PreviewReport(this, m_report, jobListTemplate, m_workspace.displayName());
+}
+
+void MainWindow::exportJobListPdf()
+{
+    if (m_workspace.isOpen() && !m_workspace.jobTable().isEmpty())
+        ExportReportPdf(this, m_report, m_pdfDialog, jobListTemplate);
+}
+
+void MainWindow::sendJobList()
+{
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_mailSettings || !m_jobRegister)
+        return;
+    // The list goes to the open job's own register row, whatever row the register shows.
+    SendJobMaterialsList(this, *m_jobRegister->table(), m_workspace.clientName(), m_workspace.jobName(),
+                         m_workspace.jobTable(), m_panels[3]->text(), m_panels[5]->text(), m_mailSettings());
+}
+
+// --- the job register acting on the open job ------------------------------------------------
+
+QString MainWindow::openJobTableName() const
+{
+    return m_workspace.tableFileName();
+}
+
+void MainWindow::closeOpenJob()
+{
+    run([this] { closeJob(); });
+}
+
+void MainWindow::reopenJob(const QString& clientName, const QString& jobName)
+{
+    clearSearch();
+    // The window shows the outcome also when the table cannot be opened (the error goes on).
+    const auto refresh = qScopeGuard([this] {
+        updateActions();
+        showTotals();
+    });
+    m_workspace.reopenAs(clientName, jobName);
+}
+
+void MainWindow::openJobFinished()
+{
+    m_workspace.setEditable(false);
+}

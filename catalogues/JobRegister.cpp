@@ -1,0 +1,150 @@
+#include "catalogues/JobRegister.h"
+
+#include "catalogues/JobNaming.h"
+#include "catalogues/JobStatus.h"
+#include "catalogues/OpenJobHost.h"
+#include "store/AppError.h"
+#include "store/DbfTable.h"
+#include "store/TableLayouts.h"
+
+#include <QFile>
+
+namespace {
+
+// Renames a job table with its memo file, if it has one; false when the table's rename fails.
+bool renameJobFiles(const QString& from, const QString& to)
+{
+    if (!QFile::rename(from, to))
+        return false;
+    const QString fromMemo = DbfTable::memoFileFor(from);
+    if (QFile::exists(fromMemo) && !QFile::rename(fromMemo, DbfTable::memoFileFor(to))) {
+        QFile::rename(to, from);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+JobRegister::JobRegister(DbfTable& table) : m_table(table) {}
+
+QString JobRegister::currentClient() const
+{
+    return m_table.text(QStringLiteral("_naz_klien"));
+}
+
+QString JobRegister::currentJob() const
+{
+    return m_table.text(QStringLiteral("_naz_rob"));
+}
+
+bool JobRegister::currentIsRunning() const
+{
+    return m_table.isOpen() && !m_table.isEmpty() &&
+           m_table.text(QStringLiteral("_status")) == JobStatus::running();
+}
+
+bool JobRegister::currentIsOpenJob() const
+{
+    if (!m_host || !m_table.isOpen() || m_table.isEmpty())
+        return false;
+    const QString open = m_host->openJobTableName();
+    return !open.isEmpty() && open == JobNaming::tableFileName(currentClient(), currentJob());
+}
+
+QString JobRegister::acceptedJobName(const QString& clientName, const QString& typedJobName)
+{
+    const QString jobName = JobNaming::normalizedJobName(typedJobName);
+    JobNaming::check(clientName, jobName);
+    return jobName;
+}
+
+bool JobRegister::create(const Client& client, const QString& jobName, const QString& startDate)
+{
+    JobNaming::check(client.name, jobName);
+    JobNaming::ensureFolder();
+    if (JobNaming::tableExists(client.name, jobName))
+        return false;
+    DbfTable::create(JobNaming::folder(), JobNaming::tableFileName(client.name, jobName),
+                     TableLayouts::jobMaterials());
+
+    m_table.append();
+    m_table.setText(QStringLiteral("_data_rozp"), startDate);
+    m_table.setText(QStringLiteral("_status"), JobStatus::running());
+    m_table.setText(QStringLiteral("_naz_klien"), client.name);
+    m_table.setText(QStringLiteral("_naz_rob"), jobName);
+    m_table.setText(QStringLiteral("_mail_kli"), client.email);
+    m_table.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
+    m_table.post();
+    return true;
+}
+
+void JobRegister::deleteCurrent()
+{
+    if (m_table.isEmpty())
+        return;
+    if (currentIsOpenJob())
+        m_host->closeOpenJob();
+    m_table.remove();
+}
+
+bool JobRegister::renameCurrent(const Client& client, const QString& typedJobName)
+{
+    if (m_table.isEmpty())
+        return false;
+    const QString oldClient = currentClient();
+    const QString oldJob = currentJob();
+    const QString oldPath = JobNaming::tablePath(oldClient, oldJob);
+    if (!QFile::exists(oldPath))
+        return false;
+
+    const QString newJob = acceptedJobName(client.name, typedJobName);
+    const QString newPath = JobNaming::tablePath(client.name, newJob);
+    const bool moves = newPath != oldPath;
+    if (moves && QFile::exists(newPath))
+        throw AppError(QStringLiteral("Robota „%1” klienta „%2” już istnieje. Wybierz inną nazwę roboty "
+                                      "albo innego klienta.")
+                           .arg(newJob, client.name));
+
+    const bool wasOpen = currentIsOpenJob();
+    if (wasOpen)
+        m_host->closeOpenJob();
+
+    if (moves && !renameJobFiles(oldPath, newPath)) {
+        if (wasOpen)
+            m_host->reopenJob(oldClient, oldJob);
+        throw AppError(QStringLiteral("Nie można zmienić nazwy pliku %1 na %2.").arg(oldPath, newPath));
+    }
+
+    try {
+        m_table.edit();
+        m_table.setText(QStringLiteral("_naz_klien"), client.name);
+        m_table.setText(QStringLiteral("_naz_rob"), newJob);
+        m_table.setText(QStringLiteral("_mail_kli"), client.email);
+        m_table.post();
+    } catch (const AppError&) {
+        // The row still names the old file: give the file its old name back.
+        m_table.cancel();
+        if (moves)
+            renameJobFiles(newPath, oldPath);
+        if (wasOpen)
+            m_host->reopenJob(oldClient, oldJob);
+        throw;
+    }
+
+    if (wasOpen)
+        m_host->reopenJob(client.name, newJob);
+    return true;
+}
+
+void JobRegister::finishCurrent(const QString& endDate)
+{
+    if (m_table.isEmpty())
+        return;
+    if (currentIsOpenJob())
+        m_host->openJobFinished();
+    m_table.edit();
+    m_table.setText(QStringLiteral("_data_zako"), endDate);
+    m_table.setText(QStringLiteral("_status"), JobStatus::finished());
+    m_table.post();
+}

@@ -1,0 +1,455 @@
+#include "catalogues/MaterialEditor.h"
+
+#include "catalogues/CatalogueActions.h"
+#include "catalogues/PriceRules.h"
+#include "catalogues/StockBooking.h"
+#include "catalogues/WebSearch.h"
+#include "common/ErrorBox.h"
+#include "common/InputRules.h"
+#include "common/Money.h"
+#include "common/Prompts.h"
+#include "common/QuantityDialog.h"
+#include "store/PolishFormat.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString defaultRate = QStringLiteral("23");
+
+QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    bool first = true;
+    for (QWidget* w : widgets) {
+        layout->addWidget(w, first ? 1 : 0);
+        first = false;
+    }
+    return box;
+}
+
+QToolButton* toolButtonFor(QWidget* parent, QAction* action)
+{
+    auto* button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    return button;
+}
+
+} // namespace
+
+MaterialEditor::MaterialEditor(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("materialEditor"));
+    setWindowTitle(QStringLiteral("Nowy materiał"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    buildLayout();
+    wireRules();
+    ErrorBox::guarded(this, [this] {
+        m_producers.load();
+        m_producer->addItems(m_producers.items());
+        m_producer->setCurrentIndex(-1);
+    });
+    updateSearchActions();
+    updateOk();
+}
+
+void MaterialEditor::buildLayout()
+{
+    auto makeEdit = [this](const char* objectName) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(objectName));
+        return edit;
+    };
+    m_symbol = makeEdit("symbolInput");
+    m_catalogueNumber = makeEdit("catalogueNumberInput");
+    m_barCode = makeEdit("barCodeInput");
+    m_name = makeEdit("nameInput");
+    m_description = makeEdit("descriptionInput");
+    m_stock = makeEdit("stockInput");
+    m_stock->setReadOnly(true);
+    m_stock->setToolTip(QStringLiteral("Ilość, stan materiału w magazynie"));
+    m_purchasePrice = makeEdit("purchasePriceInput");
+    m_netPrice = makeEdit("netPriceInput");
+    m_vat = makeEdit("vatInput");
+    m_vat->setText(defaultRate);
+    m_grossPrice = makeEdit("grossPriceInput");
+    m_grossPrice->setReadOnly(true);
+    for (QLineEdit* amount : {m_stock, m_purchasePrice, m_netPrice, m_vat, m_grossPrice})
+        amount->setAlignment(Qt::AlignRight);
+
+    m_producer = new QComboBox(this);
+    m_producer->setObjectName(QStringLiteral("producerBox"));
+    m_producer->setEditable(true);
+    m_producer->setInsertPolicy(QComboBox::NoInsert);
+    m_unit = new QComboBox(this);
+    m_unit->setObjectName(QStringLiteral("unitBox"));
+    m_unit->setEditable(true);
+    m_unit->setInsertPolicy(QComboBox::NoInsert);
+    m_unit->addItems({QStringLiteral("SZT."), QStringLiteral("MB."), QStringLiteral("KM."),
+                      QStringLiteral("KG."), QStringLiteral("OPK."), QStringLiteral("L.")});
+    m_priceDate = new QDateEdit(this);
+    m_priceDate->setObjectName(QStringLiteral("priceDateInput"));
+    m_priceDate->setDisplayFormat(QLatin1String(PolishFormat::shortDatePattern));
+    m_priceDate->setCalendarPopup(true);
+    m_priceDate->setSpecialValueText(QStringLiteral(" ")); // a stored date that is no date shows empty
+
+    // Commands.
+    auto action = [this](const QString& text, const char* objectName) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(objectName));
+        return a;
+    };
+    m_searchCatalogueNumber = action(QStringLiteral("Szukaj"), "searchCatalogueNumberAction");
+    m_searchCatalogueNumber->setToolTip(QStringLiteral("Wyszukaj numer katalogowy w internecie"));
+    m_searchBarCode = action(QStringLiteral("Szukaj"), "searchBarCodeAction");
+    m_searchBarCode->setToolTip(QStringLiteral("Wyszukaj kad kreskowy w internecie"));
+    m_searchName = action(QStringLiteral("Szukaj"), "searchNameAction");
+    m_searchName->setToolTip(QStringLiteral("Wyszukaj nazwę materiału  w internecie"));
+    for (QAction* a : {m_searchCatalogueNumber, m_searchBarCode, m_searchName})
+        a->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    m_stockMenu = new QMenu(this);
+    m_addStock = m_stockMenu->addAction(QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
+    m_addStock->setObjectName(QStringLiteral("addStockAction"));
+    m_addStock->setShortcut(Qt::Key_Insert);
+    m_subtractStock = m_stockMenu->addAction(QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
+    m_subtractStock->setObjectName(QStringLiteral("subtractStockAction"));
+    m_subtractStock->setShortcut(Qt::Key_Delete);
+    m_zeroStock = m_stockMenu->addAction(QStringLiteral("Wyzerój stan materiału"));
+    m_zeroStock->setObjectName(QStringLiteral("zeroStockAction"));
+    m_stockButton = new QToolButton(this);
+    m_stockButton->setObjectName(QStringLiteral("stockButton"));
+    m_stockButton->setText(QStringLiteral("..."));
+    m_stockButton->setToolTip(QStringLiteral("Dodaj/usuń ilość materiału"));
+    m_stockButton->setAccessibleName(QStringLiteral("Dodaj/usuń ilość materiału"));
+
+    m_imageMenu = new QMenu(this);
+    m_imagesByCatalogueNumber = m_imageMenu->addAction(QStringLiteral("Po numerze katalogowym"));
+    m_imagesByCatalogueNumber->setObjectName(QStringLiteral("imagesByCatalogueNumberAction"));
+    m_imagesByName = m_imageMenu->addAction(QStringLiteral("Po nazwie materiału"));
+    m_imagesByName->setObjectName(QStringLiteral("imagesByNameAction"));
+    m_imagesByBarCode = m_imageMenu->addAction(QStringLiteral("Po kodzie kreskowym"));
+    m_imagesByBarCode->setObjectName(QStringLiteral("imagesByBarCodeAction"));
+    m_imageSearchButton = new QToolButton(this);
+    m_imageSearchButton->setObjectName(QStringLiteral("imageSearchButton"));
+    m_imageSearchButton->setText(QStringLiteral("Wyszukaj zdjęcie w internecie"));
+    m_loadPicture = action(QStringLiteral("Załaduj obrazek"), "loadPictureAction");
+
+    m_producerMenu = new QMenu(this);
+    m_removeProducer = m_producerMenu->addAction(QStringLiteral("Usuń"));
+    m_removeProducer->setObjectName(QStringLiteral("removeProducerAction"));
+    m_producer->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // Form.
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Symbol/Indeks"), m_symbol);
+    form->addRow(QStringLiteral("Nr.katalogowy"),
+                 row(this, {m_catalogueNumber, toolButtonFor(this, m_searchCatalogueNumber)}));
+    form->addRow(QStringLiteral("Kod kreskowy"),
+                 row(this, {m_barCode, toolButtonFor(this, m_searchBarCode)}));
+    form->addRow(QStringLiteral("Producent"), m_producer);
+    form->addRow(QStringLiteral("Nazwa materiału"), m_name);
+    form->addRow(QStringLiteral("Opis"), row(this, {m_description, toolButtonFor(this, m_searchName)}));
+    form->addRow(QStringLiteral("J.m."), m_unit);
+    form->addRow(QStringLiteral("Stan"), row(this, {m_stock, m_stockButton}));
+
+    auto* buying = new QGroupBox(QStringLiteral("Kupno"), this);
+    auto* buyingForm = new QFormLayout(buying);
+    buyingForm->addRow(QStringLiteral("Cena zakupu netto"),
+                       row(this, {m_purchasePrice, new QLabel(QStringLiteral("zł."), this)}));
+    auto* selling = new QGroupBox(QStringLiteral("Sprzedaż"), this);
+    auto* sellingForm = new QFormLayout(selling);
+    sellingForm->addRow(QStringLiteral("Cena netto za j.m."),
+                        row(this, {m_netPrice, new QLabel(QStringLiteral("zł."), this)}));
+    sellingForm->addRow(QStringLiteral("VAT"), row(this, {m_vat, new QLabel(QStringLiteral("%"), this)}));
+    sellingForm->addRow(QStringLiteral("Cena brutto za j.m."),
+                        row(this, {m_grossPrice, new QLabel(QStringLiteral("zł."), this)}));
+    sellingForm->addRow(QStringLiteral("Cena z dnia"), m_priceDate);
+    // Rows that hold a box: tie each label to its input, for screen readers and Alt keys.
+    for (QFormLayout* f : {form, buyingForm, sellingForm})
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (auto* label = qobject_cast<QLabel*>(f->itemAt(i, QFormLayout::LabelRole)
+                                                        ? f->itemAt(i, QFormLayout::LabelRole)->widget()
+                                                        : nullptr))
+                if (QWidget* field = f->itemAt(i, QFormLayout::FieldRole)->widget())
+                    if (auto* edit = field->findChild<QLineEdit*>())
+                        label->setBuddy(edit);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addWidget(buying);
+    left->addWidget(selling);
+
+    m_pictureLabel = new QLabel(this);
+    m_pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    m_pictureLabel->setAlignment(Qt::AlignCenter);
+    m_pictureLabel->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_pictureLabel);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumSize(240, 181);
+    auto* right = new QVBoxLayout;
+    right->addWidget(scroll, 1);
+    right->addWidget(m_imageSearchButton);
+    auto* loadButton = new QPushButton(m_loadPicture->text(), this);
+    loadButton->setObjectName(QStringLiteral("loadPictureButton"));
+    connect(loadButton, &QPushButton::clicked, m_loadPicture, &QAction::trigger);
+    right->addWidget(loadButton);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right);
+
+    QDialogButtonBox* buttons = CatalogueActions::okCancelButtons(
+        this, QStringLiteral("&OK"), QStringLiteral("&Anuluj"), &m_okButton, &m_cancelButton);
+    // "&Anuluj" also shows the whole warehouse list again.
+    connect(buttons, &QDialogButtonBox::rejected, this, &MaterialEditor::filterOff);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(buttons);
+}
+
+void MaterialEditor::wireRules()
+{
+    for (QLineEdit* upper : {m_symbol, m_catalogueNumber, m_name, m_producer->lineEdit(), m_unit->lineEdit()})
+        InputRules::capitals(upper);
+    InputRules::DecimalKeyFilter(m_stock);
+    InputRules::DecimalKeyFilter(m_grossPrice);
+    InputRules::amount(m_purchasePrice, [this] { updateOk(); });
+    InputRules::amount(m_netPrice, [this] {
+        updateOk();
+        updateGrossPrice();
+    });
+    InputRules::digits(m_vat, defaultRate, [this] {
+        updateOk();
+        updateGrossPrice();
+    });
+
+    for (QLineEdit* watched : {m_symbol, m_catalogueNumber, m_barCode, m_stock})
+        connect(watched, &QLineEdit::textChanged, this, [this] {
+            updateOk();
+            updateSearchActions();
+        });
+    connect(m_name, &QLineEdit::textChanged, this, &MaterialEditor::onNameChanged);
+    connect(m_unit, &QComboBox::editTextChanged, this, &MaterialEditor::updateOk);
+    connect(m_producer, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_removeProducer->setEnabled(!text.isEmpty()); });
+    m_producer->installEventFilter(this); // the combo box takes the focus for its line edit
+    connect(m_producer->lineEdit(), &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_producerMenu->popup(m_producer->lineEdit()->mapToGlobal(at)); });
+    m_removeProducer->setEnabled(false);
+    connect(m_removeProducer, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { removeProducer(); }); });
+
+    auto openSearch = [this](QAction* action, QLineEdit* input, bool images) {
+        connect(action, &QAction::triggered, this, [this, input, images] {
+            const QString text = input->text();
+            if (!text.isEmpty())
+                Prompts::instance().openUrl(images ? WebSearch::imageSearch(text)
+                                                   : WebSearch::pageSearch(text));
+        });
+    };
+    openSearch(m_searchCatalogueNumber, m_catalogueNumber, false);
+    openSearch(m_searchBarCode, m_barCode, false);
+    openSearch(m_searchName, m_name, false);
+    openSearch(m_imagesByCatalogueNumber, m_catalogueNumber, true);
+    openSearch(m_imagesByName, m_name, true);
+    openSearch(m_imagesByBarCode, m_barCode, true);
+
+    connect(m_stockMenu, &QMenu::aboutToShow, this,
+            [this] { m_zeroStock->setEnabled(!StockBooking::isZero(m_stock->text())); });
+    connect(m_stockButton, &QToolButton::clicked, this,
+            [this] { openMenuBelow(m_stockMenu, m_stockButton); });
+    connect(m_imageSearchButton, &QToolButton::clicked, this,
+            [this] { openMenuBelow(m_imageMenu, m_imageSearchButton); });
+    connect(m_addStock, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { changeStock(true); }); });
+    connect(m_subtractStock, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { changeStock(false); }); });
+    connect(m_zeroStock, &QAction::triggered, this, [this] { m_stock->setText(QStringLiteral("0")); });
+    connect(m_loadPicture, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { loadPicture(); }); });
+}
+
+void MaterialEditor::setQuantityDialog(QuantityDialog* dialog)
+{
+    m_quantityDialog = dialog;
+}
+
+void MaterialEditor::prepareNew()
+{
+    for (QLineEdit* edit : {m_symbol, m_catalogueNumber, m_barCode, m_name, m_description})
+        edit->clear();
+    m_producer->setEditText({});
+    m_unit->setEditText(QStringLiteral("SZT."));
+    m_stock->setText(QStringLiteral("0"));
+    m_purchasePrice->setText(InputRules::defaultAmount);
+    m_netPrice->setText(InputRules::defaultAmount);
+    // Not left to the net price's change reaction: the text may already be "0,00".
+    updateGrossPrice();
+    m_priceDate->setDate(QDate::currentDate());
+    setPicture({});
+}
+
+void MaterialEditor::setFields(const MaterialFields& f)
+{
+    m_symbol->setText(f.symbol);
+    m_catalogueNumber->setText(f.catalogueNumber);
+    m_barCode->setText(f.barCode);
+    m_producer->setEditText(f.producer);
+    m_name->setText(f.name);
+    m_description->setText(f.description);
+    m_unit->setEditText(f.unit);
+    m_stock->setText(f.stock);
+    m_purchasePrice->setText(f.purchasePrice);
+    m_netPrice->setText(f.netPrice);
+    m_vat->setText(f.vatRate);
+    m_grossPrice->setText(f.grossPrice); // after net and rate: shown as stored
+    const QDate date = PolishFormat::parseDate(f.priceDate);
+    m_priceDate->setDate(date.isValid() ? date : m_priceDate->minimumDate());
+}
+
+MaterialFields MaterialEditor::fields() const
+{
+    MaterialFields f;
+    f.symbol = m_symbol->text();
+    f.catalogueNumber = m_catalogueNumber->text();
+    f.barCode = m_barCode->text();
+    f.producer = m_producer->currentText();
+    f.name = m_name->text();
+    f.description = m_description->text();
+    f.unit = m_unit->currentText();
+    f.stock = m_stock->text();
+    f.purchasePrice = m_purchasePrice->text();
+    f.netPrice = m_netPrice->text();
+    f.vatRate = m_vat->text();
+    f.grossPrice = m_grossPrice->text();
+    f.priceDate = m_priceDate->date() == m_priceDate->minimumDate()
+                      ? QString()
+                      : PolishFormat::formatDate(m_priceDate->date());
+    return f;
+}
+
+void MaterialEditor::setPicture(const MaterialPicture& picture)
+{
+    m_picture = picture;
+    const QImage image = picture.image();
+    if (image.isNull())
+        m_pictureLabel->clear();
+    else
+        m_pictureLabel->setPixmap(QPixmap::fromImage(image));
+}
+
+void MaterialEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_symbol->setFocus();
+}
+
+bool MaterialEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_producer && event->type() == QEvent::FocusOut)
+        ErrorBox::guarded(this, [this] { keepProducer(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void MaterialEditor::onNameChanged()
+{
+    const QString name = m_name->text();
+    if (name.isEmpty())
+        emit filterOff();
+    else if (windowTitle() == addCaption())
+        emit liveNameFilter(name);
+    updateOk();
+    updateSearchActions();
+}
+
+void MaterialEditor::updateSearchActions()
+{
+    m_searchCatalogueNumber->setEnabled(!m_catalogueNumber->text().isEmpty());
+    m_imagesByCatalogueNumber->setEnabled(!m_catalogueNumber->text().isEmpty());
+    m_searchName->setEnabled(!m_name->text().isEmpty());
+    m_imagesByName->setEnabled(!m_name->text().isEmpty());
+    m_searchBarCode->setEnabled(!m_barCode->text().isEmpty());
+    m_imagesByBarCode->setEnabled(!m_barCode->text().isEmpty());
+}
+
+void MaterialEditor::updateOk()
+{
+    m_okButton->setEnabled(PriceRules::materialCanBeSaved(
+        m_symbol->text(), m_catalogueNumber->text(), m_barCode->text(), m_name->text(), m_netPrice->text()));
+}
+
+void MaterialEditor::updateGrossPrice()
+{
+    // A price still being typed (a lone comma) is no number yet: the gross price waits for it.
+    FixedMoney net;
+    if (!TryParseMoney(m_netPrice->text(), &net) || m_vat->text().isEmpty())
+        return;
+    m_grossPrice->setText(PriceRules::grossPrice(m_netPrice->text(), m_vat->text()));
+}
+
+void MaterialEditor::changeStock(bool add)
+{
+    if (!m_quantityDialog)
+        m_quantityDialog = new QuantityDialog(this);
+    m_quantityDialog->setWindowTitle(add ? QStringLiteral("Ilość przyjmowanego materiału")
+                                         : QStringLiteral("Ilość usuwanego materiału"));
+    m_quantityDialog->setText(QStringLiteral("0"));
+    if (m_quantityDialog->exec() != QDialog::Accepted)
+        return;
+    const QString quantity = m_quantityDialog->text();
+    m_stock->setText(add ? StockBooking::bookIn(m_stock->text(), quantity)
+                         : StockBooking::bookOut(m_stock->text(), quantity));
+}
+
+void MaterialEditor::loadPicture()
+{
+    const QString file =
+        Prompts::instance().openFileName(this, QStringLiteral("Załaduj obrazek"), QString(),
+                                         QStringLiteral("Grafika (*.jpeg *.jpg);;Grafika (*.png)"));
+    if (file.isEmpty())
+        return;
+    setPicture(MaterialPicture::fromFile(file));
+}
+
+void MaterialEditor::keepProducer()
+{
+    const QString name = m_producer->currentText();
+    if (m_producers.add(name))
+        m_producer->addItem(name);
+}
+
+void MaterialEditor::removeProducer()
+{
+    const QString name = m_producer->currentText();
+    if (!m_producers.remove(name))
+        return;
+    const int at = m_producer->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0) {
+        m_producer->removeItem(at);
+        m_producer->setEditText(name);
+    }
+    m_removeProducer->setEnabled(false);
+}
+
+void MaterialEditor::openMenuBelow(QMenu* menu, QWidget* button)
+{
+    menu->popup(button->mapToGlobal(QPoint(1, button->height() + 1)));
+}

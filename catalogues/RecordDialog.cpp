@@ -1,0 +1,116 @@
+#include "catalogues/RecordDialog.h"
+
+#include "catalogues/CatalogueActions.h"
+#include "common/InputRules.h"
+#include "common/OkRule.h"
+#include "store/DbfTable.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RecordDialog::RecordDialog(const QString& caption, const QList<Input>& inputs, QWidget* parent)
+    : QDialog(parent), m_inputs(inputs)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* layout = new QVBoxLayout(this);
+    QFormLayout* form = nullptr;
+    QString group;
+    for (const Input& in : m_inputs) {
+        if (!form || in.group != group) {
+            group = in.group;
+            form = new QFormLayout;
+            if (group.isEmpty()) {
+                layout->addLayout(form);
+            } else {
+                auto* box = new QGroupBox(group, this);
+                box->setLayout(form);
+                layout->addWidget(box);
+            }
+        }
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(in.column.mid(1) + QStringLiteral("Input"));
+        edit->setMinimumWidth(320);
+        InputRules::capitals(edit);
+        if (in.digitsAndDash)
+            InputRules::DigitDashKeyFilter(edit);
+        form->addRow(in.label, edit);
+        m_edits.append(edit);
+    }
+
+    layout->addWidget(CatalogueActions::okCancelButtons(this, QStringLiteral("OK"), QStringLiteral("Anuluj"),
+                                                        &m_okButton, &m_cancelButton));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* rule = new OkRule(m_okButton, [this] {
+        for (const QLineEdit* edit : std::as_const(m_edits))
+            if (!edit->text().isEmpty())
+                return true;
+        return false;
+    });
+    for (QLineEdit* edit : std::as_const(m_edits))
+        rule->watch(edit);
+    rule->reevaluate();
+}
+
+QStringList RecordDialog::values() const
+{
+    QStringList list;
+    for (const QLineEdit* edit : m_edits)
+        list << edit->text();
+    return list;
+}
+
+void RecordDialog::setValues(const QStringList& values)
+{
+    for (qsizetype i = 0; i < m_edits.size(); ++i)
+        m_edits[i]->setText(i < values.size() ? values[i] : QString());
+}
+
+void RecordDialog::clearValues()
+{
+    setValues({});
+}
+
+void RecordDialog::loadFrom(const DbfTable& table)
+{
+    QStringList list;
+    for (const Input& in : std::as_const(m_inputs))
+        list << table.text(in.column);
+    setValues(list);
+}
+
+void RecordDialog::storeTo(DbfTable& table) const
+{
+    for (qsizetype i = 0; i < m_inputs.size(); ++i)
+        table.setText(m_inputs[i].column, m_edits[i]->text());
+}
+
+bool RecordDialog::execAndWrite(DbfTable& table, const QString& caption, bool append)
+{
+    setWindowTitle(caption);
+    if (exec() != QDialog::Accepted)
+        return false;
+    CatalogueActions::writeRow(table, append, [&] { storeTo(table); });
+    return true;
+}
+
+QLineEdit* RecordDialog::input(const QString& column) const
+{
+    for (qsizetype i = 0; i < m_inputs.size(); ++i)
+        if (m_inputs[i].column == column)
+            return m_edits[i];
+    return nullptr;
+}
+
+void RecordDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_edits.isEmpty())
+        m_edits.first()->setFocus();
+}

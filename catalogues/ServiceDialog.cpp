@@ -1,0 +1,145 @@
+#include "catalogues/ServiceDialog.h"
+
+#include "catalogues/CatalogueActions.h"
+#include "catalogues/PriceRules.h"
+#include "common/InputRules.h"
+#include "common/Money.h"
+#include "common/OkRule.h"
+#include "common/Prompts.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString defaultRate = QStringLiteral("23");
+
+QWidget* withUnit(QWidget* parent, QLineEdit* input, const QString& unit)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(input, 1);
+    row->addWidget(new QLabel(unit, box));
+    return box;
+}
+
+} // namespace
+
+ServiceDialog::ServiceDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Nowa usługa"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("serviceNameInput"));
+    m_name->setMinimumWidth(360);
+    m_vat = new QLineEdit(defaultRate, this);
+    m_vat->setObjectName(QStringLiteral("vatRateInput"));
+    m_net = new QLineEdit(InputRules::defaultAmount, this);
+    m_net->setObjectName(QStringLiteral("netPriceInput"));
+    m_gross = new QLineEdit(InputRules::defaultAmount, this);
+    m_gross->setObjectName(QStringLiteral("grossPriceInput"));
+    m_gross->setEnabled(false);
+    for (QLineEdit* amount : {m_vat, m_net, m_gross})
+        amount->setAlignment(Qt::AlignRight);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Nazwa usługi"), m_name);
+    form->addRow(QStringLiteral("Stawka VAT"), withUnit(this, m_vat, QStringLiteral("%")));
+    form->addRow(QStringLiteral("Cena netto"), withUnit(this, m_net, QStringLiteral("zł")));
+    form->addRow(QStringLiteral("Cena brutto"), withUnit(this, m_gross, QStringLiteral("zł")));
+    // The rows with a unit hold a box: tie each label to its input for screen readers.
+    for (QLineEdit* input : {m_vat, m_net, m_gross})
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(input->parentWidget())))
+            label->setBuddy(input);
+    layout->addLayout(form);
+
+    layout->addWidget(CatalogueActions::okCancelButtons(this, QStringLiteral("OK"), QStringLiteral("Anuluj"),
+                                                        &m_okButton, &m_cancelButton));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    InputRules::capitals(m_name);
+    InputRules::digits(m_vat, defaultRate, [this] { recomputeGross(); });
+    InputRules::amount(m_net, [this] { recomputeGross(); });
+    InputRules::DecimalKeyFilter(m_gross);
+    m_vat->installEventFilter(this);
+    new OkRule(m_okButton, [this] { return !m_name->text().isEmpty(); }, {m_name});
+}
+
+void ServiceDialog::prepareNew(const QString& name)
+{
+    m_name->setText(name);
+    m_net->setText(InputRules::defaultAmount);
+    m_vat->setText(defaultRate);
+    // Net and rate may already hold these texts, so no change reaction would run: the gross
+    // price of the last service shown would stay.
+    recomputeGross();
+}
+
+void ServiceDialog::setValues(const QString& name, const QString& netPrice, const QString& vatRate,
+                              const QString& grossPrice)
+{
+    m_name->setText(name);
+    m_net->setText(netPrice);
+    m_vat->setText(vatRate);
+    m_gross->setText(grossPrice);
+}
+
+QString ServiceDialog::name() const
+{
+    return m_name->text();
+}
+QString ServiceDialog::netPrice() const
+{
+    return m_net->text();
+}
+QString ServiceDialog::vatRate() const
+{
+    return m_vat->text();
+}
+QString ServiceDialog::grossPrice() const
+{
+    return m_gross->text();
+}
+
+void ServiceDialog::recomputeGross()
+{
+    // A price still being typed (a lone comma) is no number yet: the gross price waits for it.
+    FixedMoney net;
+    if (!TryParseMoney(m_net->text(), &net) || m_vat->text().isEmpty())
+        return;
+    m_gross->setText(PriceRules::grossPrice(m_net->text(), m_vat->text()));
+}
+
+void ServiceDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_name->setFocus();
+}
+
+bool ServiceDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_vat && event->type() == QEvent::FocusOut && m_vat->text() == QStringLiteral("0"))
+        // After the focus change has settled, so that taking the focus back sticks.
+        QTimer::singleShot(0, this, &ServiceDialog::refuseZeroRate);
+    return QDialog::eventFilter(watched, event);
+}
+
+void ServiceDialog::refuseZeroRate()
+{
+    if (m_vat->text() != QStringLiteral("0"))
+        return;
+    m_vat->setText(defaultRate);
+    m_vat->selectAll();
+    Prompts::warn(this, QStringLiteral("Wartość nie może być 0"));
+    m_vat->setFocus();
+}

@@ -1,0 +1,328 @@
+#include "catalogues/WarehouseWindow.h"
+
+#include "catalogues/CatalogueActions.h"
+#include "catalogues/MaterialEditor.h"
+#include "catalogues/StockBooking.h"
+#include "catalogues/WebSearch.h"
+#include "common/ErrorBox.h"
+#include "common/Prompts.h"
+#include "common/QuantityDialog.h"
+#include "common/report/ReportActions.h"
+#include "store/MaterialKeyCounter.h"
+#include "store/SchemaUpgrade.h"
+#include "store/TableLayouts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString pictureFilter = QStringLiteral("Grafika (*.jpeg *.jpg);;Grafika (*.png)");
+} // namespace
+
+WarehouseWindow::WarehouseWindow(QWidget* parent)
+    : CatalogueWindow({QStringLiteral("Dodaj do magazynu"), QStringLiteral("addMaterialAction")},
+                      {QStringLiteral("Usuń z magazynu"), QStringLiteral("deleteMaterialAction")},
+                      {QStringLiteral("Edycja"), QStringLiteral("editMaterialAction")}, parent)
+{
+    setObjectName(QStringLiteral("warehouseWindow"));
+    setWindowTitle(QStringLiteral("Magazyn"));
+    grid()->setAccessibleName(QStringLiteral("Magazyn"));
+    buildSidePane();
+    buildCommands();
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    setGridColumns({
+        {QStringLiteral("_symbol"), QStringLiteral("Symbol")},
+        {QStringLiteral("_nr_kat"), QStringLiteral("Nr.katalogowy")},
+        {QStringLiteral("_kod"), QStringLiteral("Kod kreskowy")},
+        {QStringLiteral("_producent"), QStringLiteral("Producent")},
+        {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), Qt::AlignLeft | Qt::AlignVCenter, false,
+         true},
+        {QStringLiteral("_jm"), QStringLiteral("J.m."), centre},
+        {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
+        {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto za j.m."), right},
+        {QStringLiteral("_st_vat"), QStringLiteral("VAT %"), centre},
+        {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto za j.m."), right},
+        {QStringLiteral("_cenazdnia"), QStringLiteral("Cena z dnia")},
+    });
+    setSearchColumns({{QStringLiteral("Nr. katalogowy"), QStringLiteral("_nr_kat")},
+                      {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
+                      {QStringLiteral("Symbol/Indeks"), QStringLiteral("_symbol")},
+                      {QStringLiteral("Kod kreskowy"), QStringLiteral("_kod")}},
+                     0);
+    m_report.setDataSet(QStringLiteral("materials"), *table());
+
+    openDataTable(QStringLiteral("materiały.dbf"), [this] {
+        table()->last();
+        SchemaUpgrade(*table(), 15, QStringLiteral("convert_tmp.dbf"), TableLayouts::materials());
+        table()->last(); // also after the upgrade opened the table again
+    });
+}
+
+void WarehouseWindow::buildSidePane()
+{
+    auto* pane = new QSplitter(Qt::Vertical, this);
+    pane->setObjectName(QStringLiteral("sidePane"));
+    m_pictureLabel = new QLabel(pane);
+    m_pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    m_pictureLabel->setAlignment(Qt::AlignCenter);
+    m_pictureLabel->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
+    auto* scroll = new QScrollArea(pane);
+    scroll->setWidget(m_pictureLabel);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(181);
+    pane->addWidget(scroll);
+
+    auto* descriptionBox = new QWidget(pane);
+    auto* layout = new QVBoxLayout(descriptionBox);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QLabel(QStringLiteral("Opis"), descriptionBox);
+    m_descriptionLabel = new QLabel(descriptionBox);
+    m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
+    m_descriptionLabel->setWordWrap(true);
+    m_descriptionLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    heading->setBuddy(m_descriptionLabel);
+    layout->addWidget(heading);
+    layout->addWidget(m_descriptionLabel, 1);
+    pane->addWidget(descriptionBox);
+
+    pane->setFixedWidth(240);
+    gridSplitter()->addWidget(pane);
+}
+
+void WarehouseWindow::buildCommands()
+{
+    using CatalogueActions::addToolAction;
+    toolBar()->addSeparator();
+    m_printAction =
+        addToolAction(this, toolBar(), QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"),
+                      QStringLiteral("printAction"), QStyle::SP_DialogSaveButton);
+    toolBar()->addSeparator();
+    m_infoAction = addToolAction(this, toolBar(), QStringLiteral("Informacje"),
+                                 QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"),
+                                 QStringLiteral("informationAction"), QStyle::SP_MessageBoxInformation);
+    m_savePictureAction = addToolAction(this, toolBar(), QStringLiteral("Zapisz zdjęcie"),
+                                        QStringLiteral("Zapisz zdjęcie towaru"),
+                                        QStringLiteral("savePictureAction"), QStyle::SP_DialogSaveButton);
+
+    // The grid's context menu, also dropped down by "Informacje".
+    m_infoMenu = new QMenu(this);
+    QMenu* web = m_infoMenu->addMenu(QStringLiteral("Znajdź w internecie"));
+    m_webByCatalogueNumber = web->addAction(QStringLiteral("Po numerze katalogowym"));
+    m_webByCatalogueNumber->setObjectName(QStringLiteral("searchByCatalogueNumberAction"));
+    m_webByName = web->addAction(QStringLiteral("Po nazwie materiału"));
+    m_webByName->setObjectName(QStringLiteral("searchByNameAction"));
+    m_infoMenu->addSeparator();
+    m_stockIn = m_infoMenu->addAction(QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
+    m_stockIn->setObjectName(QStringLiteral("stockInAction"));
+    m_stockOut = m_infoMenu->addAction(QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
+    m_stockOut->setObjectName(QStringLiteral("stockOutAction"));
+    m_infoMenu->addSeparator();
+    m_purchasePrice = m_infoMenu->addAction(QStringLiteral("Cena zakupu netto"));
+    m_purchasePrice->setObjectName(QStringLiteral("purchasePriceAction"));
+    m_infoAction->setMenu(m_infoMenu);
+    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_infoAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_infoMenu->popup(grid()->viewport()->mapToGlobal(at)); });
+
+    for (QAction* rowAction : {m_printAction, m_infoAction})
+        addRowAction(rowAction);
+
+    auto guardedSlot = [this](QAction* action, void (WarehouseWindow::*method)()) {
+        connect(action, &QAction::triggered, this,
+                [this, method] { ErrorBox::guarded(this, [this, method] { (this->*method)(); }); });
+    };
+    guardedSlot(m_printAction, &WarehouseWindow::print);
+    guardedSlot(m_savePictureAction, &WarehouseWindow::savePicture);
+    guardedSlot(m_purchasePrice, &WarehouseWindow::showPurchasePrice);
+    connect(m_stockIn, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { bookStock(true); }); });
+    connect(m_stockOut, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { bookStock(false); }); });
+    connect(m_webByCatalogueNumber, &QAction::triggered, this, [this] {
+        if (hasRows())
+            Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(QStringLiteral("_nr_kat"))));
+    });
+    connect(m_webByName, &QAction::triggered, this, [this] {
+        if (hasRows())
+            Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(QStringLiteral("_naz_tow"))));
+    });
+}
+
+void WarehouseWindow::setMaterialEditor(MaterialEditor* editor)
+{
+    if (m_editor)
+        disconnect(m_editor, nullptr, this, nullptr);
+    m_editor = editor;
+    if (!m_editor)
+        return;
+    connect(m_editor, &MaterialEditor::liveNameFilter, this, &WarehouseWindow::filterByTypedName);
+    connect(m_editor, &MaterialEditor::filterOff, this, &ListWindow::switchFilterOff);
+}
+
+MaterialEditor* WarehouseWindow::materialEditor()
+{
+    if (!m_editor)
+        setMaterialEditor(new MaterialEditor(this));
+    return m_editor;
+}
+
+void WarehouseWindow::setQuantityDialog(QuantityDialog* dialog)
+{
+    m_quantityDialog = dialog;
+}
+
+QuantityDialog* WarehouseWindow::quantityDialog()
+{
+    if (!m_quantityDialog)
+        m_quantityDialog = new QuantityDialog(this);
+    return m_quantityDialog;
+}
+
+void WarehouseWindow::updateActions()
+{
+    ListWindow::updateActions();
+    if (!m_savePictureAction)
+        return; // still being built
+    const bool rows = hasRows();
+    // Read defensively: until the upgrade has run, an older table may lack a column.
+    auto value = [&](const QString& column) {
+        return rows && table()->hasField(column) ? table()->text(column) : QString();
+    };
+    const QString pictureColumn = QStringLiteral("_graphic");
+    m_picture = rows && table()->hasField(pictureColumn)
+                    ? MaterialPicture::fromBlob(table()->blob(pictureColumn))
+                    : MaterialPicture();
+    const QImage image = m_picture.image();
+    if (image.isNull())
+        m_pictureLabel->clear();
+    else
+        m_pictureLabel->setPixmap(QPixmap::fromImage(image));
+    m_savePictureAction->setEnabled(rows && !image.isNull());
+    m_webByCatalogueNumber->setEnabled(!value(QStringLiteral("_nr_kat")).isEmpty());
+    m_webByName->setEnabled(!value(QStringLiteral("_naz_tow")).isEmpty());
+    m_purchasePrice->setEnabled(!value(QStringLiteral("_ce_zak_ne")).isEmpty());
+    m_descriptionLabel->setText(value(QStringLiteral("_opis")));
+}
+
+void WarehouseWindow::filterByTypedName(const QString& name)
+{
+    // The list behind the editor shows the materials named like the one being added. The
+    // search field carries the text so that emptying it afterwards ends this filter too.
+    {
+        const QSignalBlocker block(searchField());
+        searchField()->setText(name);
+    }
+    ApplySearchFilter();
+}
+
+void WarehouseWindow::addRecord()
+{
+    if (!table()->isOpen())
+        return;
+    MaterialEditor* editor = materialEditor();
+    editor->setWindowTitle(MaterialEditor::addCaption());
+    columnChooser()->setCurrentIndex(1); // the name, so that the typed name narrows the list
+    switchFilterOff();
+    editor->prepareNew();
+    if (editor->exec() == QDialog::Accepted) {
+        // The counter is written before the row: should it fail, no material is added, where
+        // writing it afterwards would hand the same key to every following material.
+        const int number = MaterialKeyCounter::next();
+        MaterialKeyCounter::store(number);
+        CatalogueActions::writeRow(*table(), true, [&] {
+            table()->setText(QStringLiteral("_klucz"), MaterialKeyCounter::keyFor(number));
+            editor->fields().writeTo(*table());
+            table()->setBlob(QStringLiteral("_graphic"), editor->picture().toBlob());
+        });
+        clearSearch();
+        ApplySearchFilter();
+        table()->last(); // the new material
+        return;
+    }
+    clearSearch();
+    ApplySearchFilter();
+}
+
+void WarehouseWindow::editRecord()
+{
+    MaterialEditor* editor = materialEditor();
+    editor->setWindowTitle(MaterialEditor::editCaption());
+    editor->setPicture(MaterialPicture::fromBlob(table()->blob(QStringLiteral("_graphic"))));
+    editor->setFields(MaterialFields::fromRow(*table()));
+    if (editor->exec() == QDialog::Accepted)
+        CatalogueActions::writeRow(*table(), false, [&] {
+            editor->fields().writeTo(*table());
+            table()->setBlob(QStringLiteral("_graphic"), editor->picture().toBlob());
+        });
+    if (!searchField()->text().isEmpty()) {
+        ApplySearchFilter(); // the editor's "Anuluj" switched the filter off
+        searchField()->end(false);
+    }
+}
+
+void WarehouseWindow::deleteRecord()
+{
+    if (Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + table()->text(QStringLiteral("_naz_tow")) +
+                               QStringLiteral(" z magazynu?")))
+        table()->remove();
+}
+
+void WarehouseWindow::bookStock(bool in)
+{
+    if (!hasRows())
+        return; // no material to book onto
+    QuantityDialog* dialog = quantityDialog();
+    dialog->setWindowTitle(in ? QStringLiteral("Ilość przyjmowanego materiału do magazynu")
+                              : QStringLiteral("Ilość usuwanego materiału z magazynu"));
+    dialog->setText(QStringLiteral("0"));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const QString stock = table()->text(QStringLiteral("_ilosc"));
+    const QString booked =
+        in ? StockBooking::bookIn(stock, dialog->text()) : StockBooking::bookOut(stock, dialog->text());
+    CatalogueActions::writeRow(*table(), false, [&] { table()->setText(QStringLiteral("_ilosc"), booked); });
+}
+
+void WarehouseWindow::showPurchasePrice()
+{
+    if (!hasRows())
+        return;
+    Prompts::info(this, QStringLiteral("Cena zakupu netto: ") + table()->text(QStringLiteral("_ce_zak_ne")) +
+                            QStringLiteral("zł za ") + table()->text(QStringLiteral("_jm")));
+}
+
+void WarehouseWindow::savePicture()
+{
+    if (m_picture.isEmpty())
+        return;
+    const QString file = Prompts::instance().saveFileName(this, QStringLiteral("Zapisz zdjęcie"), QString(),
+                                                          pictureFilter, false);
+    if (file.isEmpty())
+        return;
+    if (QFileInfo::exists(file) &&
+        !Prompts::ask(this, QStringLiteral("Plik o nazwie ") + file + QStringLiteral(" już istnieje.\r") +
+                                QStringLiteral("Czy chcesz go zamienić?")))
+        return;
+    m_picture.saveTo(file);
+}
+
+void WarehouseWindow::print()
+{
+    PreviewReport(this, m_report, QStringLiteral("lrfs/magazyn.lrf"),
+                  QStringLiteral("Wykaz materiałów w magazynie"));
+}
