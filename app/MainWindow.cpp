@@ -86,8 +86,11 @@ QAction* MainWindow::makeAction(const char* objectName, const QString& menuText,
     action->setIconText(buttonText);
     if (!hint.isEmpty())
         action->setToolTip(hint);
-    if (iconId >= 0)
-        action->setIcon(style()->standardIcon(QStyle::StandardPixmap(iconId)));
+    if (iconId >= 0) {
+        // Some of the style's icons come only small; one size keeps the captions in a line.
+        const QPixmap pixmap = style()->standardIcon(QStyle::StandardPixmap(iconId)).pixmap(32, 32);
+        action->setIcon(QIcon(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
     m_actions.insert(action->objectName(), action);
     return action;
 }
@@ -172,7 +175,7 @@ void MainWindow::buildActions()
     };
     // The warehouse and the clients reset their search first; the others show as they were left.
     job("warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
-        QStyle::SP_DriveHDIcon, {}, &MainWindow::showWarehouse);
+        QStyle::SP_DirClosedIcon, {}, &MainWindow::showWarehouse);
     window("wholesalersAction", QStringLiteral("Hurtownie elektryczne"), QStringLiteral("Hurtownie"),
            QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon);
     window("ordersAction", QStringLiteral("Zamówienia do hurtowni"), QStringLiteral("Zamówienia"),
@@ -188,7 +191,7 @@ void MainWindow::buildActions()
                        "dokumenty w formacie *.jpg)"),
         QStyle::SP_DirIcon);
     window("switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"), QStringLiteral("Rozdzielnice"),
-           QStringLiteral("Opisy rozdzielnic elektrycznych"), QStyle::SP_DriveNetIcon);
+           QStringLiteral("Opisy rozdzielnic elektrycznych"), QStyle::SP_ComputerIcon);
     window("offersAction", QStringLiteral("Oferty dla klienta"), QStringLiteral("Oferty dla klientów"),
            QStringLiteral("Wyceny dla klientów"), QStyle::SP_DialogApplyButton);
     job("clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"), QStringLiteral("Klienci"),

@@ -107,5 +107,5 @@ void Windows::wire()
 void Windows::showMain()
 {
     if (main)
-        main->show();
+        main->showMaximized();
 }

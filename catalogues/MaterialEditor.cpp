@@ -223,6 +223,15 @@ void MaterialEditor::buildLayout()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);
+
+    // Tab in reading order: the inputs from the top, then the picture's buttons and OK.
+    QWidget* order[] = {m_symbol,      m_catalogueNumber,   m_barCode,  m_producer,
+                        m_name,        m_description,       m_unit,     m_stock,
+                        m_stockButton, m_purchasePrice,     m_netPrice, m_vat,
+                        m_priceDate,   m_imageSearchButton, loadButton, m_okButton,
+                        m_cancelButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void MaterialEditor::wireRules()

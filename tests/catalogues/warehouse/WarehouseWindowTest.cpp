@@ -326,6 +326,14 @@ TEST_F(WarehouseWindowTest, OlderFourteenColumnTableIsUpgradedAtCreation)
     EXPECT_TRUE(QFile::exists(path("datafile/materiały.dbt")));
     EXPECT_FALSE(QFile::exists(path("datafile/convert_tmp.dbf")));
     EXPECT_FALSE(QFile::exists(path("datafile/convert_tmp.dbt")));
+
+    // Other dBase software reads the upgraded table the same way.
+    const QString read = runPython(
+        "import sys, dbfread\n"
+        "t = dbfread.DBF(sys.argv[1], encoding='utf-8')\n"
+        "print(len(t.field_names), [r['_NAZ_TOW'] for r in t])\n",
+        {path("datafile/materiały.dbf")});
+    EXPECT_EQ(read.trimmed(), "15 ['A', 'C']");
 }
 
 TEST_F(WarehouseWindowTest, PrintShowsTheRowsTheListShows)
