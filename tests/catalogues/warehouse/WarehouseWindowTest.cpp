@@ -331,7 +331,7 @@ TEST_F(WarehouseWindowTest, OlderFourteenColumnTableIsUpgradedAtCreation)
     const QString read = runPython(
         "import sys, dbfread\n"
         "t = dbfread.DBF(sys.argv[1], encoding='utf-8')\n"
-        "print(len(t.field_names), [r['_NAZ_TOW'] for r in t])\n",
+        "print(len(t.field_names), [r['_naz_tow'] for r in t])\n",
         {path("datafile/materiały.dbf")});
     EXPECT_EQ(read.trimmed(), "15 ['A', 'C']");
 }
