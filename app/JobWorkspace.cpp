@@ -161,7 +161,7 @@ void JobWorkspace::addMaterial(const QString& quantityText)
     const FixedMoney quantity = ParseMoney(quantityText);
     const FixedMoney stock = ParseMoney(warehouse.text(quantityField));
     if (quantity > stock)
-        throw AppError(notEnoughStockOnAdd);
+        throw Refusal(notEnoughStockOnAdd);
 
     const QString key = warehouse.text(keyField);
     // The lookup sees only the rows the job's search shows, as the grid does.
@@ -195,7 +195,7 @@ bool JobWorkspace::findCurrentRowInWarehouse()
 void JobWorkspace::requireCurrentRowInWarehouse()
 {
     if (!findCurrentRowInWarehouse())
-        throw AppError(notInWarehouse);
+        throw Refusal(notInWarehouse);
 }
 
 void JobWorkspace::editQuantity(const QString& quantityText)
@@ -207,7 +207,7 @@ void JobWorkspace::editQuantity(const QString& quantityText)
     const FixedMoney available =
         ParseMoney(m_job.text(quantityField)) + ParseMoney(warehouse.text(quantityField));
     if (wanted > available)
-        throw AppError(notEnoughStockOnEdit);
+        throw Refusal(notEnoughStockOnEdit);
     const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), wanted);
     const QString newStock = FormatQuantity(available - wanted);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Money.h"
+#include "store/AppError.h"
 #include "store/DbfTable.h"
 
 #include <QDate>
@@ -20,6 +21,14 @@ public:
     {
         FixedMoney net;
         FixedMoney gross;
+    };
+
+    // A booking the stock does not allow, or a material no longer in the warehouse: not an
+    // error, the user is told why and nothing has changed.
+    class Refusal : public AppError
+    {
+    public:
+        using AppError::AppError;
     };
 
     // The warehouse's materials table and the job register's table (neither owned); they
@@ -59,7 +68,8 @@ public:
     // rows shown; the main window's SearchFilter drives the filter.
     bool isSearching() const { return m_job.isFiltered(); }
 
-    // --- booking (each throws AppError with the text to show when refused) ---
+    // --- booking (each throws Refusal with the text to show when refused, AppError when a
+    // value cannot be read) ---
     // Books `quantityText` of the warehouse's current material onto the job: merged into the
     // shown row of the same key, or a new row.
     void addMaterial(const QString& quantityText);

@@ -369,9 +369,10 @@ void MainWindow::buildCentralArea()
                           {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
                           {QStringLiteral("Symbol/indeks"), QStringLiteral("_symbol")}},
                          1);
-    connect(m_search, &SearchFilter::applied, this, &MainWindow::onSearchApplied);
-    // An emptied field while no job is open changes no filter but must still clear the note.
-    connect(m_searchField, &QLineEdit::textChanged, this, &MainWindow::onSearchApplied);
+    // Another search column re-filters without touching the status bar; a change of the text
+    // (also while no job is open) sets the note and the totals.
+    connect(m_search, &SearchFilter::applied, this, &MainWindow::updateActions);
+    connect(m_searchField, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
 
     setCentralWidget(central);
 }
@@ -526,9 +527,14 @@ void MainWindow::showClients()
 
 void MainWindow::run(const std::function<void()>& command)
 {
-    ErrorBox::guarded(this, command);
+    ErrorBox::guarded(this, [&] {
+        try {
+            command();
+        } catch (const JobWorkspace::Refusal& refusal) {
+            Prompts::info(this, refusal.message());
+        }
+    });
     updateActions();
-    showTotals();
 }
 
 void MainWindow::updateActions()
@@ -575,23 +581,30 @@ void MainWindow::updateActions()
 
 void MainWindow::showTotals()
 {
-    if (m_panels.size() < 7)
-        return;
-    if (!m_searchField->text().isEmpty()) {
-        m_panels[3]->clear();
-        m_panels[5]->clear();
-        return;
-    }
+    // The rows shown: all of them, or those the search leaves; "0,00zł" while no job is open.
     JobWorkspace::Totals totals;
     ErrorBox::guarded(this, [&] { totals = m_workspace.totals(); });
     m_panels[5]->setText(moneyPanelText(totals.gross));
     m_panels[3]->setText(moneyPanelText(totals.net));
 }
 
-void MainWindow::onSearchApplied()
+void MainWindow::clearTotals()
 {
-    m_panels[1]->setText(m_searchField->text().isEmpty() ? QString() : filteredNote);
-    showTotals();
+    m_panels[5]->clear();
+    m_panels[3]->clear();
+}
+
+void MainWindow::onSearchTextChanged()
+{
+    if (m_panels.size() < 7)
+        return;
+    if (m_searchField->text().isEmpty()) {
+        m_panels[1]->clear();
+        showTotals();
+    } else {
+        m_panels[1]->setText(filteredNote);
+        clearTotals();
+    }
     updateActions();
 }
 
@@ -645,6 +658,7 @@ void MainWindow::createNewJob()
         return;
     // A new job has nothing to search: the search waits for the job's first change.
     m_searchWaitsForChange = m_workspace.createJob(client, email, job, m_dateDialog->date());
+    showTotals();
 }
 
 void MainWindow::openJob()
@@ -652,6 +666,8 @@ void MainWindow::openJob()
     if (!m_jobRegister || m_jobRegister->exec() != QDialog::Accepted)
         return;
     clearSearch();
+    // Also when the table cannot be opened: the job open before is closed by then.
+    const auto totals = qScopeGuard([this] { showTotals(); });
     m_workspace.openRegisterJob();
 }
 
@@ -659,6 +675,7 @@ void MainWindow::closeJob()
 {
     clearSearch();
     m_workspace.closeJob();
+    showTotals();
 }
 
 void MainWindow::addMaterial()
@@ -678,6 +695,9 @@ void MainWindow::addMaterial()
     if (m_quantityDialog->exec() != QDialog::Accepted)
         return;
     m_workspace.addMaterial(m_quantityDialog->text());
+    // While the search is on the status bar stays as it was.
+    if (!m_workspace.isSearching())
+        showTotals();
 }
 
 void MainWindow::editFromGrid()
@@ -707,6 +727,8 @@ void MainWindow::editMaterialQuantity()
     if (m_quantityDialog->exec() != QDialog::Accepted)
         return;
     m_workspace.editQuantity(m_quantityDialog->text());
+    // Also while the search is on: then the totals of the rows shown.
+    showTotals();
 }
 
 void MainWindow::deleteMaterial()
@@ -730,6 +752,10 @@ void MainWindow::deleteMaterial()
             QStringLiteral(
                 "Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"));
     m_workspace.deleteCurrentRow(giveBack);
+    if (m_workspace.isSearching())
+        clearTotals();
+    else
+        showTotals();
 }
 
 void MainWindow::printJobList()

@@ -101,11 +101,11 @@ private:
     void run(const std::function<void()>& command);
     void clearSearch();
     void editFromGrid();
-    void onSearchApplied();
+    void onSearchTextChanged();
     void onSearchToggled(bool shown);
     void showTotals();
+    void clearTotals();
     void updateActions();
-    void updateJobView();
     void showWarehouse();
     void showClients();
 

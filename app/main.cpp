@@ -3,6 +3,9 @@
 #include "store/AppDir.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -10,6 +13,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tarnivo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnivo"));
     QApplication::setApplicationVersion(QStringLiteral("2.1.0"));
+    // Qt's own texts (input menus, standard buttons) in Polish, whatever the machine's language.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     AppDir::setFromExecutable(QCoreApplication::applicationFilePath());
     KeychainPasswordVault::installForThisRun();
 

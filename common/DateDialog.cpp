@@ -4,6 +4,7 @@
 #include "store/PolishFormat.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,8 @@ DateDialog::DateDialog(QWidget* parent) : QDialog(parent)
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_calendar->setAccessibleName(QStringLiteral("Kalendarz"));
+    // Month and day names in Polish whatever the machine's language.
+    m_calendar->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     // The day the program started; afterwards the calendar keeps the last date shown.
     m_calendar->setSelectedDate(QDate::currentDate());

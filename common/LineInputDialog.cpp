@@ -42,5 +42,8 @@ void LineInputDialog::setText(const QString& text)
 void LineInputDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The whole text is selected, so that the first key typed replaces what the caller preset
+    // (a quantity of "0", the line's old quantity) instead of being appended to it.
     m_input->setFocus();
+    m_input->selectAll();
 }

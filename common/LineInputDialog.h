@@ -6,7 +6,8 @@ class QLineEdit;
 class QPushButton;
 
 // A modal dialog with one labelled input, "OK" (default, enabled only while the input is not
-// empty) and "Anuluj"; the input takes the focus when shown. The name and quantity dialogs are
+// empty) and "Anuluj"; the input takes the focus with its text selected whole when shown, so the
+// first key typed replaces the caller's text. The name and quantity dialogs are
 // made of it. Caption and text stay from one showing to the next.
 class LineInputDialog : public QDialog
 {

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +304,8 @@ TEST_F(MainWindowTest, BooksMaterialsOntoANewJob)
 
     add("MAG-1-MAG", "11");
     EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Nie masz takiej ilości w magazynie."));
+    // A refusal, not an error.
+    EXPECT_NE(prompts().shown().last().icon, Prompts::Icon::Critical);
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("10"));
 }
@@ -365,6 +368,74 @@ TEST_F(MainWindowTest, SearchFiltersTheJob)
     EXPECT_TRUE(enabledJobActions().isEmpty());
     EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
     EXPECT_EQ(window->columnChooser()->currentIndex(), 0);
+}
+
+// While the search is on, adding leaves the status bar as it was, editing shows the totals of
+// the rows shown and deleting empties them; another search column does not touch them.
+TEST_F(MainWindowTest, TotalsWhileSearching)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    add("MAG-2-MAG", "2");
+    QTest::keyClicks(window->searchField(), QStringLiteral("KAB"));
+    ASSERT_EQ(window->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(panel(3), QString());
+
+    DialogScript edit;
+    edit.then([&](QWidget* w) {
+        ASSERT_EQ(w, quantityDialog);
+        quantityDialog->quantityField()->selectAll();
+        QTest::keyClicks(quantityDialog->quantityField(), QStringLiteral("1"));
+        quantityDialog->okButton()->click();
+    });
+    edit.run([&] { act("editAction")->trigger(); });
+    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("24,59zł"));
+
+    window->columnChooser()->setCurrentIndex(2);
+    EXPECT_EQ(window->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
+    window->columnChooser()->setCurrentIndex(1);
+
+    // The search hides the material's row: a second row is appended.
+    add("MAG-2-MAG", "1");
+    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("24,59zł"));
+
+    prompts().answerYes();
+    prompts().answerYes();
+    act("deleteAction")->trigger();
+    EXPECT_EQ(panel(3), QString());
+    EXPECT_EQ(panel(5), QString());
+    EXPECT_EQ(panel(1), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+
+    QTest::keyClick(window->searchField(), Qt::Key_Escape);
+    EXPECT_EQ(window->grid()->model()->rowCount(), 2);
+    EXPECT_EQ(panel(3), QStringLiteral("3,60zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("4,43zł"));
+}
+
+TEST_F(MainWindowTest, OpeningAJobWhoseTableIsGoneShowsNoJob)
+{
+    newJob("szopa");
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    ASSERT_TRUE(QFile::remove(path("data/JAN KOWALSKI SZOPA.dbf")));
+
+    DialogScript open;
+    open.then([&](QWidget* w) {
+        ASSERT_EQ(w, jobRegister);
+        jobRegister->locate(QStringLiteral("_naz_rob"), QStringLiteral("SZOPA"));
+        jobRegister->okButton()->click();
+    });
+    open.run([&] { act("openJobAction")->trigger(); });
+    ASSERT_FALSE(prompts().shown().isEmpty());
+    EXPECT_EQ(prompts().shown().last().icon, Prompts::Icon::Critical);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
+    EXPECT_FALSE(window->grid()->isVisible());
+    EXPECT_TRUE(enabledJobActions().isEmpty()) << enabledJobActions().join(' ').toStdString();
+    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
 }
 
 TEST_F(MainWindowTest, FinishedJobRefusesChanges)

@@ -141,8 +141,14 @@ TEST_F(NotesWindowTest, DeleteAsksWithTheTitle)
         t.post();
     }
     NotesWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.grid()->setFocus();
+
+    // Del in the grid is the pop-up menu's "Usuń notatkę".
     prompts().answerNo();
-    w.deleteNoteAction()->trigger();
+    QTest::keyClick(w.grid(), Qt::Key_Delete);
     EXPECT_EQ(prompts().questions(), QStringList{"Czy chcesz usunąć notatkę NA JUTRO z bazy danych?"});
     EXPECT_EQ(storedNotes().size(), 1);
 
@@ -151,6 +157,12 @@ TEST_F(NotesWindowTest, DeleteAsksWithTheTitle)
     EXPECT_TRUE(storedNotes().isEmpty());
     EXPECT_FALSE(w.deleteNoteAction()->isEnabled());
     EXPECT_EQ(w.noteText()->toPlainText(), QString());
+
+    // Ins in the grid starts a new note with its title editor open.
+    w.grid()->setFocus();
+    QTest::keyClick(w.grid(), Qt::Key_Insert);
+    EXPECT_EQ(w.table()->state(), DbfTable::State::Insert);
+    EXPECT_NE(w.grid()->viewport()->findChild<QLineEdit*>(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/OkRule.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,14 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Types text as a person does, one key at a time; QTest::keyClicks cannot type letters outside
-// Latin-1 such as "ż" or "ł".
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-}
 
 void pasteText(QLineEdit* input, const QString& text)
 {

@@ -42,11 +42,15 @@ TEST_F(SharedDialogsTest, NameDialogCapitalsAndOk)
     EXPECT_EQ(typeAndPress(dialog, QStringLiteral("dom żółty"), Qt::Key_Return), QDialog::Accepted);
     EXPECT_EQ(dialog.text(), QStringLiteral("DOM ŻÓŁTY"));
 
+    // The text shown again is selected whole: the first key typed replaces it.
+    EXPECT_EQ(typeAndPress(dialog, QStringLiteral("garaż"), Qt::Key_Return), QDialog::Accepted);
+    EXPECT_EQ(dialog.text(), QStringLiteral("GARAŻ"));
+
     // Caption and text stay for the next caller; a caller that empties the text disables OK.
     dialog.setWindowTitle(QStringLiteral("Edycja roboty"));
     EXPECT_EQ(typeAndPress(dialog, QStringLiteral("x"), Qt::Key_Escape), QDialog::Rejected);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edycja roboty"));
-    EXPECT_EQ(dialog.text(), QStringLiteral("DOM ŻÓŁTYX"));
+    EXPECT_EQ(dialog.text(), QStringLiteral("X"));
     dialog.setText({});
     EXPECT_FALSE(dialog.okButton()->isEnabled());
     dialog.setText(QStringLiteral("A"));
@@ -61,9 +65,12 @@ TEST_F(SharedDialogsTest, QuantityDialogTakesOnlyDigitsAndComma)
     EXPECT_EQ(typeAndPress(dialog, QStringLiteral("a.-1,5"), Qt::Key_Enter), QDialog::Accepted);
     EXPECT_EQ(dialog.text(), QStringLiteral("1,5"));
 
-    // A caller that sets no caption gets the previous caller's.
+    // A caller's "0" is replaced by the quantity typed; a caller that sets no caption gets the
+    // previous caller's.
     dialog.setWindowTitle(QStringLiteral("Ilość usuwanego materiału z magazynu"));
     dialog.setText(QStringLiteral("0"));
+    EXPECT_EQ(typeAndPress(dialog, QStringLiteral("12"), Qt::Key_Return), QDialog::Accepted);
+    EXPECT_EQ(dialog.text(), QStringLiteral("12"));
     EXPECT_EQ(typeAndPress(dialog, {}, Qt::Key_Escape), QDialog::Rejected);
     dialog.setText({});
     EXPECT_FALSE(dialog.okButton()->isEnabled());
@@ -74,6 +81,8 @@ TEST_F(SharedDialogsTest, DateDialogKeepsItsDate)
 {
     DateDialog dialog;
     EXPECT_EQ(dialog.date(), QDate::currentDate());
+    // The calendar names months in Polish, whatever the machine's language.
+    EXPECT_EQ(dialog.calendar()->locale().standaloneMonthName(3), QStringLiteral("marzec"));
 
     const QDate chosen(2026, 3, 9);
     QTimer::singleShot(0, &dialog, [&] {
