@@ -3,6 +3,7 @@
 #ifdef TARNIVO_HAVE_KEYCHAIN
 #include <QEventLoop>
 #include <QTimer>
+#include <functional>
 #include <qt6keychain/keychain.h>
 #endif
 
@@ -14,21 +15,28 @@ const QString service = QStringLiteral("Tarnivo");
 // A desktop without a running secret service may answer late or never.
 constexpr int answerTimeoutMs = 5000;
 
-// QtKeychain answers through a signal; the settings need the answer before they go on.
-bool runJob(QKeychain::Job& job)
+// QtKeychain answers through a signal; the settings need the answer before they go on. The job
+// is left to delete itself once it has finished, also when we stopped waiting for it: the
+// secret service's late answer is delivered to the job, which must then still be there.
+bool runJob(QKeychain::Job* job, const std::function<void(QKeychain::Job&)>& onSuccess = {})
 {
     QEventLoop loop;
+    bool succeeded = false;
     bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+    // The loop is the connection's context, so a late answer no longer reaches this frame.
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
         finished = true;
+        succeeded = done->error() == QKeychain::NoError;
+        if (succeeded && onSuccess)
+            onSuccess(*done);
         loop.quit();
     });
     QTimer::singleShot(answerTimeoutMs, &loop, &QEventLoop::quit);
-    job.setAutoDelete(false);
-    job.start();
+    job->setAutoDelete(true);
+    job->start();
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return finished && job.error() == QKeychain::NoError;
+    return succeeded;
 }
 #endif
 
@@ -37,12 +45,11 @@ bool runJob(QKeychain::Job& job)
 bool KeychainPasswordVault::read(const QString& key, QString& password)
 {
 #ifdef TARNIVO_HAVE_KEYCHAIN
-    QKeychain::ReadPasswordJob job(service);
-    job.setKey(key);
-    if (!runJob(job))
-        return false;
-    password = job.textData();
-    return true;
+    auto* job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(key);
+    return runJob(job, [&password](QKeychain::Job& done) {
+        password = static_cast<QKeychain::ReadPasswordJob&>(done).textData();
+    });
 #else
     Q_UNUSED(key);
     Q_UNUSED(password);
@@ -53,9 +60,9 @@ bool KeychainPasswordVault::read(const QString& key, QString& password)
 bool KeychainPasswordVault::write(const QString& key, const QString& password)
 {
 #ifdef TARNIVO_HAVE_KEYCHAIN
-    QKeychain::WritePasswordJob job(service);
-    job.setKey(key);
-    job.setTextData(password);
+    auto* job = new QKeychain::WritePasswordJob(service);
+    job->setKey(key);
+    job->setTextData(password);
     return runJob(job);
 #else
     Q_UNUSED(key);

@@ -134,6 +134,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
     m_heading->setFont(headingFont);
+    // Wide enough for the longest heading, so that the window keeps its size from page to page.
+    int headingWidth = 0;
+    for (const PageInfo& info : m_pages)
+        headingWidth = qMax(headingWidth, QFontMetrics(headingFont).horizontalAdvance(info.heading));
+    m_heading->setMinimumWidth(headingWidth + 2 * m_heading->margin() + 8);
     m_heading->setBackgroundRole(QPalette::Mid);
     right->addWidget(m_heading);
     m_stack = new QStackedWidget(this);
@@ -221,6 +226,8 @@ QWidget* SettingsWindow::buildMailPage()
     m_smtpServer = addInput(form, QStringLiteral("Serwer SMTP"), QStringLiteral("smtpServerEdit"));
     m_password = addInput(form, QStringLiteral("Hasło"), QStringLiteral("passwordEdit"));
     m_password->setEchoMode(QLineEdit::Password);
+    // One "*" per character, whatever bullet the style would draw.
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     m_port = addInput(form, QStringLiteral("Port"), QStringLiteral("portEdit"));
     m_encryption = new QComboBox;
     m_encryption->setObjectName(QStringLiteral("encryptionCombo"));
@@ -426,6 +433,7 @@ void SettingsWindow::accept()
     // When data.ini cannot be written the window stays open and the run keeps its settings.
     ErrorBox::guarded(this, [this] {
         ProgramSettings::store(settingsFromInputs());
+        showSettings(ProgramSettings::current()); // as saved
         QDialog::accept();
     });
 }

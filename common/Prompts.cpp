@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 namespace {
 
@@ -67,8 +68,8 @@ void DesktopPrompts::message(QWidget* parent, const QString& title, const QStrin
 bool DesktopPrompts::question(QWidget* parent, const QString& title, const QString& text, Icon icon)
 {
     QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("Tak"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("Nie"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

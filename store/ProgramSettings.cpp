@@ -191,6 +191,28 @@ struct KeyWriter
     }
 };
 
+// An ini value is one line. The inputs are one-line fields, yet a pasted text may bring a line
+// break along (a password copied with its line end): it would cut the value and could start a
+// key of its own. The breaks are dropped before the settings are kept.
+struct LineBreakRemover
+{
+    static void clean(QString& text)
+    {
+        text.remove(QLatin1Char('\r'));
+        text.remove(QLatin1Char('\n'));
+    }
+    void operator()(const QString&, const QString&, QString& value) const { clean(value); }
+    void operator()(const QString&, const QString&, Secret secret) const { clean(secret.password); }
+    void operator()(const QString&, const QString&, int) const {}
+    void operator()(const QString&, const QString&, bool) const {}
+};
+
+ProgramSettings withoutLineBreaks(ProgramSettings settings)
+{
+    forEachKey(settings, LineBreakRemover{});
+    return settings;
+}
+
 } // namespace
 
 void ProgramSettings::load(const QString& path)
@@ -213,7 +235,7 @@ void ProgramSettings::save(const QString& path) const
     // it lacks, at the end of their section.
     IniFile ini;
     ini.load(path);
-    ProgramSettings copy = *this;
+    ProgramSettings copy = withoutLineBreaks(*this);
     forEachKey(copy, KeyWriter{ini, vaultKey(path)});
     restrictToOwner(path);
     ini.saveAs(path);
@@ -250,8 +272,9 @@ const ProgramSettings& ProgramSettings::current()
 void ProgramSettings::store(const ProgramSettings& settings)
 {
     const QString path = dataIniPath();
-    settings.save(path);
-    g_current = settings;
+    const ProgramSettings saved = withoutLineBreaks(settings);
+    saved.save(path);
+    g_current = saved;
     g_currentPath = path;
 }
 

@@ -80,7 +80,8 @@ public:
     // Reads a data.ini; a missing or unreadable file gives the defaults.
     void load(const QString& path);
     // Writes every key in its order into the file, keeping the file's other lines and order;
-    // the file is made readable by its owner only. Throws AppError when it cannot be written.
+    // the file is made readable by its owner only. Line breaks in the texts are dropped (a
+    // value is one line). Throws AppError when it cannot be written.
     void save(const QString& path) const;
 
     bool operator==(const ProgramSettings& other) const;
@@ -89,7 +90,8 @@ public:
 
     // The settings of the run, read from data.ini at first use (again when AppDir has moved).
     static const ProgramSettings& current();
-    // Writes `settings` to data.ini; only when that succeeded are they the settings of the run.
+    // Writes `settings` to data.ini; only when that succeeded are they, as written, the settings
+    // of the run.
     static void store(const ProgramSettings& settings);
     // Forgets the settings of the run, so the next current() reads data.ini again.
     static void forgetCurrent();

@@ -45,9 +45,10 @@ bool SmtpClient::send(const QByteArray& bytes)
         return false;
     if (m_socket.write(bytes) != bytes.size())
         return false;
-    QDeadlineTimer deadline(m_settings.timeoutMs);
+    // The time-out is for a stall, not for the whole message: a large attachment on a slow line
+    // may take far longer to go out, as long as it keeps moving.
     while (m_socket.bytesToWrite() > 0 || m_socket.encryptedBytesToWrite() > 0) {
-        if (deadline.hasExpired() || !m_socket.waitForBytesWritten(int(deadline.remainingTime())))
+        if (!m_socket.waitForBytesWritten(m_settings.timeoutMs))
             return false;
     }
     return true;

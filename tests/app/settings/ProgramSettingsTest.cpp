@@ -212,3 +212,26 @@ TEST_F(ProgramSettingsTest, MailSettingsCarryTheAccountAndSignature)
     EXPECT_FALSE(m.account.builtIn);
     EXPECT_EQ(m.signature.person, "Jan Żak, właściciel");
 }
+
+TEST_F(ProgramSettingsTest, LineBreaksPastedIntoAnInputCannotBreakTheFile)
+{
+    ProgramSettings s = filledSettings();
+    s.mail.password = "Hasło 1\r\n";
+    s.company.name = "FIRMA\nSetSystem=1";
+    s.pdfViewerPath = "/usr/bin/viewer\n[DC]\nSMTP=evil.example";
+    ProgramSettings::store(s);
+
+    // What the run uses is what the next start reads.
+    EXPECT_EQ(ProgramSettings::current().mail.password, "Hasło 1");
+    EXPECT_EQ(ProgramSettings::current().company.name, "FIRMASetSystem=1");
+    const ProgramSettings run = ProgramSettings::current();
+    ProgramSettings::forgetCurrent();
+    EXPECT_TRUE(ProgramSettings::current() == run);
+
+    IniFile ini(path("data.ini"));
+    EXPECT_EQ(ini.sections(), (QStringList{"DC", "DS", "ME", "REST"}));
+    EXPECT_EQ(ini.keys("DC").size(), 15);
+    EXPECT_EQ(ini.keys("REST"), QStringList{"AdobeReader"});
+    EXPECT_EQ(ini.readString("DC", "SMTP"), "smtp.example.pl");
+    EXPECT_FALSE(ProgramSettings::current().mail.useProgramMailSettings);
+}

@@ -199,7 +199,7 @@ TEST_F(SettingsWindowTest, InputsApplyTheirCharacterRulesToTypedText)
         type(c.input, c.typed);
         EXPECT_EQ(input(c.input)->text(), c.shown);
     }
-    EXPECT_EQ(input("passwordEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(input("passwordEdit")->displayText(), "*****");
 }
 
 TEST_F(SettingsWindowTest, OkWritesTheSettingsAndTheNextStartShowsThem)
@@ -210,6 +210,7 @@ TEST_F(SettingsWindowTest, OkWritesTheSettingsAndTheNextStartShowsThem)
     useProgramAccount()->click();
     type("mailboxEdit", "biuro@example.pl");
     type("passwordEdit", "Zażółć 1!");
+    input("passwordEdit")->insert("\r\n"); // pasted with its line end
     type("portEdit", "587");
     encryption()->setCurrentIndex(0);
     type("signaturePersonEdit", "Jan Żak");
@@ -229,6 +230,8 @@ TEST_F(SettingsWindowTest, OkWritesTheSettingsAndTheNextStartShowsThem)
     EXPECT_EQ(ini.readString("DC", "Szyfrowanie"), "0");
     EXPECT_EQ(ini.readString("DC", "SetSystem"), "0");
     EXPECT_FALSE(fileBytes(path("data.ini")).contains("Zażółć"));
+    EXPECT_EQ(input("passwordEdit")->text(), "Zażółć 1!"); // the inputs show what was saved
+    EXPECT_EQ(run.mail.password, "Zażółć 1!");
 
     openWindow();
     EXPECT_EQ(input("companyNameEdit")->text(), "FIRMA");
