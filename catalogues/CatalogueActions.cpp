@@ -1,12 +1,12 @@
 #include "catalogues/CatalogueActions.h"
 
+#include "common/InputRules.h"
+#include "common/Money.h"
 #include "common/Prompts.h"
 #include "store/DbfTable.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QToolBar>
 
 namespace CatalogueActions {
@@ -20,20 +20,6 @@ QAction* addToolAction(QWidget* owner, QToolBar* toolBar, const QString& text, c
     action->setStatusTip(hint);
     toolBar->addAction(action);
     return action;
-}
-
-QDialogButtonBox* okCancelButtons(QDialog* dialog, const QString& okText, const QString& cancelText,
-                                  QPushButton** ok, QPushButton** cancel)
-{
-    auto* buttons = new QDialogButtonBox(dialog);
-    *ok = buttons->addButton(okText, QDialogButtonBox::AcceptRole);
-    (*ok)->setObjectName(QStringLiteral("okButton"));
-    (*ok)->setDefault(true);
-    *cancel = buttons->addButton(cancelText, QDialogButtonBox::RejectRole);
-    (*cancel)->setObjectName(QStringLiteral("cancelButton"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
 }
 
 void writeRow(DbfTable& table, bool append, const std::function<void()>& fill)
@@ -56,6 +42,19 @@ void askAndDelete(QWidget* parent, DbfTable& table, const QString& name)
 {
     if (Prompts::ask(parent, QStringLiteral("Czy chcesz usunąć ") + name + QStringLiteral(" z bazy danych?")))
         table.remove();
+}
+
+bool pricesAreAmounts(QWidget* dialog, std::initializer_list<QLineEdit*> prices)
+{
+    for (QLineEdit* price : prices) {
+        FixedMoney amount;
+        if (!price->text().isEmpty() && !TryParseMoney(price->text(), &amount)) {
+            Prompts::warn(dialog, InputRules::amountFormatMessage);
+            price->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace CatalogueActions

@@ -3,12 +3,11 @@
 #include <QString>
 #include <QStyle>
 #include <functional>
+#include <initializer_list>
 
 class DbfTable;
 class QAction;
-class QDialog;
-class QDialogButtonBox;
-class QPushButton;
+class QLineEdit;
 class QToolBar;
 class QWidget;
 
@@ -19,16 +18,17 @@ namespace CatalogueActions {
 QAction* addToolAction(QWidget* owner, QToolBar* toolBar, const QString& text, const QString& hint,
                        const QString& objectName, QStyle::StandardPixmap icon);
 
-// The dialog's OK (default) and cancel buttons, wired to accept() and reject() and named
-// "okButton" and "cancelButton". Returns the box for the caller's layout.
-QDialogButtonBox* okCancelButtons(QDialog* dialog, const QString& okText, const QString& cancelText,
-                                  QPushButton** ok, QPushButton** cancel);
-
 // Appends (append true) or edits the current row, lets `fill` write the columns and posts.
 // When anything fails the pending edit is cancelled before the error goes on.
 void writeRow(DbfTable& table, bool append, const std::function<void()>& fill);
 
 // "Czy chcesz usunąć <name> z bazy danych?" and, on Yes, marks the current row deleted.
 void askAndDelete(QWidget* parent, DbfTable& table, const QString& name);
+
+// Whether every price input holds an amount, checked when a dialog is confirmed: Enter presses
+// "OK" without leaving the input, so its own format check has not run. Otherwise shows
+// "Nieprawidłowy format wpisanej kwoty.", puts the focus on the first bad input and returns
+// false. An empty input passes: it comes only from a stored row and goes back as it came.
+bool pricesAreAmounts(QWidget* dialog, std::initializer_list<QLineEdit*> prices);
 
 } // namespace CatalogueActions

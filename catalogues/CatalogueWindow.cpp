@@ -5,6 +5,9 @@
 #include "store/AppDir.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
 
 CatalogueWindow::CatalogueWindow(const Command& add, const Command& remove, const Command& edit,
                                  QWidget* parent)
@@ -51,4 +54,11 @@ void CatalogueWindow::openDataTable(const QString& fileName, const std::function
             afterOpen();
     });
     updateActions();
+}
+
+void CatalogueWindow::fitColumnTitles()
+{
+    QHeaderView* header = grid()->horizontalHeader();
+    for (int i = 0; i < header->count(); ++i)
+        header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
 }

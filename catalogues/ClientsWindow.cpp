@@ -22,6 +22,7 @@ ClientsWindow::ClientsWindow(QWidget* parent)
                     {QStringLiteral("_poczta"), QStringLiteral("Poczta")},
                     {QStringLiteral("_telefon"), QStringLiteral("Telefon")},
                     {QStringLiteral("_email"), QStringLiteral("E-mail")}});
+    fitColumnTitles();
     setSearchColumns({{QStringLiteral("NIP"), QStringLiteral("_nip")},
                       {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}},
                      1);

@@ -38,6 +38,9 @@ void JobNaming::check(const QString& clientName, const QString& jobName)
         throw AppError(QStringLiteral("Nazwa klienta „%1” zawiera znak „/”, którego nie może mieć nazwa "
                                       "pliku roboty. Popraw nazwę klienta w bazie klientów.")
                            .arg(clientName));
+    // The name dialog takes no empty name; one of blanks alone ends up empty once trimmed.
+    if (jobName.isEmpty())
+        throw AppError(QStringLiteral("Nazwa roboty nie może być pusta."));
     if (hasForbiddenCharacter(jobName))
         throw AppError(QStringLiteral("Nazwa roboty nie może zawierać znaku „/”."));
 

@@ -8,7 +8,8 @@
 //
 // The names become part of a file name, so a "/" or a NUL (which would leave data/ or cut the
 // name) is refused, and so is a name that the register's column would cut: the row would then
-// no longer name its file and the job could never be opened again.
+// no longer name its file and the job could never be opened again. An empty job name (typed
+// as blanks alone) is refused too.
 class JobNaming
 {
 public:

@@ -1,5 +1,6 @@
 #include "catalogues/JobRegister.h"
 
+#include "catalogues/CatalogueActions.h"
 #include "catalogues/JobNaming.h"
 #include "catalogues/JobStatus.h"
 #include "catalogues/OpenJobHost.h"
@@ -67,15 +68,23 @@ bool JobRegister::create(const Client& client, const QString& jobName, const QSt
         return false;
     DbfTable::create(JobNaming::folder(), JobNaming::tableFileName(client.name, jobName),
                      TableLayouts::jobMaterials());
-
-    m_table.append();
-    m_table.setText(QStringLiteral("_data_rozp"), startDate);
-    m_table.setText(QStringLiteral("_status"), JobStatus::running());
-    m_table.setText(QStringLiteral("_naz_klien"), client.name);
-    m_table.setText(QStringLiteral("_naz_rob"), jobName);
-    m_table.setText(QStringLiteral("_mail_kli"), client.email);
-    m_table.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
-    m_table.post();
+    try {
+        CatalogueActions::writeRow(m_table, true, [&] {
+            m_table.setText(QStringLiteral("_data_rozp"), startDate);
+            m_table.setText(QStringLiteral("_status"), JobStatus::running());
+            m_table.setText(QStringLiteral("_naz_klien"), client.name);
+            m_table.setText(QStringLiteral("_naz_rob"), jobName);
+            m_table.setText(QStringLiteral("_mail_kli"), client.email);
+            m_table.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
+        });
+    } catch (...) {
+        // A table without its register row would make every later attempt at this job give
+        // up silently (its file exists), so it goes with the failed row.
+        const QString path = JobNaming::tablePath(client.name, jobName);
+        QFile::remove(path);
+        QFile::remove(DbfTable::memoFileFor(path));
+        throw;
+    }
     return true;
 }
 
@@ -143,8 +152,8 @@ void JobRegister::finishCurrent(const QString& endDate)
         return;
     if (currentIsOpenJob())
         m_host->openJobFinished();
-    m_table.edit();
-    m_table.setText(QStringLiteral("_data_zako"), endDate);
-    m_table.setText(QStringLiteral("_status"), JobStatus::finished());
-    m_table.post();
+    CatalogueActions::writeRow(m_table, false, [&] {
+        m_table.setText(QStringLiteral("_data_zako"), endDate);
+        m_table.setText(QStringLiteral("_status"), JobStatus::finished());
+    });
 }

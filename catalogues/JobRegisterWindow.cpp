@@ -35,6 +35,7 @@ JobRegisterWindow::JobRegisterWindow(QWidget* parent)
                     {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty")},
                     {QStringLiteral("_mail_kli"), QStringLiteral("E-mail")},
                     {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki")}});
+    fitColumnTitles();
 
     openDataTable(QStringLiteral("roboty.dbf"));
 }
@@ -92,6 +93,8 @@ void JobRegisterWindow::updateActions()
 
 void JobRegisterWindow::addRecord()
 {
+    if (!table()->isOpen())
+        return; // no register to keep the job in
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Nowa robota"));
     names->setText({});

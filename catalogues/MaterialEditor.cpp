@@ -4,6 +4,7 @@
 #include "catalogues/PriceRules.h"
 #include "catalogues/StockBooking.h"
 #include "catalogues/WebSearch.h"
+#include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/Money.h"
@@ -11,10 +12,10 @@
 #include "common/QuantityDialog.h"
 #include "store/PolishFormat.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ QToolButton* toolButtonFor(QWidget* parent, QAction* action)
 {
     auto* button = new QToolButton(parent);
     button->setDefaultAction(action);
+    button->setAccessibleName(action->toolTip()); // the button shows only its icon
     return button;
 }
 
@@ -215,14 +217,14 @@ void MaterialEditor::buildLayout()
     columns->addLayout(left, 1);
     columns->addLayout(right);
 
-    QDialogButtonBox* buttons = CatalogueActions::okCancelButtons(
-        this, QStringLiteral("&OK"), QStringLiteral("&Anuluj"), &m_okButton, &m_cancelButton);
-    // "&Anuluj" also shows the whole warehouse list again.
-    connect(buttons, &QDialogButtonBox::rejected, this, &MaterialEditor::filterOff);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addWidget(buttons);
+    const DialogButtons buttons =
+        addDialogButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Anuluj"));
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+    // Cancelling (the button, Esc or closing the window) also shows the whole warehouse list again.
+    connect(this, &QDialog::rejected, this, &MaterialEditor::filterOff);
 
     // Tab in reading order: the inputs from the top, then the picture's buttons and OK.
     QWidget* order[] = {m_symbol,      m_catalogueNumber,   m_barCode,  m_producer,
@@ -371,10 +373,24 @@ void MaterialEditor::showEvent(QShowEvent* event)
     m_symbol->setFocus();
 }
 
+void MaterialEditor::done(int result)
+{
+    // A price that is no amount would go into the table and break every later sum with it.
+    if (result == QDialog::Accepted &&
+        !CatalogueActions::pricesAreAmounts(this, {m_purchasePrice, m_netPrice}))
+        return;
+    QDialog::done(result);
+}
+
 bool MaterialEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_producer && event->type() == QEvent::FocusOut)
-        ErrorBox::guarded(this, [this] { keepProducer(); });
+    if (watched == m_producer && event->type() == QEvent::FocusOut) {
+        // The box's own list, a menu or another window taking the focus is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::MenuBarFocusReason && !QApplication::activePopupWidget())
+            ErrorBox::guarded(this, [this] { keepProducer(); });
+    }
     return QDialog::eventFilter(watched, event);
 }
 

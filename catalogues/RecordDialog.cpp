@@ -1,11 +1,11 @@
 #include "catalogues/RecordDialog.h"
 
 #include "catalogues/CatalogueActions.h"
+#include "common/DialogButtons.h"
 #include "common/InputRules.h"
 #include "common/OkRule.h"
 #include "store/DbfTable.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -43,8 +43,9 @@ RecordDialog::RecordDialog(const QString& caption, const QList<Input>& inputs, Q
         m_edits.append(edit);
     }
 
-    layout->addWidget(CatalogueActions::okCancelButtons(this, QStringLiteral("OK"), QStringLiteral("Anuluj"),
-                                                        &m_okButton, &m_cancelButton));
+    const DialogButtons buttons = addDialogButtons(this, layout);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* rule = new OkRule(m_okButton, [this] {

@@ -2,12 +2,12 @@
 
 #include "catalogues/CatalogueActions.h"
 #include "catalogues/PriceRules.h"
+#include "common/DialogButtons.h"
 #include "common/InputRules.h"
 #include "common/Money.h"
 #include "common/OkRule.h"
 #include "common/Prompts.h"
 
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,8 +63,9 @@ ServiceDialog::ServiceDialog(QWidget* parent) : QDialog(parent)
             label->setBuddy(input);
     layout->addLayout(form);
 
-    layout->addWidget(CatalogueActions::okCancelButtons(this, QStringLiteral("OK"), QStringLiteral("Anuluj"),
-                                                        &m_okButton, &m_cancelButton));
+    const DialogButtons buttons = addDialogButtons(this, layout);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     InputRules::capitals(m_name);
@@ -132,6 +133,20 @@ bool ServiceDialog::eventFilter(QObject* watched, QEvent* event)
         // After the focus change has settled, so that taking the focus back sticks.
         QTimer::singleShot(0, this, &ServiceDialog::refuseZeroRate);
     return QDialog::eventFilter(watched, event);
+}
+
+void ServiceDialog::done(int result)
+{
+    // "OK" clicked or Enter pressed in the rate: the rate is left only now, and a 0 must not
+    // slip through to the table before the deferred check runs.
+    if (result == QDialog::Accepted && m_vat->text() == QStringLiteral("0")) {
+        refuseZeroRate();
+        return;
+    }
+    // Likewise a net price that is no amount, which the line dialog could not read back.
+    if (result == QDialog::Accepted && !CatalogueActions::pricesAreAmounts(this, {m_net}))
+        return;
+    QDialog::done(result);
 }
 
 void ServiceDialog::refuseZeroRate()

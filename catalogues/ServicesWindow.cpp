@@ -19,6 +19,7 @@ ServicesWindow::ServicesWindow(QWidget* parent)
                     {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto"), right},
                     {QStringLiteral("_vat"), QStringLiteral("Stawka VAT"), right},
                     {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto"), right}});
+    fitColumnTitles();
     setSearchColumns({{QStringLiteral("Nazwa usługi"), QStringLiteral("_service")}}, 0);
     openDataTable(QStringLiteral("service.dbf"));
 }

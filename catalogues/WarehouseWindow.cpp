@@ -57,6 +57,8 @@ WarehouseWindow::WarehouseWindow(QWidget* parent)
         {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto za j.m."), right},
         {QStringLiteral("_cenazdnia"), QStringLiteral("Cena z dnia")},
     });
+    fitColumnTitles();
+    grid()->setColumnWidth(model()->columnOf(QStringLiteral("_naz_tow")), 240); // names run long
     setSearchColumns({{QStringLiteral("Nr. katalogowy"), QStringLiteral("_nr_kat")},
                       {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
                       {QStringLiteral("Symbol/Indeks"), QStringLiteral("_symbol")},

@@ -23,6 +23,7 @@ WholesalersWindow::WholesalersWindow(QWidget* parent)
                     {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec")},
                     {QStringLiteral("_tel_hand"), QStringLiteral("Tel. handlowca")},
                     {QStringLiteral("_mail_hand"), QStringLiteral("E-mail handlowca")}});
+    fitColumnTitles();
     openDataTable(QStringLiteral("hurtownie.dbf"));
 }
 

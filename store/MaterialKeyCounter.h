@@ -6,10 +6,12 @@
 // or unreadable file or key counts as 0; the file is made by the first write. The counter only
 // grows: keys are never compared with the table, so a deleted material's key is not reused.
 //
-// Usage (read when the new material is confirmed, written after its row is posted):
+// Usage (read when the new material is confirmed, written before its row is posted: a row
+// whose number failed to be stored would hand its key to the next material too, while a
+// stored number whose row failed is merely skipped):
 //     const int number = MaterialKeyCounter::next();
-//     table.setText("_klucz", MaterialKeyCounter::keyFor(number)); ... table.post();
 //     MaterialKeyCounter::store(number);
+//     table.setText("_klucz", MaterialKeyCounter::keyFor(number)); ... table.post();
 class MaterialKeyCounter
 {
 public:

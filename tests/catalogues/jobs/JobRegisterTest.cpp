@@ -65,6 +65,7 @@ TEST(JobNamingTest, NamesAndRefusals)
         bool ok;
     } cases[] = {
         {"JAN", "DOM", true},
+        {"JAN", "", false}, // a name of blanks alone, once trimmed
         {"JAN", "../../X", false},
         {"JAN", QString("A") + QChar(0) + "B", false},
         {"A/B", "DOM", false},
@@ -103,6 +104,18 @@ TEST_F(JobRegisterTest, CreateMakesTheTableAndARunningRow)
     EXPECT_FALSE(reg.create(jan, "DOM", "02.03.2026"));
     EXPECT_EQ(table.recordCount(), 0);
     EXPECT_TRUE(QFile::exists(path("data/JAN KOWALSKI DOM.dbf")));
+}
+
+TEST_F(JobRegisterTest, FailedRegisterRowTakesItsNewTableAlong)
+{
+    // Left behind, the table would make every later try at this job give up silently.
+    table.close();
+    EXPECT_THROW(reg.create(jan, "DOM", "01.03.2026"), AppError);
+    EXPECT_FALSE(QFile::exists(path("data/JAN KOWALSKI DOM.dbf")));
+
+    table.open(path("datafile"), "roboty.dbf");
+    EXPECT_TRUE(reg.create(jan, "DOM", "01.03.2026"));
+    EXPECT_EQ(table.recordCount(), 1);
 }
 
 TEST_F(JobRegisterTest, TrailingBlanksAreDroppedAndUnsafeNamesRefused)
@@ -190,6 +203,25 @@ TEST_F(JobRegisterTest, FailedFileRenameLeavesTheRowAndReopensTheOldJob)
     EXPECT_EQ(table.text("_naz_klien"), "JAN KOWALSKI");
     EXPECT_EQ(table.text("_naz_rob"), "DOM");
     EXPECT_TRUE(QFile::exists(path("data/JAN KOWALSKI DOM.dbf")));
+    EXPECT_EQ(host.calls, QStringList({"close", "reopen JAN KOWALSKI|DOM"}));
+}
+
+TEST_F(JobRegisterTest, FailedMemoRenameGivesTheTableItsOldNameBack)
+{
+    reg.create(jan, "DOM", "01.03.2026");
+    host.openTable = "JAN KOWALSKI DOM.dbf";
+    QFile memo(path("data/JAN KOWALSKI DOM.dbt"));
+    ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+    memo.close();
+    // Something already holds the memo's new name (a folder: even root cannot rename onto it).
+    ASSERT_TRUE(QDir().mkpath(path("data/ANNA NOWAK X.dbt/x")));
+
+    EXPECT_THROW(reg.renameCurrent(anna, "X"), AppError);
+    EXPECT_EQ(table.text("_naz_klien"), "JAN KOWALSKI");
+    EXPECT_EQ(table.text("_naz_rob"), "DOM");
+    EXPECT_TRUE(QFile::exists(path("data/JAN KOWALSKI DOM.dbf")));
+    EXPECT_TRUE(QFile::exists(path("data/JAN KOWALSKI DOM.dbt")));
+    EXPECT_FALSE(QFile::exists(path("data/ANNA NOWAK X.dbf")));
     EXPECT_EQ(host.calls, QStringList({"close", "reopen JAN KOWALSKI|DOM"}));
 }
 

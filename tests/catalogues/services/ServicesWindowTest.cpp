@@ -59,6 +59,27 @@ TEST_F(ServicesWindowTest, ZeroRateIsRefusedWhenLeft)
     QTRY_COMPARE(prompts().messages(), QStringList{"Wartość nie może być 0"});
     EXPECT_EQ(dialog.vatRate(), "23");
     EXPECT_TRUE(dialog.vatInput()->hasFocus());
+
+    // Leaving it by clicking "OK" (or pressing Enter) does not get the 0 stored either.
+    QTest::keyClicks(dialog.nameInput(), "POMIAR");
+    dialog.vatInput()->setText("0");
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QTRY_COMPARE(prompts().messages().size(), 2);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.vatRate(), "23");
+    dialog.vatInput()->setText("0");
+    QTest::keyClick(dialog.vatInput(), Qt::Key_Return);
+    QTRY_COMPARE(prompts().messages().size(), 3);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.vatRate(), "23");
+
+    // Nor a net price that is no amount.
+    dialog.netInput()->setFocus();
+    dialog.netInput()->setText(",");
+    QTest::keyClick(dialog.netInput(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(prompts().lastMessage(), "Nieprawidłowy format wpisanej kwoty.");
 }
 
 TEST_F(ServicesWindowTest, AddSetsTheGrossPriceAndShowsTheNewRowUnfiltered)

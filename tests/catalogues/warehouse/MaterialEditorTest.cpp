@@ -77,6 +77,29 @@ TEST_F(MaterialEditorTest, OkNeedsAnIdentityOrANetPrice)
     }
 }
 
+TEST_F(MaterialEditorTest, PriceThatIsNoAmountCannotBeConfirmed)
+{
+    MaterialEditor editor;
+    editor.prepareNew();
+    editor.nameInput()->setText("KABEL");
+    editor.show();
+    for (QLineEdit* price : {editor.netPriceInput(), editor.purchasePriceInput()})
+        for (const char* text : {"1,2,3", ","}) {
+            SCOPED_TRACE(price->objectName().toStdString() + " " + text);
+            const qsizetype shown = prompts().messages().size();
+            price->setFocus();
+            price->setText(text);
+            QTest::keyClick(price, Qt::Key_Return); // Enter presses "&OK" without leaving the input
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_GT(prompts().messages().size(), shown);
+            EXPECT_EQ(prompts().lastMessage(), "Nieprawidłowy format wpisanej kwoty.");
+            price->setText("1,00");
+        }
+    QTest::keyClick(editor.netPriceInput(), Qt::Key_Return);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
 TEST_F(MaterialEditorTest, GrossPriceFollowsNetAndRateAndEditShowsTheStoredOne)
 {
     MaterialEditor editor;
@@ -163,6 +186,13 @@ TEST_F(MaterialEditorTest, ProducersAreKeptWhenTheBoxIsLeft)
     EXPECT_FALSE(editor.removeProducerAction()->isEnabled());
     editor.producerBox()->setEditText("");
     EXPECT_FALSE(editor.removeProducerAction()->isEnabled());
+
+    // Opening the box's own list is no leaving: a half-typed name is not kept.
+    editor.producerBox()->setFocus();
+    QTest::keyClicks(editor.producerBox()->lineEdit(), "sch");
+    editor.producerBox()->showPopup();
+    editor.producerBox()->hidePopup();
+    EXPECT_EQ(editor.producers().items(), QStringList({"ABB", "LEGRAND"}));
 }
 
 TEST_F(MaterialEditorTest, PictureIsLoadedUpToTheLimitAndSearchesAreEncoded)
