@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 constexpr int pageGap = 16; // pixels around and between the pages
@@ -137,8 +138,12 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget* paren
         toolBar->addAction(action);
         return action;
     };
-    makeAction("zoomInAction", QStringLiteral("Powiększ"), QKeySequence::ZoomIn,
-               &ReportPreviewWindow::zoomIn);
+    QAction* zoomInAction = makeAction("zoomInAction", QStringLiteral("Powiększ"), QKeySequence::ZoomIn,
+                                       &ReportPreviewWindow::zoomIn);
+    // Ctrl++ needs Shift on most keyboards; Ctrl+= is the same key without it.
+    QList<QKeySequence> zoomInKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    zoomInKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    zoomInAction->setShortcuts(zoomInKeys);
     makeAction("zoomOutAction", QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut,
                &ReportPreviewWindow::zoomOut);
     makeAction("fitWidthAction", QStringLiteral("Dopasuj"), QKeySequence(Qt::CTRL | Qt::Key_0),
@@ -150,6 +155,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget* paren
     m_findField->setObjectName(QStringLiteral("findField"));
     m_findField->setPlaceholderText(QStringLiteral("Szukany tekst"));
     m_findField->setAccessibleName(QStringLiteral("Szukany tekst"));
+    m_findField->setToolTip(QStringLiteral("Szukany tekst (Ctrl+F); Enter lub F3 szuka dalej"));
     m_findField->setMaximumWidth(220);
     toolBar->addWidget(m_findField);
     connect(m_findField, &QLineEdit::returnPressed, this, &ReportPreviewWindow::find);
@@ -162,7 +168,8 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget* paren
     });
     QWidget::addAction(focusFind);
     toolBar->addSeparator();
-    makeAction("closeAction", QStringLiteral("Zamknij"), QKeySequence(), &ReportPreviewWindow::reject);
+    makeAction("closeAction", QStringLiteral("Zamknij"), QKeySequence(Qt::Key_Escape),
+               &ReportPreviewWindow::reject);
 
     m_view = new ReportPageView(m_document, this);
     m_scroll = new QScrollArea(this);
@@ -171,6 +178,10 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget* paren
     m_scroll->setBackgroundRole(QPalette::Dark);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ReportPreviewWindow::updateStatus);
+    m_scroll->viewport()->installEventFilter(this);
+    // The pages take the keys first, so Page Up/Down and the arrows scroll at once.
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setFocus();
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusLabel"));
@@ -197,8 +208,41 @@ double ReportPreviewWindow::zoom() const
 
 void ReportPreviewWindow::setZoom(double zoom)
 {
+    // The point of the document in the middle of the view stays there.
+    QScrollBar* h = m_scroll->horizontalScrollBar();
+    QScrollBar* v = m_scroll->verticalScrollBar();
+    const QSize viewport = m_scroll->viewport()->size();
+    const double fx = (h->value() + viewport.width() / 2.0) / qMax(1, m_view->width());
+    const double fy = (v->value() + viewport.height() / 2.0) / qMax(1, m_view->height());
     m_view->setZoom(zoom);
+    h->setValue(qRound(fx * m_view->width() - viewport.width() / 2.0));
+    v->setValue(qRound(fy * m_view->height() - viewport.height() / 2.0));
     updateStatus();
+}
+
+void ReportPreviewWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A page wider than the window (a small screen, a landscape page) starts fitted to it.
+    if (!m_shown && m_view->width() > m_scroll->viewport()->width())
+        fitWidth();
+    m_shown = true;
+}
+
+bool ReportPreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y();
+            if (steps > 0)
+                zoomIn();
+            else if (steps < 0)
+                zoomOut();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreviewWindow::zoomIn()

@@ -29,6 +29,10 @@ public:
     std::optional<ReportDocument::Match> currentMatch() const;
     int currentPage() const; // the page in the middle of the view, from 0
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void zoomIn();
     void zoomOut();
@@ -45,4 +49,5 @@ private:
     QList<ReportDocument::Match> m_matches;
     QString m_matchText;
     int m_matchIndex = -1;
+    bool m_shown = false;
 };

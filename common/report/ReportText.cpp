@@ -9,12 +9,13 @@
 
 namespace {
 
-// Rectangles of a range inside one QTextLayout whose text starts at `start`.
-void addRangeRects(const QTextLayout& layout, QPointF offset, int start, int from, int length,
+// Rectangles of a range inside one QTextLayout holding `size` characters from `start` (a
+// block's layout inside a QTextDocument does not hold its text itself).
+void addRangeRects(const QTextLayout& layout, QPointF offset, int start, int size, int from, int length,
                    QList<QRectF>& out)
 {
     const int begin = qMax(from - start, 0);
-    const int end = qMin(from + length - start, int(layout.text().size()));
+    const int end = qMin(from + length - start, size);
     if (begin >= end)
         return;
     for (int i = 0; i < layout.lineCount(); ++i) {
@@ -84,7 +85,7 @@ QList<QRectF> ReportText::rangeRects(int from, int length) const
 {
     QList<QRectF> rects;
     if (m_layout) {
-        addRangeRects(*m_layout, QPointF(), 0, from, length, rects);
+        addRangeRects(*m_layout, QPointF(), 0, int(m_layout->text().size()), from, length, rects);
         return rects;
     }
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
@@ -92,9 +93,7 @@ QList<QRectF> ReportText::rangeRects(int from, int length) const
         if (!layout)
             continue;
         // Lines are placed relative to their layout, which sits inside the block's frames.
-        const QPointF offset = m_document->documentLayout()->blockBoundingRect(block).topLeft() -
-                               layout->boundingRect().topLeft();
-        addRangeRects(*layout, offset, block.position(), from, length, rects);
+        addRangeRects(*layout, layout->position(), block.position(), block.length() - 1, from, length, rects);
     }
     return rects;
 }

@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace ReportTestSupport;
 
@@ -194,6 +197,54 @@ TEST_F(ReportActionsTest, PreviewShowsTheTitleFindsTextOnItsPageAndCloses)
                   QStringLiteral("NOWAK ADAM Garaż"));
     EXPECT_TRUE(checked);
     EXPECT_EQ(m_report.title(), QStringLiteral("NOWAK ADAM Garaż"));
+}
+
+TEST_F(ReportActionsTest, PreviewIsWorkedFromTheKeyboard)
+{
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        auto* field = window->findChild<QLineEdit*>(QStringLiteral("findField"));
+        auto* scroll = window->findChild<QScrollArea*>();
+        ASSERT_TRUE(field && scroll);
+        // A page wider than the window opens fitted to its width.
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+        window->resize(700, 600);
+        QApplication::processEvents();
+
+        // The pages have the keys at first: Page Down scrolls, it types nothing.
+        EXPECT_EQ(QApplication::focusWidget(), scroll);
+        const int top = scroll->verticalScrollBar()->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        EXPECT_GT(scroll->verticalScrollBar()->value(), top);
+
+        // Zooming keeps the middle of the view on the same spot of the document.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        const int pageBefore = window->currentPage();
+        const double zoom = window->zoom();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
+        EXPECT_GT(window->zoom(), zoom);
+        EXPECT_EQ(window->currentPage(), pageBefore);
+        // The wheel with Ctrl zooms too (here back out).
+        const QPointF at(scroll->viewport()->rect().center());
+        QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        EXPECT_DOUBLE_EQ(window->zoom(), zoom);
+
+        // Ctrl+F, the text, Enter: found; Esc closes.
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("KAT-120"));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(window->currentMatch().has_value());
+        EXPECT_EQ(window->currentPage(), window->currentMatch()->page);
+        checked = true;
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    PreviewReport(nullptr, m_report, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("x"));
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(ReportActionsTest, PreviewOfAMissingTemplateIsAnErrorNamingIt)

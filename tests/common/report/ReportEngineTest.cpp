@@ -194,6 +194,33 @@ TEST_F(ReportEngineTest, EmptiedPagesAreGoneAndComeBackWithTheNextLoad)
     EXPECT_THROW(exportPdf(report, tmpl, [](Report& r) { r.emptyPage(4); }), AppError);
 }
 
+TEST_F(ReportEngineTest, FoundTextIsMarkedWhereItStandsInPlainAndRichText)
+{
+    // The word to find comes after "druga linia" (on the second line of the rich text).
+    const QString tmpl = writeTemplate(QStringLiteral("find.lrf"), QStringLiteral(R"(<page><reportTitle>
+        <text>druga linia ŁAZIENKA</text>
+        <text>bogaty <b>tekst</b><br/>druga linia KUCHNIA</text>
+    </reportTitle></page>)"));
+    Report report;
+    report.loadTemplate(path(tmpl));
+    const ReportDocument document = report.prepare();
+    ASSERT_EQ(document.page(0).content.texts.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString word = i == 0 ? QStringLiteral("łazienka") : QStringLiteral("kuchnia");
+        SCOPED_TRACE(word.toStdString());
+        const QRectF text = document.page(0).content.texts[i].rect;
+        const QList<ReportDocument::Match> matches = document.find(word);
+        ASSERT_EQ(matches.size(), 1);
+        const QRectF match = matches[0].rect;
+        EXPECT_FALSE(match.isEmpty());
+        EXPECT_TRUE(text.contains(match));
+        EXPECT_GT(match.left(), text.left() + 10 * ReportDocument::unitsPerMm); // after "druga linia"
+        if (i == 1) {
+            EXPECT_GT(match.top(), text.top() + text.height() / 3);
+        }
+    }
+}
+
 TEST_F(ReportEngineTest, TheTemplateIsReadAnewForEveryPrintout)
 {
     const QString tmpl =
