@@ -7,6 +7,8 @@
 #include "store/PolishFormat.h"
 #include "store/TableLayouts.h"
 
+#include <QFile>
+
 namespace {
 
 const QString notEnoughStockOnAdd = QStringLiteral("Nie masz takiej ilości w magazynie.");
@@ -18,6 +20,26 @@ const QString keyField = QStringLiteral("_klucz");
 const QString quantityField = QStringLiteral("_ilosc");
 const QString priceField = QStringLiteral("_cena_nett");
 const QString vatField = QStringLiteral("_st_vat");
+
+// Posts the table's pending change; when the write fails the change is dropped, so that a
+// later post of another change cannot write it after all.
+void postOrDrop(DbfTable& table)
+{
+    try {
+        table.post();
+    } catch (...) {
+        table.cancel();
+        throw;
+    }
+}
+
+// Sets a material's stock and posts it.
+void writeStock(DbfTable& warehouse, const QString& stock)
+{
+    warehouse.edit();
+    warehouse.setText(quantityField, stock);
+    postOrDrop(warehouse);
+}
 
 } // namespace
 
@@ -65,14 +87,21 @@ bool JobWorkspace::createJob(const QString& client, const QString& clientEmail, 
 
     // The register row carries the client's address and a send status, as the register's own
     // "new job" writes them, so the job's list can be mailed.
-    reg.append();
-    reg.setText(QStringLiteral("_data_rozp"), PolishFormat::formatDate(startDate));
-    reg.setText(QStringLiteral("_status"), JobStatus::running());
-    reg.setText(QStringLiteral("_naz_klien"), client);
-    reg.setText(QStringLiteral("_naz_rob"), job);
-    reg.setText(QStringLiteral("_mail_kli"), clientEmail);
-    reg.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
-    reg.post();
+    try {
+        reg.append();
+        reg.setText(QStringLiteral("_data_rozp"), PolishFormat::formatDate(startDate));
+        reg.setText(QStringLiteral("_status"), JobStatus::running());
+        reg.setText(QStringLiteral("_naz_klien"), client);
+        reg.setText(QStringLiteral("_naz_rob"), job);
+        reg.setText(QStringLiteral("_mail_kli"), clientEmail);
+        reg.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
+        postOrDrop(reg);
+    } catch (...) {
+        // A table without its register row could neither be opened nor made again under
+        // this name (the name would count as taken): it goes with the failed row.
+        QFile::remove(JobNaming::tablePath(client, job));
+        throw;
+    }
 
     openTable(client, job);
     m_editable = true;
@@ -87,6 +116,8 @@ void JobWorkspace::openRegisterJob()
     const QString client = reg.text(QStringLiteral("_naz_klien"));
     const QString job = reg.text(QStringLiteral("_naz_rob"));
     const bool running = reg.text(QStringLiteral("_status")) == JobStatus::running();
+    // The row may come from other software: its names must not lead out of data/.
+    JobNaming::check(client, job);
     closeJob();
     m_editable = false;
     openTable(client, job);
@@ -110,6 +141,16 @@ void JobWorkspace::openTable(const QString& client, const QString& job)
 {
     closeJob();
     m_job.open(JobNaming::folder(), JobNaming::tableFileName(client, job));
+    // Booking writes every column of the layout; a table without one of them (not a job's table,
+    // or one damaged by other software) would take the stock and then fail to hold the row.
+    for (const FieldDef& field : TableLayouts::jobMaterials()) {
+        if (!m_job.hasField(field.name)) {
+            const QString fileName = m_job.fileName();
+            m_job.close();
+            throw AppError(QStringLiteral("Tabela %1 nie jest wykazem materiałów roboty: brak kolumny %2.")
+                               .arg(fileName, field.name));
+        }
+    }
     m_clientName = client;
     m_jobName = job;
     m_displayName = client + QLatin1Char(' ') + job;
@@ -170,20 +211,43 @@ void JobWorkspace::addMaterial(const QString& quantityText)
     const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), total);
     const QString newStock = FormatQuantity(stock - quantity);
 
-    warehouse.edit();
-    warehouse.setText(quantityField, newStock);
-    warehouse.post();
-
-    if (merge)
-        m_job.edit();
-    else
-        m_job.append();
-    for (const char* field : {"_klucz", "_symbol", "_nr_kat", "_naz_tow", "_jm"})
-        m_job.setText(QLatin1String(field), warehouse.text(QLatin1String(field)));
-    writeRow(m_job, values);
-    m_job.post();
+    moveStock(newStock, [&] {
+        if (merge)
+            m_job.edit();
+        else
+            m_job.append();
+        for (const char* field : {"_klucz", "_symbol", "_nr_kat", "_naz_tow", "_jm"})
+            m_job.setText(QLatin1String(field), warehouse.text(QLatin1String(field)));
+        writeRow(m_job, values);
+        postOrDrop(m_job);
+    });
     if (!merge)
         m_job.last();
+}
+
+void JobWorkspace::moveStock(const QString& newStock, const std::function<void()>& changeJob)
+{
+    DbfTable& warehouse = this->warehouse();
+    const DbfTable::Bookmark material = warehouse.currentRecord();
+    const QString oldStock = warehouse.text(quantityField);
+    writeStock(warehouse, newStock);
+    try {
+        changeJob();
+    } catch (...) {
+        // The job's table could not take the change: the stock goes back, so that no quantity
+        // leaves the warehouse without arriving on the job (or the other way round).
+        m_job.cancel();
+        try {
+            warehouse.gotoBookmark(material);
+            writeStock(warehouse, oldStock);
+        } catch (const AppError& e) {
+            throw AppError(QStringLiteral("%1\nStan magazynowy materiału %2 nie mógł zostać przywrócony: "
+                                          "zamiast %3 jest %4.")
+                               .arg(e.message(), warehouse.textAt(material, warehouse.fieldIndex(keyField)),
+                                    oldStock, newStock));
+        }
+        throw;
+    }
 }
 
 bool JobWorkspace::findCurrentRowInWarehouse()
@@ -211,28 +275,23 @@ void JobWorkspace::editQuantity(const QString& quantityText)
     const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), wanted);
     const QString newStock = FormatQuantity(available - wanted);
 
-    warehouse.edit();
-    warehouse.setText(quantityField, newStock);
-    warehouse.post();
-
-    m_job.edit();
-    writeRow(m_job, values);
-    m_job.post();
+    moveStock(newStock, [&] {
+        m_job.edit();
+        writeRow(m_job, values);
+        postOrDrop(m_job);
+    });
 }
 
 void JobWorkspace::deleteCurrentRow(bool returnToStock)
 {
     requireCurrentRow();
-    if (returnToStock) {
-        requireCurrentRowInWarehouse();
-        DbfTable& warehouse = this->warehouse();
-        const QString newStock =
-            StockBooking::bookIn(warehouse.text(quantityField), m_job.text(quantityField));
-        warehouse.edit();
-        warehouse.setText(quantityField, newStock);
-        warehouse.post();
+    if (!returnToStock) {
+        m_job.remove();
+        return;
     }
-    m_job.remove();
+    requireCurrentRowInWarehouse();
+    const QString newStock = StockBooking::bookIn(warehouse().text(quantityField), m_job.text(quantityField));
+    moveStock(newStock, [&] { m_job.remove(); });
 }
 
 JobWorkspace::Totals JobWorkspace::totals() const
@@ -242,9 +301,19 @@ JobWorkspace::Totals JobWorkspace::totals() const
         return sums;
     const int net = m_job.fieldIndex(QStringLiteral("_wart_nett"));
     const int gross = m_job.fieldIndex(QStringLiteral("_wart_brut"));
-    for (DbfTable::Bookmark record : m_job.visibleRecords()) {
-        sums.net += ParseMoney(m_job.textAt(record, net));
-        sums.gross += ParseMoney(m_job.textAt(record, gross));
+    const int name = m_job.fieldIndex(QStringLiteral("_naz_tow"));
+    const QList<DbfTable::Bookmark> rows = m_job.visibleRecords();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const DbfTable::Bookmark record = rows[row];
+        try {
+            sums.net += ParseMoney(m_job.textAt(record, net));
+            sums.gross += ParseMoney(m_job.textAt(record, gross));
+        } catch (const AppError& e) {
+            // Say which row, so that it can be found and put right.
+            throw AppError(QStringLiteral("Nie można zsumować wartości roboty: wpis %1 (%2): %3")
+                               .arg(row + 1)
+                               .arg(m_job.textAt(record, name), e.message()));
+        }
     }
     return sums;
 }

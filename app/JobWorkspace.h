@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // The open job and what may be done to it: the job's materials table in data/, booking
 // materials between the warehouse and the job, and the totals of the rows shown.
@@ -96,6 +97,9 @@ private:
     void openTable(const QString& client, const QString& job);
     void requireOpen() const;
     void requireCurrentRow() const;
+    // Writes the warehouse's current material's stock, then runs `changeJob`; when that fails
+    // the old stock is written back.
+    void moveStock(const QString& newStock, const std::function<void()>& changeJob);
 
     DbfTable& warehouse() const;
     DbfTable& jobRegister() const;

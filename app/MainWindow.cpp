@@ -216,17 +216,18 @@ void MainWindow::buildMenus()
                 menu->addAction(action(QLatin1String(name)));
         }
     };
-    add(bar->addMenu(QStringLiteral("Roboty")),
+    // The underlined letters open the menus with Alt, whatever the style.
+    add(bar->addMenu(QStringLiteral("&Roboty")),
         {"newJobAction", "openJobAction", "exportPdfAction", "closeJobAction", "", "exitAction"});
-    add(bar->addMenu(QStringLiteral("Rekord")),
+    add(bar->addMenu(QStringLiteral("R&ekord")),
         {"firstAction", "priorAction", "nextAction", "lastAction", "", "addAction", "deleteAction",
          "editAction", "", "searchAction", "printAction"});
-    add(bar->addMenu(QStringLiteral("Bazy danych")),
+    add(bar->addMenu(QStringLiteral("&Bazy danych")),
         {"warehouseAction", "wholesalersAction", "ordersAction", "quoteRequestsAction", "", "protocolsAction",
          "documentationAction", "switchboardsAction", "", "offersAction", "clientsAction", "servicesAction",
          "invoicesAction"});
-    add(bar->addMenu(QStringLiteral("Dodatki")), {"notesAction"});
-    add(bar->addMenu(QStringLiteral("O programie")), {"settingsAction", "aboutAction"});
+    add(bar->addMenu(QStringLiteral("&Dodatki")), {"notesAction"});
+    add(bar->addMenu(QStringLiteral("&O programie")), {"settingsAction", "aboutAction"});
 }
 
 void MainWindow::buildToolBars()
@@ -301,6 +302,8 @@ void MainWindow::buildCentralArea()
     m_grid->setObjectName(QStringLiteral("jobGrid"));
     m_grid->setAccessibleName(QStringLiteral("Materiały roboty"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the search panel instead of walking its cells.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setAlternatingRowColors(true);
@@ -363,6 +366,8 @@ void MainWindow::buildCentralArea()
     panelLayout->addLayout(row);
     m_searchPanel->hide();
     layout->addWidget(m_searchPanel);
+    setTabOrder(m_grid, m_columnChooser);
+    setTabOrder(m_columnChooser, m_searchField);
 
     m_search = new SearchFilter(&m_workspace.jobTable(), m_searchField, m_columnChooser, this);
     m_search->setColumns({{QStringLiteral("Nr.katalogowy"), QStringLiteral("_nr_kat")},
@@ -568,7 +573,11 @@ void MainWindow::updateActions()
 
     m_searchField->setEnabled(open && !m_searchWaitsForChange);
     m_columnChooser->setEnabled(open && !m_searchWaitsForChange);
+    // A job just shown gets the keyboard in its grid, so the rows can be walked at once.
+    const bool appearing = open && m_grid->isHidden();
     m_grid->setVisible(open);
+    if (appearing)
+        m_grid->setFocus();
     if (open) {
         setWindowTitle(baseCaption() + QStringLiteral(" - (") + m_workspace.tableFileName() +
                        QLatin1Char(')'));
@@ -583,7 +592,12 @@ void MainWindow::showTotals()
 {
     // The rows shown: all of them, or those the search leaves; "0,00zł" while no job is open.
     JobWorkspace::Totals totals;
-    ErrorBox::guarded(this, [&] { totals = m_workspace.totals(); });
+    // A row whose value is no number leaves the totals empty: a sum without it would be wrong,
+    // and the printout and the e-mail take the totals from here.
+    if (!ErrorBox::guarded(this, [&] { totals = m_workspace.totals(); })) {
+        clearTotals();
+        return;
+    }
     m_panels[5]->setText(moneyPanelText(totals.gross));
     m_panels[3]->setText(moneyPanelText(totals.net));
 }

@@ -32,6 +32,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -159,6 +160,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsWindow::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsWindow::reject);
     layout->addWidget(buttons);
+
+    // A line edit keeps 32767 characters unless told otherwise; a longer value in data.ini
+    // (written by hand or by other software) would come back cut by the next "OK".
+    for (QLineEdit* input : findChildren<QLineEdit*>())
+        input->setMaxLength(std::numeric_limits<int>::max());
 
     // The settings of the run, read from data.ini when nothing has read them yet.
     ErrorBox::guarded(this, [this] { showSettings(ProgramSettings::current()); });
@@ -500,10 +506,11 @@ void SettingsWindow::loadLogo()
 void SettingsWindow::clearLogo()
 {
     ErrorBox::guarded(this, [this] {
-        m_logo->setPixmap(QPixmap());
+        // The picture goes only with the file: the printouts keep using a file that stays.
         const QString path = AppDir::file(logoFile);
         if (QFileInfo::exists(path) && !QFile::remove(path))
             throw AppError(QStringLiteral("Nie można usunąć pliku %1.").arg(QDir::toNativeSeparators(path)));
+        m_logo->setPixmap(QPixmap());
     });
 }
 

@@ -238,7 +238,11 @@ void NotesWindow::loadNoteText()
         return;
     const bool open = m_table->isOpen();
     const bool onRow = open && (m_table->state() == DbfTable::State::Insert || !m_table->isEmpty());
-    const QString text = onRow ? m_table->text(TextColumn) : QString();
+    QString text;
+    // A note whose text cannot be read (a damaged memo file) shows empty, so the text of the
+    // note before it is not taken for its own and written into it; the titles stay usable.
+    if (onRow)
+        ErrorBox::guarded(this, [&] { text = m_table->text(TextColumn); });
     if (text == m_noteText->toPlainText())
         return;
     m_loadingText = true;

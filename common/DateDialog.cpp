@@ -3,6 +3,7 @@
 #include "common/DialogButtons.h"
 #include "store/PolishFormat.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -17,6 +18,9 @@ DateDialog::DateDialog(QWidget* parent) : QDialog(parent)
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_calendar->setAccessibleName(QStringLiteral("Kalendarz"));
+    // The keyboard works in the calendar's own grid of days: a screen reader names that one.
+    if (auto* days = m_calendar->findChild<QAbstractItemView*>())
+        days->setAccessibleName(QStringLiteral("Kalendarz"));
     // Month and day names in Polish whatever the machine's language.
     m_calendar->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     m_calendar->setFirstDayOfWeek(Qt::Monday);

@@ -24,8 +24,10 @@ void SearchFilter::setTable(DbfTable* table)
     m_table = table;
     if (m_table)
         m_table->setFilter([this](const DbfTable& row) {
+            // A table from other software may lack the column: nothing in it matches, and the
+            // search (run from a widget's signal) throws nothing.
             const QString column = searchColumn();
-            return !column.isEmpty() && matches(row.text(column), m_searchText);
+            return !column.isEmpty() && row.hasField(column) && matches(row.text(column), m_searchText);
         });
 }
 

@@ -2,10 +2,16 @@
 
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -23,6 +29,30 @@ QString rowText(const DbfTable& table, const char* field)
 {
     return table.text(QLatin1String(field));
 }
+
+// Makes every write of this process past `bytes` into any file fail (as a full disk would),
+// until it goes out of scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -341,4 +371,128 @@ TEST_F(JobWorkspaceTest, OpensTheRegisterJob)
     EXPECT_THROW(workspace.openRegisterJob(), AppError);
     EXPECT_FALSE(workspace.isOpen());
     EXPECT_FALSE(workspace.isEditable());
+}
+
+// The job's table cannot take a write (a full disk): the stock the booking took or gave back is
+// put back, so no quantity is lost or made up, and no half-written row waits to be posted later.
+TEST_F(JobWorkspaceTest, FailedJobWriteLeavesTheStockAsItWas)
+{
+    createDom();
+    addMaterial({"MAG-2-MAG", "NK2", "PUSZKA", "4", "0,10", "23"});
+    // Rows ahead of the booked one put it far into the file, beyond the warehouse's size.
+    DbfTable& job = workspace.jobTable();
+    for (int i = 0; i < 40; ++i) {
+        job.append();
+        job.setText(QStringLiteral("_klucz"), QStringLiteral("STARY-%1").arg(i));
+        job.post();
+    }
+    pick("MAG-1-MAG");
+    workspace.addMaterial(QStringLiteral("2"));
+    // Nothing at or past the booked row (the file's last) can be written.
+    qint64 rowLength = 1;
+    for (const FieldDef& field : TableLayouts::jobMaterials())
+        rowLength += field.width;
+    const qint64 bookedRow = QFileInfo(job.filePath()).size() - 1 - rowLength;
+    ASSERT_GT(bookedRow, QFileInfo(warehouse.filePath()).size());
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> booking;
+    } cases[] = {
+        {"merged into its row",
+         [&] {
+             pick("MAG-1-MAG");
+             workspace.addMaterial(QStringLiteral("1"));
+         }},
+        {"a new row",
+         [&] {
+             pick("MAG-2-MAG");
+             workspace.addMaterial(QStringLiteral("1"));
+         }},
+        {"quantity edited", [&] { workspace.editQuantity(QStringLiteral("5")); }},
+        {"deleted with its quantity returned", [&] { workspace.deleteCurrentRow(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        job.last();
+        {
+            const FileSizeLimit fullDisk(bookedRow);
+            EXPECT_THROW(c.booking(), AppError);
+        }
+        EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("8"));
+        EXPECT_EQ(stockOf("MAG-2-MAG"), QStringLiteral("4"));
+        EXPECT_EQ(job.state(), DbfTable::State::Browse);
+        EXPECT_EQ(job.recordCount(), 41);
+        job.last();
+        EXPECT_EQ(jobRow(), (QStringList{"2", "39,98", "49,18"}));
+    }
+
+    // Once the disk has room again, the next booking goes through as usual.
+    pick("MAG-2-MAG");
+    workspace.addMaterial(QStringLiteral("1"));
+    EXPECT_EQ(stockOf("MAG-2-MAG"), QStringLiteral("3"));
+    EXPECT_EQ(job.recordCount(), 42);
+}
+
+// A new job whose register row cannot be written leaves no table behind: the name stays free
+// for the next try, instead of being taken by a table no register row leads to.
+TEST_F(JobWorkspaceTest, NewJobWhoseRegisterRowFailsLeavesNoTable)
+{
+    for (const char* job : {"A", "B", "C"}) {
+        jobRegister.append();
+        jobRegister.setText(QStringLiteral("_naz_rob"), QLatin1String(job));
+        jobRegister.post();
+    }
+    {
+        const FileSizeLimit fullDisk(QFileInfo(jobRegister.filePath()).size());
+        EXPECT_THROW(
+            workspace.createJob(QStringLiteral("JAN KOWALSKI"), {}, QStringLiteral("DOM"), QDate(2026, 3, 2)),
+            AppError);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("data/JAN KOWALSKI DOM.dbf")));
+    EXPECT_FALSE(workspace.isOpen());
+    EXPECT_EQ(jobRegister.recordCount(), 3);
+    EXPECT_EQ(jobRegister.state(), DbfTable::State::Browse);
+    createDom();
+    EXPECT_EQ(jobRegister.recordCount(), 4);
+}
+
+// Tables that booking could not write into are not opened as jobs: one lacking a column of the
+// job layout (stock would leave the warehouse and the row fail), and a register row whose names
+// lead out of data/ (written by other software).
+TEST_F(JobWorkspaceTest, RefusesToOpenTablesItCannotBookInto)
+{
+    createDom();
+    workspace.closeJob();
+    QDir().mkpath(path("inny"));
+    ASSERT_TRUE(QFile::copy(path("data/JAN KOWALSKI DOM.dbf"), path("inny/X DOM.dbf")));
+    DbfTable::create(path("data"), QStringLiteral("JAN KOWALSKI DOM.dbf"),
+                     {FieldDef{QStringLiteral("_klucz"), FieldDef::Kind::Text, 50},
+                      FieldDef{QStringLiteral("_naz_tow"), FieldDef::Kind::Text, 100}});
+
+    const struct
+    {
+        const char* client;
+        const char* message;
+    } cases[] = {
+        {"JAN KOWALSKI",
+         "Tabela JAN KOWALSKI DOM.dbf nie jest wykazem materiałów roboty: brak kolumny _symbol."},
+        {"../inny/X", "Nazwa klienta „../inny/X” zawiera znak „/”, którego nie może mieć nazwa pliku roboty. "
+                      "Popraw nazwę klienta w bazie klientów."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.client);
+        jobRegister.last();
+        jobRegister.edit();
+        jobRegister.setText(QStringLiteral("_naz_klien"), QString::fromUtf8(c.client));
+        jobRegister.post();
+        try {
+            workspace.openRegisterJob();
+            ADD_FAILURE() << "the table was opened";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_FALSE(workspace.isOpen());
+    }
 }

@@ -621,3 +621,68 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
     EXPECT_TRUE(prompts().lastMessage().contains(QStringLiteral("DOM")))
         << prompts().lastMessage().toStdString();
 }
+
+// A value in the job's table that is no number (written by other software): the job opens, the
+// error names the row, and the totals stay empty rather than show a sum without that row (the
+// printout and the e-mail take them from the status bar). Deleting the row brings them back.
+TEST_F(MainWindowTest, DamagedValueLeavesTheTotalsEmptyAndNamesItsRow)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    add("MAG-2-MAG", "2");
+    act("closeJobAction")->trigger();
+    {
+        DbfTable job;
+        job.open(path("data"), QStringLiteral("JAN KOWALSKI DOM.dbf"));
+        job.last();
+        job.edit();
+        job.setText(QStringLiteral("_wart_brut"), QStringLiteral("12,5,0"));
+        job.post();
+    }
+
+    DialogScript open;
+    open.then([&](QWidget*) { jobRegister->okButton()->click(); });
+    open.run([&] { act("openJobAction")->trigger(); });
+    EXPECT_EQ(window->grid()->model()->rowCount(), 2);
+    EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Nie można zsumować wartości roboty: wpis 2 (PUSZKA "
+                                                      "PODTYNKOWA): „12,5,0” nie jest prawidłową liczbą."));
+    EXPECT_EQ(panel(3), QString());
+    EXPECT_EQ(panel(5), QString());
+
+    prompts().answerYes();
+    prompts().answerYes();
+    act("deleteAction")->trigger();
+    EXPECT_EQ(stockOf("MAG-2-MAG"), QStringLiteral("50"));
+    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
+    EXPECT_EQ(panel(5), QStringLiteral("73,76zł"));
+}
+
+// Without a mouse: an opened job takes the keyboard in its grid, Tab leaves the grid for the
+// search panel (in reading order) instead of walking its cells, and Esc there ends the search.
+TEST_F(MainWindowTest, KeyboardWalksFromTheGridToTheSearchAndBack)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "1");
+    add("MAG-2-MAG", "1");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window->grid());
+
+    QTest::keyClick(window->grid(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window->searchPanel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window->searchField());
+    QTest::keyClicks(window->searchField(), QStringLiteral("pusz"));
+    EXPECT_EQ(window->grid()->model()->rowCount(), 1);
+
+    QTest::keyClick(window->searchField(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->columnChooser());
+    QTest::keyClick(window->columnChooser(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->grid());
+    QTest::keyClick(window->grid(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->columnChooser());
+
+    QTest::keyClick(window->columnChooser(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(window->grid(), Qt::Key_Escape);
+    EXPECT_EQ(window->searchField()->text(), QString());
+    EXPECT_EQ(window->grid()->model()->rowCount(), 2);
+}

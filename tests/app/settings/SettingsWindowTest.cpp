@@ -123,6 +123,79 @@ protected:
     DbfTable table;
 };
 
+// A data.ini edited by hand or written by other software: lines the reader cannot place, a
+// section missing, values of the wrong kind and a very long value. The window opens on it, and
+// "OK" with nothing typed loses none of the values it could read.
+TEST_F(SettingsWindowTest, OddDataIniOpensAndOkKeepsEveryValueItRead)
+{
+    const QString longPath = QStringLiteral("/opt/") + QString(40000, QLatin1Char('x'));
+    QByteArray odd = "bez sekcji=1\n[DC\n=bez klucza\n[DC]\nName=FIRMA\nśmieci bez znaku równości\n"
+                     "Szyfrowanie=99999999999\nSetSystem=może\nPort=abc\n";
+    const char binary[] = "\x00\x01\xff binary\n";
+    odd += QByteArray(binary, sizeof binary - 1);
+    odd += "[REST]\nAdobeReader=" + longPath.toUtf8() + "\n";
+    QFile file(path("data.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(odd);
+    file.close();
+
+    openWindow();
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join('\n').toStdString();
+    EXPECT_EQ(input("companyNameEdit")->text(), "FIRMA");
+    EXPECT_EQ(encryption()->currentText(), "SSL");
+    EXPECT_TRUE(useProgramAccount()->isChecked());
+    EXPECT_EQ(input("portEdit")->text(), "abc");
+    EXPECT_EQ(input("pdfViewerEdit")->text(), longPath);
+
+    click("okButton");
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    const IniFile ini(path("data.ini"));
+    EXPECT_EQ(ini.readString("DC", "Name"), "FIRMA");
+    EXPECT_EQ(ini.readString("DC", "Port"), "abc");
+    EXPECT_EQ(ini.readString("REST", "AdobeReader"), longPath);
+    EXPECT_EQ(ini.readString("DS", "Nazwisko", "brak"), ""); // the missing section is written
+}
+
+// data.ini cannot be written (a folder stands in its place): "OK" says so and keeps the window
+// open with what was typed, and the run goes on with the settings it had.
+TEST_F(SettingsWindowTest, OkThatCannotWriteKeepsTheWindowAndTheTypedText)
+{
+    ASSERT_TRUE(QDir().mkdir(path("data.ini")));
+    openWindow();
+    window->show();
+    type("companyNameEdit", "nowa");
+    click("okButton");
+    EXPECT_EQ(prompts().lastMessage(),
+              "Nie można zapisać pliku " + QDir::toNativeSeparators(path("data.ini")) + ".");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(input("companyNameEdit")->text(), "NOWA");
+    EXPECT_EQ(ProgramSettings::current().company.name, "");
+}
+
+// logo.jpg that cannot be replaced or removed (a folder of that name): each button says so, and
+// the picture shown stays what the printouts will use.
+TEST_F(SettingsWindowTest, LogoThatCannotBeWrittenOrRemovedIsReportedAndKeptOnScreen)
+{
+    QImage picture(70, 26, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(path("logo.jpg"), "JPG"));
+    openWindow();
+    const QString chosen = path("nowe.jpg");
+    ASSERT_TRUE(picture.save(chosen, "JPG"));
+    QFile::remove(path("logo.jpg"));
+    ASSERT_TRUE(QDir().mkdir(path("logo.jpg")));
+    auto* logo = window->findChild<QLabel*>("logoPicture");
+
+    prompts().chooseFile(chosen);
+    click("loadLogoButton");
+    EXPECT_EQ(prompts().lastMessage(),
+              "Nie można zapisać pliku " + QDir::toNativeSeparators(path("logo.jpg")) + ".");
+    click("clearLogoButton");
+    EXPECT_EQ(prompts().lastMessage(),
+              "Nie można usunąć pliku " + QDir::toNativeSeparators(path("logo.jpg")) + ".");
+    EXPECT_FALSE(logo->pixmap().isNull());
+}
+
 } // namespace
 
 TEST_F(SettingsWindowTest, FirstRunUsesTheProgramAccountWithSslAndTheCompanyPage)

@@ -6,6 +6,7 @@
 #include "support/Typing.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -163,6 +164,41 @@ TEST_F(NotesWindowTest, DeleteAsksWithTheTitle)
     QTest::keyClick(w.grid(), Qt::Key_Insert);
     EXPECT_EQ(w.table()->state(), DbfTable::State::Insert);
     EXPECT_NE(w.grid()->viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+// A memo file cut short by a crash or a copy: the note whose text is gone shows the error and
+// an empty text, never the text of the note shown before it, and can be written afresh.
+TEST_F(NotesWindowTest, NoteWithUnreadableTextDoesNotTakeAnotherNotesText)
+{
+    {
+        DbfTable t;
+        t.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
+        for (const char* title : {"PIERWSZA", "DRUGA"}) {
+            t.append();
+            t.setText(Title, QString::fromUtf8(title));
+            t.setText(Text, QStringLiteral("treść ") + QString::fromUtf8(title));
+            t.post();
+        }
+    }
+    QFile memo(path(QStringLiteral("notatki/notatki.dbt")));
+    ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(memo.resize(2 * 512)); // the header block and the first note's block stay
+    memo.close();
+
+    NotesWindow w;
+    w.show();
+    EXPECT_EQ(w.noteText()->toPlainText(), QStringLiteral("treść PIERWSZA"));
+    w.grid()->setFocus();
+    QTest::keyClick(w.grid(), Qt::Key_Down);
+    EXPECT_EQ(w.table()->text(Title), QStringLiteral("DRUGA"));
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_TRUE(prompts().lastMessage().contains(QStringLiteral("notatki.dbt")))
+        << prompts().lastMessage().toStdString();
+    EXPECT_EQ(w.noteText()->toPlainText(), QString());
+
+    runAndConfirm(w, [&] { typeText(w.noteText(), QStringLiteral("nowa")); });
+    const QList<QPair<QString, QString>> expected = {{"PIERWSZA", "treść PIERWSZA"}, {"DRUGA", "nowa"}};
+    EXPECT_EQ(storedNotes(), expected);
 }
 
 } // namespace

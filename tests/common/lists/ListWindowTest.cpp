@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -209,6 +210,30 @@ TEST_F(ListWindowTest, DoubleClickEditsOnlyARow)
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseDClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w.edits, 1);
+}
+
+// A table written by other software without the searched column: searching it finds nothing
+// instead of ending the program; the other column is searched as usual.
+TEST_F(ListWindowTest, SearchInAColumnTheTableLacksFindsNothing)
+{
+    QFile::remove(folder + QStringLiteral("/ludzie.dbf"));
+    DbfTable::create(folder, QStringLiteral("ludzie.dbf"), {FieldDef::text("_naz_klien", 100)});
+    {
+        DbfTable t;
+        t.open(folder, QStringLiteral("ludzie.dbf"));
+        t.append();
+        t.setText(QStringLiteral("_naz_klien"), QStringLiteral("KOWALSKI JAN"));
+        t.post();
+    }
+    PeopleWindow w(folder);
+    w.columnChooser()->setCurrentIndex(0); // "NIP"
+    QTest::keyClicks(w.searchField(), QStringLiteral("1"));
+    EXPECT_TRUE(shownNames(w).isEmpty());
+    EXPECT_FALSE(w.okButton()->isEnabled());
+    w.columnChooser()->setCurrentIndex(1);
+    w.searchField()->clear();
+    QTest::keyClicks(w.searchField(), QStringLiteral("kow"));
+    EXPECT_EQ(shownNames(w), QStringList{"KOWALSKI JAN"});
 }
 
 } // namespace
