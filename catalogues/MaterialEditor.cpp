@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -207,6 +208,7 @@ void MaterialEditor::buildLayout()
     scroll->setMinimumSize(240, 181);
     auto* right = new QVBoxLayout;
     right->addWidget(scroll, 1);
+    m_imageSearchButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); // as wide as the picture
     right->addWidget(m_imageSearchButton);
     auto* loadButton = new QPushButton(m_loadPicture->text(), this);
     loadButton->setObjectName(QStringLiteral("loadPictureButton"));
@@ -227,11 +229,10 @@ void MaterialEditor::buildLayout()
     connect(this, &QDialog::rejected, this, &MaterialEditor::filterOff);
 
     // Tab in reading order: the inputs from the top, then the picture's buttons and OK.
-    QWidget* order[] = {m_symbol,      m_catalogueNumber,   m_barCode,  m_producer,
-                        m_name,        m_description,       m_unit,     m_stock,
-                        m_stockButton, m_purchasePrice,     m_netPrice, m_vat,
-                        m_priceDate,   m_imageSearchButton, loadButton, m_okButton,
-                        m_cancelButton};
+    QWidget* order[] = {
+        m_symbol,     m_catalogueNumber, m_barCode,           m_producer,      m_name,     m_description,
+        m_unit,       m_stock,           m_stockButton,       m_purchasePrice, m_netPrice, m_vat,
+        m_grossPrice, m_priceDate,       m_imageSearchButton, loadButton,      m_okButton, m_cancelButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -320,6 +321,9 @@ void MaterialEditor::prepareNew()
 
 void MaterialEditor::setFields(const MaterialFields& f)
 {
+    // The stored gross price is shown as it is; working it out on the way would also report a
+    // bad rate left in the input by the material shown before.
+    const QScopedValueRollback<bool> loading(m_loadingFields, true);
     m_symbol->setText(f.symbol);
     m_catalogueNumber->setText(f.catalogueNumber);
     m_barCode->setText(f.barCode);
@@ -425,7 +429,7 @@ void MaterialEditor::updateGrossPrice()
 {
     // A price still being typed (a lone comma) is no number yet: the gross price waits for it.
     FixedMoney net;
-    if (!TryParseMoney(m_netPrice->text(), &net) || m_vat->text().isEmpty())
+    if (m_loadingFields || !TryParseMoney(m_netPrice->text(), &net) || m_vat->text().isEmpty())
         return;
     m_grossPrice->setText(PriceRules::grossPrice(m_netPrice->text(), m_vat->text()));
 }

@@ -105,6 +105,7 @@ private:
     ProducerList m_producers;
     MaterialPicture m_picture;
     QPointer<QuantityDialog> m_quantityDialog;
+    bool m_loadingFields = false;
 
     QLineEdit* m_symbol = nullptr;
     QLineEdit* m_catalogueNumber = nullptr;

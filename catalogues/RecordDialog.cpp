@@ -78,18 +78,21 @@ void RecordDialog::clearValues()
     setValues({});
 }
 
+// A table whose upgrade to the current layout failed lacks the newer columns: they read as
+// empty, and only a value actually typed for one is refused, by the table's own error.
 void RecordDialog::loadFrom(const DbfTable& table)
 {
     QStringList list;
     for (const Input& in : std::as_const(m_inputs))
-        list << table.text(in.column);
+        list << (table.hasField(in.column) ? table.text(in.column) : QString());
     setValues(list);
 }
 
 void RecordDialog::storeTo(DbfTable& table) const
 {
     for (qsizetype i = 0; i < m_inputs.size(); ++i)
-        table.setText(m_inputs[i].column, m_edits[i]->text());
+        if (table.hasField(m_inputs[i].column) || !m_edits[i]->text().isEmpty())
+            table.setText(m_inputs[i].column, m_edits[i]->text());
 }
 
 bool RecordDialog::execAndWrite(DbfTable& table, const QString& caption, bool append)

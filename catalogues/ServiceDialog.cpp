@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -89,6 +90,9 @@ void ServiceDialog::prepareNew(const QString& name)
 void ServiceDialog::setValues(const QString& name, const QString& netPrice, const QString& vatRate,
                               const QString& grossPrice)
 {
+    // The stored gross price is shown as it is; working it out on the way would also report a
+    // bad rate left in the input by the service shown before.
+    const QScopedValueRollback<bool> loading(m_loadingValues, true);
     m_name->setText(name);
     m_net->setText(netPrice);
     m_vat->setText(vatRate);
@@ -116,7 +120,7 @@ void ServiceDialog::recomputeGross()
 {
     // A price still being typed (a lone comma) is no number yet: the gross price waits for it.
     FixedMoney net;
-    if (!TryParseMoney(m_net->text(), &net) || m_vat->text().isEmpty())
+    if (m_loadingValues || !TryParseMoney(m_net->text(), &net) || m_vat->text().isEmpty())
         return;
     m_gross->setText(PriceRules::grossPrice(m_net->text(), m_vat->text()));
 }

@@ -47,4 +47,5 @@ private:
     QLineEdit* m_gross = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    bool m_loadingValues = false;
 };

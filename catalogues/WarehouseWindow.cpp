@@ -8,6 +8,7 @@
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
 #include "common/report/ReportActions.h"
+#include "store/AppError.h"
 #include "store/MaterialKeyCounter.h"
 #include "store/SchemaUpgrade.h"
 #include "store/TableLayouts.h"
@@ -27,7 +28,36 @@
 #include <QVBoxLayout>
 
 namespace {
+
 const QString pictureFilter = QStringLiteral("Grafika (*.jpeg *.jpg);;Grafika (*.png)");
+const QString pictureColumn = QStringLiteral("_graphic");
+
+// The current row's picture. A memo file that cannot give it back (damaged or cut short) counts
+// as no picture, as a malformed picture does: `readable` tells the two apart.
+MaterialPicture currentPicture(const DbfTable& table, bool* readable = nullptr)
+{
+    if (readable)
+        *readable = true;
+    if (!table.hasField(pictureColumn))
+        return {};
+    try {
+        return MaterialPicture::fromBlob(table.blob(pictureColumn));
+    } catch (const AppError&) {
+        if (readable)
+            *readable = false;
+        return {};
+    }
+}
+
+// Writes the editor's picture into the row being edited. A table still in its older layout
+// (its upgrade failed) has no picture column: the material's other columns are written all the
+// same, and only a picture actually loaded is refused, by the table's own error.
+void storePicture(DbfTable& table, const MaterialPicture& picture)
+{
+    if (table.hasField(pictureColumn) || !picture.isEmpty())
+        table.setBlob(pictureColumn, picture.toBlob());
+}
+
 } // namespace
 
 WarehouseWindow::WarehouseWindow(QWidget* parent)
@@ -173,7 +203,11 @@ void WarehouseWindow::setMaterialEditor(MaterialEditor* editor)
     if (!m_editor)
         return;
     connect(m_editor, &MaterialEditor::liveNameFilter, this, &WarehouseWindow::filterByTypedName);
-    connect(m_editor, &MaterialEditor::filterOff, this, &ListWindow::switchFilterOff);
+    connect(m_editor, &MaterialEditor::filterOff, this, [this] {
+        // Switching a filter off moves to the first row: without one on, the row stays current.
+        if (table()->isFiltered())
+            switchFilterOff();
+    });
 }
 
 MaterialEditor* WarehouseWindow::materialEditor()
@@ -205,10 +239,7 @@ void WarehouseWindow::updateActions()
     auto value = [&](const QString& column) {
         return rows && table()->hasField(column) ? table()->text(column) : QString();
     };
-    const QString pictureColumn = QStringLiteral("_graphic");
-    m_picture = rows && table()->hasField(pictureColumn)
-                    ? MaterialPicture::fromBlob(table()->blob(pictureColumn))
-                    : MaterialPicture();
+    m_picture = rows ? currentPicture(*table()) : MaterialPicture();
     const QImage image = m_picture.image();
     if (image.isNull())
         m_pictureLabel->clear();
@@ -241,7 +272,18 @@ void WarehouseWindow::addRecord()
     columnChooser()->setCurrentIndex(1); // the name, so that the typed name narrows the list
     switchFilterOff();
     editor->prepareNew();
-    if (editor->exec() == QDialog::Accepted) {
+    const bool confirmed = editor->exec() == QDialog::Accepted;
+    // The typed name narrowed the list: every row is shown again, also when the row could not
+    // be written.
+    auto showAll = [this] {
+        clearSearch();
+        ApplySearchFilter();
+    };
+    if (!confirmed) {
+        showAll();
+        return;
+    }
+    try {
         // The counter is written before the row: should it fail, no material is added, where
         // writing it afterwards would hand the same key to every following material.
         const int number = MaterialKeyCounter::next();
@@ -249,27 +291,29 @@ void WarehouseWindow::addRecord()
         CatalogueActions::writeRow(*table(), true, [&] {
             table()->setText(QStringLiteral("_klucz"), MaterialKeyCounter::keyFor(number));
             editor->fields().writeTo(*table());
-            table()->setBlob(QStringLiteral("_graphic"), editor->picture().toBlob());
+            storePicture(*table(), editor->picture());
         });
-        clearSearch();
-        ApplySearchFilter();
-        table()->last(); // the new material
-        return;
+    } catch (...) {
+        showAll();
+        throw;
     }
-    clearSearch();
-    ApplySearchFilter();
+    showAll();
+    table()->last(); // the new material
 }
 
 void WarehouseWindow::editRecord()
 {
     MaterialEditor* editor = materialEditor();
     editor->setWindowTitle(MaterialEditor::editCaption());
-    editor->setPicture(MaterialPicture::fromBlob(table()->blob(QStringLiteral("_graphic"))));
+    bool pictureReadable = true;
+    editor->setPicture(currentPicture(*table(), &pictureReadable));
     editor->setFields(MaterialFields::fromRow(*table()));
     if (editor->exec() == QDialog::Accepted)
         CatalogueActions::writeRow(*table(), false, [&] {
             editor->fields().writeTo(*table());
-            table()->setBlob(QStringLiteral("_graphic"), editor->picture().toBlob());
+            // A picture that could not be read stays as stored unless another one was loaded.
+            if (pictureReadable || !editor->picture().isEmpty())
+                storePicture(*table(), editor->picture());
         });
     if (!searchField()->text().isEmpty()) {
         ApplySearchFilter(); // the editor's "Anuluj" switched the filter off

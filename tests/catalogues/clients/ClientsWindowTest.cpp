@@ -173,3 +173,44 @@ TEST_F(ClientsWindowTest, OlderSixColumnTableIsUpgradedAtCreation)
     EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_email"), QStringList({"", ""}));
     EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_telefon"), QStringList({"555", "555"}));
 }
+
+TEST_F(ClientsWindowTest, TableLeftInTheOlderLayoutIsStillEdited)
+{
+    // The upgrade cannot write its temporary table: the six-column table stays in use.
+    FieldList older = TableLayouts::clients();
+    older.removeLast(); // no _email
+    QFile::remove(path("datafile/klienci.dbf"));
+    DbfTable::create(path("datafile"), "klienci.dbf", older);
+    ASSERT_TRUE(QDir().mkpath(path("datafile/convert_klienci_tmp.dbf")));
+    ClientsWindow w;
+    ClientDialog dialog;
+    w.setClientDialog(&dialog);
+    ASSERT_EQ(prompts().messages().size(), 1);
+    ASSERT_EQ(w.table()->fieldCount(), 6);
+    prompts().reset();
+
+    whenShown(&dialog, [&] {
+        dialog.input("_naz_klien")->setText("KOWALSKI");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.addRecordAction()->trigger();
+    whenShown(&dialog, [&] {
+        EXPECT_EQ(dialog.input("_email")->text(), "");
+        dialog.input("_adres")->setText("POLNA 1");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editRecordAction()->trigger();
+    EXPECT_EQ(prompts().messages(), QStringList{});
+    EXPECT_EQ(names(), QStringList{"KOWALSKI"});
+    EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_adres"), QStringList{"POLNA 1"});
+
+    // An address typed for the missing column cannot be kept: said so, and the row stays.
+    whenShown(&dialog, [&] {
+        dialog.input("_email")->setText("a@b.pl");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editRecordAction()->trigger();
+    EXPECT_EQ(prompts().messages().size(), 1);
+    EXPECT_EQ(w.table()->state(), DbfTable::State::Browse);
+    EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_adres"), QStringList{"POLNA 1"});
+}

@@ -143,3 +143,44 @@ TEST_F(ServicesWindowTest, EditShowsTheStoredGrossAndShowingEmptiesTheSearch)
     w.exec();
     EXPECT_EQ(w.searchField()->text(), "");
 }
+
+TEST_F(ServicesWindowTest, StoredOddValuesAreShownAsTheyAreAndABadPriceIsNotConfirmed)
+{
+    ServicesWindow w;
+    ServiceDialog dialog;
+    w.setServiceDialog(&dialog);
+    const struct
+    {
+        const char *name, *net, *rate, *gross;
+    } rows[] = {{"ZŁA", "12,5,0", "x", "zz"}, {"DOBRA", "1,00", "23", "1,23"}};
+    for (const auto& row : rows) {
+        w.table()->append();
+        w.table()->setText("_service", row.name);
+        w.table()->setText("_cena_nett", row.net);
+        w.table()->setText("_vat", row.rate);
+        w.table()->setText("_cena_brut", row.gross);
+        w.table()->post();
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(w.locate("_service", row.name));
+        prompts().reset();
+        QStringList shown;
+        bool stillOpen = false;
+        whenShown(&dialog, [&] {
+            shown = {dialog.netPrice(), dialog.vatRate(), dialog.grossPrice()};
+            // Only the shown row's own price may be reported, never the rate of the row before.
+            const QStringList expected = QString(row.net).count(',') > 1
+                                             ? QStringList{"Nieprawidłowy format wpisanej kwoty."}
+                                             : QStringList{};
+            EXPECT_EQ(prompts().messages(), expected);
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+            stillOpen = dialog.isVisible();
+        });
+        w.editRecordAction()->trigger();
+        EXPECT_EQ(shown, QStringList({row.net, row.rate, row.gross}));
+        EXPECT_EQ(stillOpen, QString(row.net).count(',') > 1);
+    }
+    EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_cena_nett"), QStringList({"12,5,0", "1,00"}));
+    EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_cena_brut"), QStringList({"zz", "1,23"}));
+}
