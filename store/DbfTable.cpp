@@ -416,7 +416,10 @@ void DbfTable::Impl::load()
     if (hasMemoColumn(fields)) {
         const QString memoPath = memoFileFor(path);
         dbt.setFileName(memoPath);
-        if (!dbt.open(QIODevice::ReadWrite) && !dbt.open(QIODevice::ReadOnly))
+        // Opening for writing would create a missing memo file; a missing one is an error.
+        if (!QFileInfo::exists(memoPath))
+            throw AppError(QStringLiteral("Brak pliku notatek %1.").arg(nativePath(memoPath)));
+        if (!dbt.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !dbt.open(QIODevice::ReadOnly))
             throw AppError(QStringLiteral("Nie można otworzyć pliku notatek %1.").arg(nativePath(memoPath)));
         dbtSize = dbt.size();
         const QByteArray memoHead = dbt.read(kMemoBlockSize);
@@ -933,6 +936,9 @@ void DbfTable::setFiltered(bool on)
 {
     if (isOpen())
         d->checkBrowseMode();
+    // Switching to the state the table is already in changes nothing, the cursor included.
+    if (d->filtered == on)
+        return;
     d->filtered = on;
     if (isOpen()) {
         first();
