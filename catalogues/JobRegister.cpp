@@ -150,10 +150,12 @@ void JobRegister::finishCurrent(const QString& endDate)
 {
     if (m_table.isEmpty())
         return;
-    if (currentIsOpenJob())
-        m_host->openJobFinished();
+    // The open job is told only once the register says it is finished, so the two never disagree.
+    const bool isOpenJob = currentIsOpenJob();
     CatalogueActions::writeRow(m_table, false, [&] {
         m_table.setText(QStringLiteral("_data_zako"), endDate);
         m_table.setText(QStringLiteral("_status"), JobStatus::finished());
     });
+    if (isOpenJob)
+        m_host->openJobFinished();
 }
