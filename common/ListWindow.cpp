@@ -121,7 +121,9 @@ bool ListWindow::locate(const QString& field, const QString& value)
 
 QString ListWindow::currentValue(const QString& field) const
 {
-    if (!hasRows())
+    // A table still in an older layout (its upgrade failed) lacks some columns: they read empty,
+    // so a caller can go on with what the row has.
+    if (!hasRows() || !m_table->hasField(field))
         return {};
     return m_table->text(field);
 }

@@ -234,6 +234,10 @@ TEST_F(ListWindowTest, SearchInAColumnTheTableLacksFindsNothing)
     w.searchField()->clear();
     QTest::keyClicks(w.searchField(), QStringLiteral("kow"));
     EXPECT_EQ(shownNames(w), QStringList{"KOWALSKI JAN"});
+
+    // A picker's caller reads the columns the row has; the missing one reads empty.
+    EXPECT_EQ(w.currentValue(QStringLiteral("_naz_klien")), QStringLiteral("KOWALSKI JAN"));
+    EXPECT_EQ(w.currentValue(QStringLiteral("_nip")), QString());
 }
 
 } // namespace
