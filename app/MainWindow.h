@@ -2,7 +2,7 @@
 
 #include "app/JobWorkspace.h"
 #include "catalogues/OpenJobHost.h"
-#include "common/mail/MailAccount.h"
+#include "store/MailAccount.h"
 #include "common/report/ReportActions.h"
 
 #include <QHash>

@@ -1,7 +1,6 @@
 #pragma once
 
-// MailAccount.h is plain data (QtCore only): the settings hand the mail senders what they need.
-#include "common/mail/MailAccount.h"
+#include "store/MailAccount.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/mail/MailAccount.h"
+#include "store/MailAccount.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/mail/DocumentMail.h"
-#include "common/mail/MailAccount.h"
+#include "store/MailAccount.h"
 
 #include <QString>
 #include <QStringList>

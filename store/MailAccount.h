@@ -24,7 +24,7 @@ struct MailAccount
 
     // "Użyj ustawień programu": send through the built-in account. Its mailbox, server and
     // password are then taken from the built-in account file beside the program (see
-    // BuiltInMailAccount.h), port 465 with implicit TLS; the fields above except senderName
+    // common/mail/BuiltInMailAccount.h), port 465 with implicit TLS; the fields above except senderName
     // are ignored.
     bool builtIn = false;
 
