@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QPalette>
 #include <QTableView>
+#include <exception>
 
 TableModel::TableModel(DbfTable* table, const QList<Column>& columns, QObject* parent)
     : QAbstractTableModel(parent), m_table(table)
@@ -117,13 +118,19 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         const int field = m_fieldIndexes.value(index.column(), -1);
         if (field < 0)
             return QString();
-        const bool editing = m_table->state() != DbfTable::State::Browse;
-        const bool isCurrent = index.row() == currentRow();
-        // The row being edited shows its edit buffer, as a data-aware grid does.
-        if (editing && isCurrent)
-            return m_table->text(field);
-        const DbfTable::Bookmark record = recordAt(index.row());
-        return record < 0 ? QString() : m_table->textAt(record, field);
+        // Qt asks while painting, where an exception would end the program: a value that
+        // cannot be read (a damaged memo file) shows empty; the command reading it reports it.
+        try {
+            const bool editing = m_table->state() != DbfTable::State::Browse;
+            const bool isCurrent = index.row() == currentRow();
+            // The row being edited shows its edit buffer, as a data-aware grid does.
+            if (editing && isCurrent)
+                return m_table->text(field);
+            const DbfTable::Bookmark record = recordAt(index.row());
+            return record < 0 ? QString() : m_table->textAt(record, field);
+        } catch (const std::exception&) {
+            return {};
+        }
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.alignment);

@@ -362,7 +362,9 @@ struct DbfTable::Impl
 
 void DbfTable::Impl::load()
 {
-    if (!dbf.open(QIODevice::ReadWrite) && !dbf.open(QIODevice::ReadOnly))
+    // Unbuffered, here and for the memo file: the bytes of a write that failed are not kept
+    // back in Qt's buffer, to reach the file (at a later write's place) with the next post.
+    if (!dbf.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && !dbf.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Nie można otworzyć pliku %1.").arg(nativePath(path)));
     const qint64 size = dbf.size();
     const QByteArray head = dbf.read(kFileHeaderSize);
@@ -419,7 +421,8 @@ void DbfTable::Impl::load()
         // Opening for writing would create a missing memo file; a missing one is an error.
         if (!QFileInfo::exists(memoPath))
             throw AppError(QStringLiteral("Brak pliku notatek %1.").arg(nativePath(memoPath)));
-        if (!dbt.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !dbt.open(QIODevice::ReadOnly))
+        if (!dbt.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
+            !dbt.open(QIODevice::ReadOnly))
             throw AppError(QStringLiteral("Nie można otworzyć pliku notatek %1.").arg(nativePath(memoPath)));
         dbtSize = dbt.size();
         const QByteArray memoHead = dbt.read(kMemoBlockSize);

@@ -52,8 +52,15 @@ MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column
             throw AppError(
                 QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny."));
         table.edit();
-        table.setText(column, status);
-        table.post();
+        try {
+            table.setText(column, status);
+            table.post();
+        } catch (...) {
+            // A status that could not be written is dropped: left pending, the next post of
+            // anything in the register would store it after all, for a mail never sent.
+            table.cancel();
+            throw;
+        }
     };
 }
 

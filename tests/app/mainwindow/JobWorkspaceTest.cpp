@@ -4,14 +4,13 @@
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -29,30 +28,6 @@ QString rowText(const DbfTable& table, const char* field)
 {
     return table.text(QLatin1String(field));
 }
-
-// Makes every write of this process past `bytes` into any file fail (as a full disk would),
-// until it goes out of scope.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = rlim_t(bytes);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
