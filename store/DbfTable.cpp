@@ -229,15 +229,16 @@ struct DbfTable::Impl
             return {};
         const QString memoPath = memoFileFor(path);
         const qint64 offset = block * blockSize;
-        if (!dbt.isOpen() || offset + kMemoHeaderSize > dbtSize)
+        if (!dbt.isOpen() || offset >= dbtSize)
             throwDamaged(memoPath, QStringLiteral("wskaźnik notatki poza końcem pliku"));
         QFile& file = const_cast<QFile&>(dbt);
         if (!file.seek(offset))
             throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
+        // A dBase III memo may be shorter than a memo header: its writers do not pad the last one.
         const QByteArray head = file.read(kMemoHeaderSize);
-        if (head.size() != kMemoHeaderSize)
-            throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
-        if (head.startsWith(QByteArray(kMemoMarker, 4))) {
+        if (QByteArray(kMemoMarker, 4).startsWith(head.left(4))) {
+            if (head.size() != kMemoHeaderSize)
+                throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
             const qint64 length = qFromLittleEndian<quint32>(head.constData() + 4);
             if (length < kMemoHeaderSize || offset + length > dbtSize)
                 throwDamaged(memoPath, QStringLiteral("nieprawidłowa długość notatki"));
@@ -370,9 +371,13 @@ void DbfTable::Impl::load()
     const QByteArray head = dbf.read(kFileHeaderSize);
     if (head.size() < kFileHeaderSize)
         throwDamaged(path, QStringLiteral("za krótki nagłówek"));
-    const int version = static_cast<unsigned char>(head.at(0)) & 0x07;
-    if (version != 3 && version != 4)
-        throwDamaged(path, QStringLiteral("nieznany rodzaj pliku"));
+    // dBase III and IV keep 3 in the low bits; dBase 7 (4) lays its columns out differently and
+    // FoxPro (0x30, 0xF5, ...) has column types of its own, so those are refused, not misread.
+    const unsigned char versionByte = static_cast<unsigned char>(head.at(0));
+    if ((versionByte & 0x07) != 3)
+        throw AppError(QStringLiteral("Plik %1 nie jest tabelą dBase III ani dBase IV (rodzaj pliku 0x%2).")
+                           .arg(nativePath(path))
+                           .arg(versionByte, 2, 16, QLatin1Char('0')));
     const quint32 count = qFromLittleEndian<quint32>(head.constData() + 4);
     headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
     recordLength = qFromLittleEndian<quint16>(head.constData() + 10);
@@ -394,7 +399,8 @@ void DbfTable::Impl::load()
         const char* descriptor = header.constData() + pos;
         const QByteArray name = QByteArray(descriptor, 11).split('\0').first().trimmed();
         const int width = static_cast<unsigned char>(descriptor[16]);
-        if (name.isEmpty() || width == 0)
+        // A memo pointer is read and written as its ten digits.
+        if (name.isEmpty() || width == 0 || (descriptor[11] == 'M' && width != kMemoPointerWidth))
             throwDamaged(path, QStringLiteral("nieprawidłowy opis kolumny"));
         FieldDef field{QString::fromUtf8(name), kindForType(descriptor[11]), width};
         fields.append(field);

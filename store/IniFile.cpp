@@ -6,6 +6,16 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace {
+
+bool isCommentOrBlank(const QString& line)
+{
+    const QString text = line.trimmed();
+    return text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
+}
+
+} // namespace
+
 IniFile::IniFile(const QString& path)
 {
     load(path);
@@ -14,6 +24,7 @@ IniFile::IniFile(const QString& path)
 bool IniFile::load(const QString& path)
 {
     m_path = path;
+    m_leadingLines.clear();
     m_sections.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -21,47 +32,74 @@ bool IniFile::load(const QString& path)
     QByteArray content = file.readAll();
     if (content.startsWith("\xEF\xBB\xBF"))
         content.remove(0, 3);
+    if (content.endsWith('\n'))
+        content.chop(1);
     Section* section = nullptr;
-    for (const QByteArray& rawLine : content.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+    const auto keep = [&](const QString& rawLine) {
+        if (section)
+            section->entries.append(Entry{{}, {}, rawLine});
+        else
+            m_leadingLines.append(rawLine);
+    };
+    // Save ends every section with one blank line of its own.
+    const auto dropTrailingBlankLines = [&] {
+        while (section && !section->entries.isEmpty() && section->entries.last().key.isEmpty() &&
+               section->entries.last().line.trimmed().isEmpty())
+            section->entries.removeLast();
+    };
+    const QList<QByteArray> lines = content.isEmpty() ? QList<QByteArray>() : content.split('\n');
+    for (QByteArray rawBytes : lines) {
+        if (rawBytes.endsWith('\r'))
+            rawBytes.chop(1);
+        const QString rawLine = QString::fromUtf8(rawBytes);
+        const QString line = rawLine.trimmed();
+        if (isCommentOrBlank(line)) {
+            keep(rawLine);
             continue;
+        }
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            // The comments right above a section's name stay above it.
+            QStringList above;
+            while (section && !section->entries.isEmpty() && section->entries.last().key.isEmpty() &&
+                   isCommentOrBlank(section->entries.last().line))
+                above.prepend(section->entries.takeLast().line);
+            while (!above.isEmpty() && above.first().trimmed().isEmpty())
+                above.removeFirst();
             const QString name = line.mid(1, line.size() - 2).trimmed();
             section = findSection(name);
             if (!section) {
-                m_sections.append(Section{name, {}});
+                m_sections.append(Section{name, above, {}});
                 section = &m_sections.last();
+            } else {
+                for (const QString& kept : std::as_const(above))
+                    keep(kept);
             }
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0 || !section)
-            continue;
         const QString key = line.left(equals).trimmed();
-        // Blanks around the value are not part of it, as for the system's own ini reader.
-        const QString value = line.mid(equals + 1).trimmed();
-        bool replaced = false;
-        for (auto& entry : section->entries) {
-            if (entry.first.compare(key, Qt::CaseInsensitive) == 0) {
-                entry.second = value;
-                replaced = true;
-                break;
-            }
+        if (equals <= 0 || key.isEmpty() || !section || findEntry(*section, key)) {
+            keep(rawLine);
+            continue;
         }
-        if (!replaced)
-            section->entries.append({key, value});
+        // Blanks around the value are not part of it, as for the system's own ini reader.
+        section->entries.append(Entry{key, line.mid(equals + 1).trimmed(), {}});
     }
+    dropTrailingBlankLines();
     return true;
 }
 
 void IniFile::save() const
 {
     QByteArray content;
+    for (const QString& line : m_leadingLines)
+        content += line.toUtf8() + "\r\n";
     for (const Section& section : m_sections) {
+        for (const QString& line : section.linesAbove)
+            content += line.toUtf8() + "\r\n";
         content += '[' + section.name.toUtf8() + "]\r\n";
-        for (const auto& entry : section.entries)
-            content += entry.first.toUtf8() + '=' + entry.second.toUtf8() + "\r\n";
+        for (const Entry& entry : section.entries)
+            content += (entry.key.isEmpty() ? entry.line : entry.key + '=' + entry.value).toUtf8() + "\r\n";
         content += "\r\n";
     }
     QSaveFile file(m_path);
@@ -78,9 +116,8 @@ void IniFile::saveAs(const QString& path)
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     if (const Section* found = findSection(section))
-        for (const auto& entry : found->entries)
-            if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
-                return entry.second;
+        if (const Entry* entry = findEntry(*found, key))
+            return entry->value;
     return defaultValue;
 }
 
@@ -103,27 +140,21 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 
 bool IniFile::hasKey(const QString& section, const QString& key) const
 {
-    if (const Section* found = findSection(section))
-        for (const auto& entry : found->entries)
-            if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    const Section* found = findSection(section);
+    return found && findEntry(*found, key);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     Section* found = findSection(section);
     if (!found) {
-        m_sections.append(Section{section, {}});
+        m_sections.append(Section{section, {}, {}});
         found = &m_sections.last();
     }
-    for (auto& entry : found->entries) {
-        if (entry.first.compare(key, Qt::CaseInsensitive) == 0) {
-            entry.second = value;
-            return;
-        }
-    }
-    found->entries.append({key, value});
+    if (Entry* entry = findEntry(*found, key))
+        entry->value = value;
+    else
+        found->entries.append(Entry{key, value, {}});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -148,8 +179,9 @@ QStringList IniFile::keys(const QString& section) const
 {
     QStringList names;
     if (const Section* found = findSection(section))
-        for (const auto& entry : found->entries)
-            names.append(entry.first);
+        for (const Entry& entry : found->entries)
+            if (!entry.key.isEmpty())
+                names.append(entry.key);
     return names;
 }
 
@@ -166,5 +198,18 @@ const IniFile::Section* IniFile::findSection(const QString& name) const
     for (const Section& section : m_sections)
         if (section.name.compare(name, Qt::CaseInsensitive) == 0)
             return &section;
+    return nullptr;
+}
+
+IniFile::Entry* IniFile::findEntry(Section& section, const QString& key)
+{
+    return const_cast<Entry*>(findEntry(std::as_const(section), key));
+}
+
+const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
+{
+    for (const Entry& entry : section.entries)
+        if (!entry.key.isEmpty() && entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &entry;
     return nullptr;
 }

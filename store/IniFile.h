@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
 #include <QString>
+#include <QStringList>
 
 // A key=value ini file in [sections]. Sections and keys keep their file order; names compare
 // case-insensitively; values are raw UTF-8 text, written without quoting or escaping, so files
 // written by other ini software read the same. (QSettings quotes values and re-sorts keys.)
+// Of a key given twice in a section the first counts, as for the system's own ini reader; a
+// section given twice reads as one. Lines that are not read (comments, lines before the first
+// section, repeated keys, other text) are written back as they were.
 class IniFile
 {
 public:
@@ -31,14 +34,24 @@ public:
     QStringList keys(const QString& section) const;
 
 private:
+    struct Entry
+    {
+        QString key; // empty for a line kept as it was
+        QString value;
+        QString line;
+    };
     struct Section
     {
         QString name;
-        QList<QPair<QString, QString>> entries;
+        QStringList linesAbove; // comments written above its name
+        QList<Entry> entries;
     };
+    Entry* findEntry(Section& section, const QString& key);
+    static const Entry* findEntry(const Section& section, const QString& key);
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
 
     QString m_path;
+    QStringList m_leadingLines; // before the first section
     QList<Section> m_sections;
 };

@@ -141,6 +141,26 @@ TEST_F(ProgramSettingsTest, AnExistingFileKeepsItsOrderAndGainsMissingKeysAtTheE
     EXPECT_EQ(ini.readString("DC", "Name"), "NOWA");
 }
 
+// A data.ini edited by hand in a Windows editor: byte-order mark, comments, a key given twice.
+TEST_F(ProgramSettingsTest, AHandEditedFileReadsTheFirstOfTwiceGivenKeysAndKeepsItsComments)
+{
+    writeFile(path("data.ini"),
+              "\xEF\xBB\xBF; dane firmy\r\n[DC]\r\nName = PIERWSZA \r\n; poprzednia nazwa:\r\n"
+              "Name=DRUGA\r\n[ME]\nMiernik1=M1\n");
+    ProgramSettings s = ProgramSettings::current();
+    EXPECT_EQ(s.company.name, "PIERWSZA");
+    EXPECT_EQ(s.instruments[0], "M1");
+    s.company.name = "NOWA";
+    ProgramSettings::store(s);
+
+    ProgramSettings::forgetCurrent();
+    EXPECT_EQ(ProgramSettings::current().company.name, "NOWA");
+    const QByteArray bytes = fileBytes(path("data.ini"));
+    EXPECT_TRUE(
+        bytes.startsWith("; dane firmy\r\n[DC]\r\nName=NOWA\r\n; poprzednia nazwa:\r\nName=DRUGA\r\n"))
+        << bytes.constData();
+}
+
 TEST_F(ProgramSettingsTest, EncryptionOutsideTheListFallsBackToSsl)
 {
     const struct

@@ -239,6 +239,12 @@ TEST_F(DbfFileTest, DamagedFilesGiveAnErrorInsteadOfACrash)
         {"record length shorter than the columns",
          [](QByteArray& dbf, QByteArray&) { qToLittleEndian<quint16>(20, dbf.data() + 10); }, true},
         {"column of width 0", [](QByteArray& dbf, QByteArray&) { dbf[32 + 16] = '\0'; }, true},
+        {"last memo column narrower than its pointer",
+         [](QByteArray& dbf, QByteArray&) {
+             dbf[32 + 4 * 32 + 16] = 4;
+             qToLittleEndian<quint16>(qFromLittleEndian<quint16>(dbf.constData() + 10) - 6, dbf.data() + 10);
+         },
+         true},
         {"memo file missing", [](QByteArray&, QByteArray& dbt) { dbt = "missing"; }, true},
         {"memo file header cut", [](QByteArray&, QByteArray& dbt) { dbt.truncate(10); }, true},
         {"memo pointer past the end",

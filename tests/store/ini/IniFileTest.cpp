@@ -38,10 +38,70 @@ TEST_F(IniFileTest, KeepsFileOrderAndFindsNamesWhateverTheirCase)
     ini.writeString(QStringLiteral("Zeta"), QStringLiteral("c"), QStringLiteral("3"));
     ini.writeBool(QStringLiteral("Nowa"), QStringLiteral("x"), true);
     ini.save();
-    EXPECT_EQ(
-        read(file),
-        QByteArray("[Zeta]\r\nb=20\r\na=1\r\nc=3\r\n\r\n[Alfa]\r\nKey=value with blanks\r\nflag=True\r\n\r\n"
-                   "[Nowa]\r\nx=1\r\n\r\n"));
+    EXPECT_EQ(read(file), QByteArray("[Zeta]\r\nb=20\r\na=1\r\nc=3\r\n\r\n; comment\r\n[Alfa]\r\nKey=value "
+                                     "with blanks\r\nflag=True\r\n\r\n"
+                                     "[Nowa]\r\nx=1\r\n\r\n"));
+}
+
+// A file another program wrote, with what hand editing leaves behind.
+TEST_F(IniFileTest, ReadsHandEditedFilesAndWritesBackEveryLine)
+{
+    const QString file = path(QStringLiteral("data.ini"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF"
+            "Zgubiony=przed sekcją\n"
+            "; firma\n"
+            "[ DC ]\n"
+            "  Name  =  Firma A  \n"
+            "# stary adres:\n"
+            "City=Kraków\n"
+            "name=Firma B\n"
+            "bez znaku równości\n"
+            "\n"
+            "\n"
+            "[ME]\r\n"
+            "Miernik1=M1\r\n"
+            "[dc]\n"
+            "Street=Długa 1\n"
+            "city=Gdańsk\n");
+    f.close();
+
+    IniFile ini(file);
+    EXPECT_EQ(ini.sections(), QStringList({"DC", "ME"}));
+    EXPECT_EQ(ini.keys(QStringLiteral("DC")), QStringList({"Name", "City", "Street"}));
+    // Of a key given twice the first counts, within a section and across its two parts.
+    EXPECT_EQ(ini.readString(QStringLiteral("DC"), QStringLiteral("NAME")), QStringLiteral("Firma A"));
+    EXPECT_EQ(ini.readString(QStringLiteral("DC"), QStringLiteral("City")), QStringLiteral("Kraków"));
+    EXPECT_EQ(ini.readString(QStringLiteral("dc"), QStringLiteral("Street")), QStringLiteral("Długa 1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ME"), QStringLiteral("Miernik1")), QStringLiteral("M1"));
+    EXPECT_FALSE(ini.hasKey(QString(), QStringLiteral("Zgubiony")));
+
+    ini.writeString(QStringLiteral("DC"), QStringLiteral("Name"), QStringLiteral("Nowa"));
+    ini.writeString(QStringLiteral("ME"), QStringLiteral("Miernik2"), QStringLiteral("M2"));
+    ini.save();
+    const QByteArray saved = read(file);
+    EXPECT_EQ(saved, QByteArray("Zgubiony=przed sekcją\r\n"
+                                "; firma\r\n"
+                                "[DC]\r\n"
+                                "Name=Nowa\r\n"
+                                "# stary adres:\r\n"
+                                "City=Kraków\r\n"
+                                "name=Firma B\r\n"
+                                "bez znaku równości\r\n"
+                                "Street=Długa 1\r\n"
+                                "city=Gdańsk\r\n"
+                                "\r\n"
+                                "[ME]\r\n"
+                                "Miernik1=M1\r\n"
+                                "Miernik2=M2\r\n"
+                                "\r\n"));
+    // Saved and read again, the file says the same and saves to the same bytes.
+    IniFile again(file);
+    EXPECT_EQ(again.readString(QStringLiteral("DC"), QStringLiteral("Name")), QStringLiteral("Nowa"));
+    EXPECT_EQ(again.readString(QStringLiteral("DC"), QStringLiteral("City")), QStringLiteral("Kraków"));
+    again.save();
+    EXPECT_EQ(read(file), saved);
 }
 
 TEST_F(IniFileTest, ValuesRoundTripRawWithoutQuotingOrEscaping)
