@@ -9,6 +9,7 @@
 #include "store/AppDir.h"
 #include "store/AppError.h"
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -37,6 +39,17 @@
 namespace {
 
 const QString logoFile = QStringLiteral("logo.jpg");
+
+// The logo as the window shows it. A camera-sized picture is read scaled down: at full size it
+// may be past the image readers' memory limit, and the window shows it small anyway.
+QImage readLogoPicture(QImageReader& reader)
+{
+    const QSize shown(704, 260);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > shown.width() || size.height() > shown.height()))
+        reader.setScaledSize(size.scaled(shown, Qt::KeepAspectRatio));
+    return reader.read();
+}
 
 // The hint of the server inputs: two providers' settings to copy from.
 const QString serverExamplesHint =
@@ -471,11 +484,15 @@ void SettingsWindow::updateDocumentActions()
 void SettingsWindow::showLogo()
 {
     const QString path = AppDir::file(logoFile);
-    QPixmap picture;
-    if (QFileInfo::exists(path) && !picture.load(path))
-        ErrorBox::show(this,
-                       QStringLiteral("Nie można odczytać obrazu %1.").arg(QDir::toNativeSeparators(path)));
-    m_logo->setPixmap(picture);
+    QImage picture;
+    if (QFileInfo::exists(path)) {
+        QImageReader reader(path);
+        picture = readLogoPicture(reader);
+        if (picture.isNull())
+            ErrorBox::show(
+                this, QStringLiteral("Nie można odczytać obrazu %1.").arg(QDir::toNativeSeparators(path)));
+    }
+    m_logo->setPixmap(QPixmap::fromImage(picture));
 }
 
 void SettingsWindow::loadLogo()
@@ -489,8 +506,11 @@ void SettingsWindow::loadLogo()
         QByteArray bytes;
         if (in.open(QIODevice::ReadOnly))
             bytes = in.readAll();
-        QImage picture;
-        if (!picture.loadFromData(bytes))
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QImage picture = readLogoPicture(reader);
+        if (picture.isNull())
             throw AppError(
                 QStringLiteral("Nie można odczytać obrazu %1.").arg(QDir::toNativeSeparators(source)));
         // The chosen file's own bytes: saving the picture again would cost it quality.

@@ -21,8 +21,14 @@ QByteArray dechunked(const QByteArray& body)
         const qsizetype size = body.mid(pos, lineEnd - pos).split(';').first().trimmed().toLongLong(&ok, 16);
         if (!ok || size <= 0)
             break;
-        out += body.mid(lineEnd + 2, size);
-        pos = lineEnd + 2 + size + 2;
+        // A size beyond the answer would overflow the position below and start over forever.
+        const qsizetype start = lineEnd + 2;
+        if (size > body.size() - start) {
+            out += body.mid(start);
+            break;
+        }
+        out += body.mid(start, size);
+        pos = start + size + 2;
     }
     return out;
 }

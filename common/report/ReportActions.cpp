@@ -6,6 +6,7 @@
 #include "store/AppError.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -68,6 +69,9 @@ void ExportReportPdf(QWidget* parent, Report& report, PdfSaveDialog& dialog, con
     const QString path = dialog.choose(parent);
     if (path.isEmpty())
         return;
+    // A folder cannot be replaced by the file: say so instead of asking to replace it.
+    if (QFileInfo(path).isDir())
+        throw AppError(QStringLiteral("Nie można zapisać pliku „%1”: to jest folder.").arg(path));
     if (QFileInfo::exists(path) &&
         !Prompts::ask(parent, QStringLiteral("Plik o podanej nazwie już istnieje. Czy chcesz go zastąpić?"),
                       {}, Prompts::Icon::Information))
@@ -88,8 +92,15 @@ void InsertCompanyLogo(ReportObject& object, const QStringList& pictureNames)
     const QString path = AppDir::file(QStringLiteral("logo.jpg"));
     if (!QFileInfo::exists(path) || !pictureNames.contains(object.name))
         return;
-    QImage logo;
-    if (!logo.load(path))
+    // A logo prints a few centimetres wide: a camera-sized file is read scaled down, which also
+    // keeps it within the image readers' memory limit and out of every PDF at full size.
+    constexpr int largestSide = 2400;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && qMax(size.width(), size.height()) > largestSide)
+        reader.setScaledSize(size.scaled(largestSide, largestSide, Qt::KeepAspectRatio));
+    const QImage logo = reader.read();
+    if (logo.isNull())
         throw AppError(QStringLiteral("Nie można odczytać logo firmy z pliku „%1”.").arg(path));
     object.picture = logo;
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace {
 
@@ -68,7 +69,8 @@ private:
             text.chop(2);
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok || value < 0)
+        // toDouble() takes "inf" and "nan", which no layout can place.
+        if (!ok || value < 0 || !std::isfinite(value))
             fail(QStringLiteral("zła liczba w %1=\"%2\"").arg(name.toString(), attr(name)));
         return value;
     }
@@ -101,7 +103,7 @@ private:
             w.unit = ReportWidth::Unit::Millimetres;
             w.value = text.toDouble(&ok);
         }
-        if (!ok || w.value < 0)
+        if (!ok || w.value < 0 || !std::isfinite(w.value))
             fail(QStringLiteral("zła szerokość \"%1\"").arg(attr(name)));
         return w;
     }
@@ -145,7 +147,7 @@ private:
             for (const QString& part : parts) {
                 bool ok = false;
                 values.append(part.toDouble(&ok));
-                if (!ok)
+                if (!ok || !std::isfinite(values.last()))
                     fail(QStringLiteral("złe marginesy \"%1\"").arg(margins));
             }
             if (values.size() == 1)

@@ -365,6 +365,20 @@ TEST_F(SettingsWindowTest, TheLogoIsWrittenAndClearedAtOnce)
     click("clearLogoButton"); // a missing file is no error
     EXPECT_TRUE(prompts().messages().isEmpty());
 
+    // A camera-sized picture is taken as it is, and shown again when the window opens.
+    {
+        QImage large(6000, 6000, QImage::Format_RGB32);
+        large.fill(Qt::blue);
+        ASSERT_TRUE(large.save(chosen, "JPG"));
+    }
+    prompts().chooseFile(chosen);
+    click("loadLogoButton");
+    EXPECT_EQ(fileBytes(path("logo.jpg")), fileBytes(chosen));
+    openWindow();
+    EXPECT_FALSE(window->findChild<QLabel*>("logoPicture")->pixmap().isNull());
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    click("clearLogoButton");
+
     // A file that is no picture is refused and nothing is written.
     const QString notAPicture = writePdf("zły.jpg", 100);
     prompts().chooseFile(notAPicture);

@@ -114,6 +114,13 @@ TEST_F(StoredDocumentsTest, ExistingFilesBlockANameEvenAfterTheirRowIsDeleted)
     documents.add(source, "SEP", plainCopy);
     EXPECT_EQ(refusal([&] { documents.add(source, "SEP", plainCopy); }), StoredDocuments::nameExistsText);
     EXPECT_EQ(refusal([&] { documents.renameCurrent("SEP"); }), StoredDocuments::nameExistsText);
+    // The stored file chosen as its own source is never copied onto itself.
+    const QString stored = path("dokumenty/SEP.pdf");
+    EXPECT_EQ(refusal([&] { documents.add(stored, "SEP", plainCopy); }), StoredDocuments::nameExistsText);
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 dokument\n"));
+    file.close();
 
     documents.removeCurrent();
     EXPECT_TRUE(table.isEmpty());

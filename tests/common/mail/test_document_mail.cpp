@@ -6,6 +6,7 @@
 #include "support/AppFolderFixture.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocale>
@@ -313,10 +314,14 @@ TEST_F(DocumentMailTest, LineBreaksInHeaderValuesAreRefusedBeforeConnecting)
 
 TEST_F(DocumentMailTest, UnreadableAttachmentEndsTheActionBeforeAnyStatus)
 {
-    DocumentMail m = mail();
-    m.attachmentPath = path(QStringLiteral("brak.pdf"));
-    EXPECT_THROW(send(account(freeLocalPort(), MailAccount::Encryption::Auto), m), AppError);
-    EXPECT_TRUE(statuses.isEmpty());
+    ASSERT_TRUE(QDir(appDir()).mkdir(QStringLiteral("folder.pdf")));
+    for (const char* name : {"brak.pdf", "folder.pdf"}) {
+        SCOPED_TRACE(name);
+        DocumentMail m = mail();
+        m.attachmentPath = path(QString::fromUtf8(name));
+        EXPECT_THROW(send(account(freeLocalPort(), MailAccount::Encryption::Auto), m), AppError);
+        EXPECT_TRUE(statuses.isEmpty());
+    }
 }
 
 TEST_F(DocumentMailTest, BuiltInAccountComesFromItsFileBesideTheProgram)

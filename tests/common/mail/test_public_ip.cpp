@@ -67,6 +67,10 @@ TEST(PublicIpTest, AsksTheEndpointOverHttpAndGivesEmptyOnEveryFailure)
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + QByteArray::number(echoPage.size(), 16) +
              "\r\n" + echoPage + "\r\n0\r\n\r\n",
          QStringLiteral("203.0.113.7")},
+        {"chunk size beyond the answer",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\n" + echoPage + "\r\n",
+         QStringLiteral("203.0.113.7")},
+        {"10 MB answer", httpResponse("200 OK", echoPage + QByteArray(10 * 1024 * 1024, 'x')), QString()},
         {"not found", httpResponse("404 Not Found", echoPage), QString()},
         {"server error", httpResponse("500 Internal Server Error", echoPage), QString()},
         {"not HTTP at all", "Current IP Address: 203.0.113.7\r\n\r\n", QString()},

@@ -140,6 +140,28 @@ TEST_F(ReportActionsTest, AFailedExportLeavesTheOldFileAndConfirmsNothing)
     }
 }
 
+TEST_F(ReportActionsTest, AnUnwritableTargetIsAnErrorNamingIt)
+{
+    QDir(appDir()).mkdir(QStringLiteral("folder"));
+    writeFile(path(QStringLiteral("folder/inny.txt")), "zostaje");
+    for (const QString& target :
+         {path(QStringLiteral("brak/zestawienie.pdf")), path(QStringLiteral("folder"))}) {
+        SCOPED_TRACE(target.toStdString());
+        prompts().reset();
+        prompts().chooseFile(target);
+        try {
+            exportJobList();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(target)) << e.message().toStdString();
+        }
+        EXPECT_TRUE(prompts().questions().isEmpty());
+        EXPECT_TRUE(prompts().messages().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("brak"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("folder/inny.txt"))), QByteArray("zostaje"));
+}
+
 TEST_F(ReportActionsTest, FixedFileIsWrittenInAppDirWithoutQuestions)
 {
     writeFile(path(QStringLiteral("faktura.pdf")), "stara");

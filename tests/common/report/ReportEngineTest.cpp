@@ -4,6 +4,7 @@
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 using namespace ReportTestSupport;
@@ -237,7 +238,11 @@ TEST_F(ReportEngineTest, BrokenTemplatesAreErrorsThatNameTheFile)
 {
     writeFile(path(QStringLiteral("lrfs/zepsuty.lrf")), "<report><page><reportTitle><text>bez końca");
     writeFile(path(QStringLiteral("lrfs/obcy.lrf")), "<report><page><tabela/></page></report>");
-    for (const char* name : {"lrfs/brak.lrf", "lrfs/zepsuty.lrf", "lrfs/obcy.lrf"}) {
+    writeFile(path(QStringLiteral("lrfs/bezmiar.lrf")),
+              "<report><page><reportTitle><space height=\"inf\"/></reportTitle></page></report>");
+    writeFile(path(QStringLiteral("lrfs/nieliczba.lrf")), "<report><page margins=\"nan\"/></report>");
+    for (const char* name :
+         {"lrfs/brak.lrf", "lrfs/zepsuty.lrf", "lrfs/obcy.lrf", "lrfs/bezmiar.lrf", "lrfs/nieliczba.lrf"}) {
         SCOPED_TRACE(name);
         Report report;
         try {
@@ -248,6 +253,32 @@ TEST_F(ReportEngineTest, BrokenTemplatesAreErrorsThatNameTheFile)
         }
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.pdf"))));
     }
+}
+
+TEST_F(ReportEngineTest, OversizedContentStillEndsInPages)
+{
+    // Margins leave no room at all, a title taller than a page (printed as far as it goes), and
+    // a word no column can hold.
+    const QString tmpl =
+        writeTemplate(QStringLiteral("ciasny.lrf"), QStringLiteral(R"(<page margins="10 150 10 150">
+        <pageHeader><text>Nagłówek</text></pageHeader>
+        <reportTitle><space height="400"/><text>Tytuł</text></reportTitle>
+        <data dataSet="pozycje" repeatHeader="1">
+            <column title="Nr" width="12">[#]</column>
+            <column title="Nazwa" width="*">[_naz_tow]</column>
+        </data>
+    </page>)"));
+    auto rows = std::make_shared<MemoryReportDataSet>(jobColumns);
+    const QString word(255, QLatin1Char('W'));
+    for (int i = 0; i < 300; ++i)
+        rows->addRow({{}, word, {}, {}, {}, {}, {}, {}});
+    Report report;
+    report.setDataSet(QStringLiteral("pozycje"), rows);
+    const QStringList pages = pdfPages(exportPdf(report, tmpl));
+    // The title's page, then every row on a page of its own, none dropped.
+    ASSERT_EQ(pages.size(), 301);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("300\n"))) << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(word.left(20)));
 }
 
 TEST_F(ReportEngineTest, CompanyLogoFillsOnlyTheNamedPicturesWhenTheFileExists)
@@ -313,3 +344,21 @@ TEST_F(ReportEngineTest, ShippedWarehouseListPrintsItsRows)
 }
 
 } // namespace
+
+TEST_F(ReportEngineTest, CameraSizedLogoPrintsScaledDown)
+{
+    const QString tmpl = writeTemplate(QStringLiteral("logo.lrf"), QStringLiteral(R"(<page><reportTitle>
+        <picture name="Picture1" width="30" height="15"/>
+    </reportTitle></page>)"));
+    {
+        // Decoded at full size it would be past the image readers' memory limit.
+        QImage logo(6000, 6000, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        ASSERT_TRUE(logo.save(path(QStringLiteral("logo.jpg")), "JPG"));
+    }
+    Report report;
+    report.setObjectHook([](ReportObject& object) { InsertCompanyLogo(object, {"Picture1"}); });
+    const QString file = exportPdf(report, tmpl);
+    EXPECT_EQ(pdfImageCount(file), 1);
+    EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
+}
