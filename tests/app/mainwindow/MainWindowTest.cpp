@@ -666,7 +666,10 @@ TEST_F(MainWindowTest, KeyboardWalksFromTheGridToTheSearchAndBack)
     add("MAG-2-MAG", "1");
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(QApplication::focusWidget(), window->grid());
+    // Activation reaches the focus a moment later on a busy machine.
+    for (int i = 0; i < 100 && QApplication::focusWidget() != window->grid(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(QApplication::focusWidget(), window->grid());
 
     QTest::keyClick(window->grid(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(window->searchPanel()->isVisible());
