@@ -21,24 +21,10 @@ const QString quantityField = QStringLiteral("_ilosc");
 const QString priceField = QStringLiteral("_cena_nett");
 const QString vatField = QStringLiteral("_st_vat");
 
-// Posts the table's pending change; when the write fails the change is dropped, so that a
-// later post of another change cannot write it after all.
-void postOrDrop(DbfTable& table)
-{
-    try {
-        table.post();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
-}
-
 // Sets a material's stock and posts it.
 void writeStock(DbfTable& warehouse, const QString& stock)
 {
-    warehouse.edit();
-    warehouse.setText(quantityField, stock);
-    postOrDrop(warehouse);
+    warehouse.writeRow(DbfTable::RowChange::Edit, [&] { warehouse.setText(quantityField, stock); });
 }
 
 } // namespace
@@ -88,14 +74,14 @@ bool JobWorkspace::createJob(const QString& client, const QString& clientEmail, 
     // The register row carries the client's address and a send status, as the register's own
     // "new job" writes them, so the job's list can be mailed.
     try {
-        reg.append();
-        reg.setText(QStringLiteral("_data_rozp"), PolishFormat::formatDate(startDate));
-        reg.setText(QStringLiteral("_status"), JobStatus::running());
-        reg.setText(QStringLiteral("_naz_klien"), client);
-        reg.setText(QStringLiteral("_naz_rob"), job);
-        reg.setText(QStringLiteral("_mail_kli"), clientEmail);
-        reg.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
-        postOrDrop(reg);
+        reg.writeRow(DbfTable::RowChange::Append, [&] {
+            reg.setText(QStringLiteral("_data_rozp"), PolishFormat::formatDate(startDate));
+            reg.setText(QStringLiteral("_status"), JobStatus::running());
+            reg.setText(QStringLiteral("_naz_klien"), client);
+            reg.setText(QStringLiteral("_naz_rob"), job);
+            reg.setText(QStringLiteral("_mail_kli"), clientEmail);
+            reg.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
+        });
     } catch (...) {
         // A table without its register row could neither be opened nor made again under
         // this name (the name would count as taken): it goes with the failed row.
@@ -181,7 +167,7 @@ JobWorkspace::RowValues JobWorkspace::valuesFor(const QString& price, const QStr
     return v;
 }
 
-void JobWorkspace::writeRow(DbfTable& table, const RowValues& v)
+void JobWorkspace::setRowValues(DbfTable& table, const RowValues& v)
 {
     table.setText(quantityField, v.quantity);
     table.setText(priceField, v.price);
@@ -212,14 +198,11 @@ void JobWorkspace::addMaterial(const QString& quantityText)
     const QString newStock = FormatQuantity(stock - quantity);
 
     moveStock(newStock, [&] {
-        if (merge)
-            m_job.edit();
-        else
-            m_job.append();
-        for (const char* field : {"_klucz", "_symbol", "_nr_kat", "_naz_tow", "_jm"})
-            m_job.setText(QLatin1String(field), warehouse.text(QLatin1String(field)));
-        writeRow(m_job, values);
-        postOrDrop(m_job);
+        m_job.writeRow(merge ? DbfTable::RowChange::Edit : DbfTable::RowChange::Append, [&] {
+            for (const char* field : {"_klucz", "_symbol", "_nr_kat", "_naz_tow", "_jm"})
+                m_job.setText(QLatin1String(field), warehouse.text(QLatin1String(field)));
+            setRowValues(m_job, values);
+        });
     });
     if (!merge)
         m_job.last();
@@ -236,7 +219,6 @@ void JobWorkspace::moveStock(const QString& newStock, const std::function<void()
     } catch (...) {
         // The job's table could not take the change: the stock goes back, so that no quantity
         // leaves the warehouse without arriving on the job (or the other way round).
-        m_job.cancel();
         try {
             warehouse.gotoBookmark(material);
             writeStock(warehouse, oldStock);
@@ -275,11 +257,8 @@ void JobWorkspace::editQuantity(const QString& quantityText)
     const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), wanted);
     const QString newStock = FormatQuantity(available - wanted);
 
-    moveStock(newStock, [&] {
-        m_job.edit();
-        writeRow(m_job, values);
-        postOrDrop(m_job);
-    });
+    moveStock(newStock,
+              [&] { m_job.writeRow(DbfTable::RowChange::Edit, [&] { setRowValues(m_job, values); }); });
 }
 
 void JobWorkspace::deleteCurrentRow(bool returnToStock)

@@ -93,7 +93,7 @@ private:
         QString quantity, price, net, vat, gross;
     };
     static RowValues valuesFor(const QString& price, const QString& vat, FixedMoney quantity);
-    static void writeRow(DbfTable& table, const RowValues& v);
+    static void setRowValues(DbfTable& table, const RowValues& v);
     void openTable(const QString& client, const QString& job);
     void requireOpen() const;
     void requireCurrentRow() const;

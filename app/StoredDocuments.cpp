@@ -75,16 +75,11 @@ void StoredDocuments::renameCurrent(const QString& newName)
 void StoredDocuments::postRow(Row row, const QString& name, const std::function<void()>& undoFile)
 {
     try {
-        if (row == NewRow)
-            m_table.append();
-        else
-            m_table.edit();
-        m_table.setText(nameColumn, name);
-        m_table.setText(pathColumn, pathFor(name));
-        m_table.post();
+        m_table.writeRow(row == NewRow ? DbfTable::RowChange::Append : DbfTable::RowChange::Edit, [&] {
+            m_table.setText(nameColumn, name);
+            m_table.setText(pathColumn, pathFor(name));
+        });
     } catch (...) {
-        if (m_table.state() != DbfTable::State::Browse)
-            m_table.cancel();
         undoFile();
         throw;
     }

@@ -22,22 +22,6 @@ QAction* addToolAction(QWidget* owner, QToolBar* toolBar, const QString& text, c
     return action;
 }
 
-void writeRow(DbfTable& table, bool append, const std::function<void()>& fill)
-{
-    try {
-        if (append)
-            table.append();
-        else
-            table.edit();
-        fill();
-        table.post();
-    } catch (...) {
-        if (table.state() == DbfTable::State::Edit || table.state() == DbfTable::State::Insert)
-            table.cancel();
-        throw;
-    }
-}
-
 void askAndDelete(QWidget* parent, DbfTable& table, const QString& name)
 {
     if (Prompts::ask(parent, QStringLiteral("Czy chcesz usunąć ") + name + QStringLiteral(" z bazy danych?")))

@@ -18,10 +18,6 @@ namespace CatalogueActions {
 QAction* addToolAction(QWidget* owner, QToolBar* toolBar, const QString& text, const QString& hint,
                        const QString& objectName, QStyle::StandardPixmap icon);
 
-// Appends (append true) or edits the current row, lets `fill` write the columns and posts.
-// When anything fails the pending edit is cancelled before the error goes on.
-void writeRow(DbfTable& table, bool append, const std::function<void()>& fill);
-
 // "Czy chcesz usunąć <name> z bazy danych?" and, on Yes, marks the current row deleted.
 void askAndDelete(QWidget* parent, DbfTable& table, const QString& name);
 

@@ -69,7 +69,7 @@ bool JobRegister::create(const Client& client, const QString& jobName, const QSt
     DbfTable::create(JobNaming::folder(), JobNaming::tableFileName(client.name, jobName),
                      TableLayouts::jobMaterials());
     try {
-        CatalogueActions::writeRow(m_table, true, [&] {
+        m_table.writeRow(DbfTable::RowChange::Append, [&] {
             m_table.setText(QStringLiteral("_data_rozp"), startDate);
             m_table.setText(QStringLiteral("_status"), JobStatus::running());
             m_table.setText(QStringLiteral("_naz_klien"), client.name);
@@ -126,14 +126,13 @@ bool JobRegister::renameCurrent(const Client& client, const QString& typedJobNam
     }
 
     try {
-        m_table.edit();
-        m_table.setText(QStringLiteral("_naz_klien"), client.name);
-        m_table.setText(QStringLiteral("_naz_rob"), newJob);
-        m_table.setText(QStringLiteral("_mail_kli"), client.email);
-        m_table.post();
+        m_table.writeRow(DbfTable::RowChange::Edit, [&] {
+            m_table.setText(QStringLiteral("_naz_klien"), client.name);
+            m_table.setText(QStringLiteral("_naz_rob"), newJob);
+            m_table.setText(QStringLiteral("_mail_kli"), client.email);
+        });
     } catch (const AppError&) {
         // The row still names the old file: give the file its old name back.
-        m_table.cancel();
         if (moves)
             renameJobFiles(newPath, oldPath);
         if (wasOpen)
@@ -152,7 +151,7 @@ void JobRegister::finishCurrent(const QString& endDate)
         return;
     // The open job is told only once the register says it is finished, so the two never disagree.
     const bool isOpenJob = currentIsOpenJob();
-    CatalogueActions::writeRow(m_table, false, [&] {
+    m_table.writeRow(DbfTable::RowChange::Edit, [&] {
         m_table.setText(QStringLiteral("_data_zako"), endDate);
         m_table.setText(QStringLiteral("_status"), JobStatus::finished());
     });

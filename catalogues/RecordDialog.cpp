@@ -100,7 +100,7 @@ bool RecordDialog::execAndWrite(DbfTable& table, const QString& caption, bool ap
     setWindowTitle(caption);
     if (exec() != QDialog::Accepted)
         return false;
-    CatalogueActions::writeRow(table, append, [&] { storeTo(table); });
+    table.writeRow(append ? DbfTable::RowChange::Append : DbfTable::RowChange::Edit, [&] { storeTo(table); });
     return true;
 }
 

@@ -45,7 +45,7 @@ void ServicesWindow::showEvent(QShowEvent* event)
 void ServicesWindow::storeService(bool append)
 {
     ServiceDialog* dialog = serviceDialog();
-    CatalogueActions::writeRow(*table(), append, [&] {
+    table()->writeRow(append ? DbfTable::RowChange::Append : DbfTable::RowChange::Edit, [&] {
         table()->setText(QStringLiteral("_service"), dialog->name());
         table()->setText(QStringLiteral("_cena_nett"), dialog->netPrice());
         table()->setText(QStringLiteral("_vat"), dialog->vatRate());

@@ -288,7 +288,7 @@ void WarehouseWindow::addRecord()
         // writing it afterwards would hand the same key to every following material.
         const int number = MaterialKeyCounter::next();
         MaterialKeyCounter::store(number);
-        CatalogueActions::writeRow(*table(), true, [&] {
+        table()->writeRow(DbfTable::RowChange::Append, [&] {
             table()->setText(QStringLiteral("_klucz"), MaterialKeyCounter::keyFor(number));
             editor->fields().writeTo(*table());
             storePicture(*table(), editor->picture());
@@ -309,7 +309,7 @@ void WarehouseWindow::editRecord()
     editor->setPicture(currentPicture(*table(), &pictureReadable));
     editor->setFields(MaterialFields::fromRow(*table()));
     if (editor->exec() == QDialog::Accepted)
-        CatalogueActions::writeRow(*table(), false, [&] {
+        table()->writeRow(DbfTable::RowChange::Edit, [&] {
             editor->fields().writeTo(*table());
             // A picture that could not be read stays as stored unless another one was loaded.
             if (pictureReadable || !editor->picture().isEmpty())
@@ -341,7 +341,7 @@ void WarehouseWindow::bookStock(bool in)
     const QString stock = table()->text(QStringLiteral("_ilosc"));
     const QString booked =
         in ? StockBooking::bookIn(stock, dialog->text()) : StockBooking::bookOut(stock, dialog->text());
-    CatalogueActions::writeRow(*table(), false, [&] { table()->setText(QStringLiteral("_ilosc"), booked); });
+    table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(QStringLiteral("_ilosc"), booked); });
 }
 
 void WarehouseWindow::showPurchasePrice()

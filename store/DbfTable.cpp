@@ -761,6 +761,21 @@ void DbfTable::post()
     d->emitCurrent();
 }
 
+void DbfTable::writeRow(RowChange change, const std::function<void()>& fill)
+{
+    try {
+        if (change == RowChange::Append)
+            append();
+        else
+            edit();
+        fill();
+        post();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
 void DbfTable::cancel()
 {
     if (d->state != State::Edit && d->state != State::Insert)

@@ -30,7 +30,13 @@ class DbfTable : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
     using Bookmark = int; // physical record number, 0-based
     using RowFilter = std::function<bool(const DbfTable&)>;
 
@@ -63,11 +69,11 @@ public:
     void prior();
     bool bof() const;
     bool eof() const;
-    bool isEmpty() const;            // no visible row
-    int recordCount() const;         // number of visible rows
-    Bookmark currentRecord() const;  // -1 when there is no current row
+    bool isEmpty() const;           // no visible row
+    int recordCount() const;        // number of visible rows
+    Bookmark currentRecord() const; // -1 when there is no current row
     Bookmark bookmark() const { return currentRecord(); }
-    void gotoBookmark(Bookmark record); // to that row if it is visible; else nothing moves
+    void gotoBookmark(Bookmark record);     // to that row if it is visible; else nothing moves
     QList<Bookmark> visibleRecords() const; // physical numbers of the visible rows, in order
     bool locate(const QString& field, const QString& value);
 
@@ -80,6 +86,16 @@ public:
     void post();
     void cancel();
     void remove(); // marks the current row deleted and moves to the next visible row
+
+    // One change of a row, written whole or not at all: appends a new row (Append) or edits the
+    // current one (Edit), lets `fill` set the values and posts. When anything fails the change is
+    // dropped - never left pending for a later post to write after all - and the error goes on.
+    enum class RowChange
+    {
+        Append,
+        Edit
+    };
+    void writeRow(RowChange change, const std::function<void()>& fill);
 
     // Values of the current row (the edit buffer while editing). Names are column names.
     QString text(const QString& field) const;

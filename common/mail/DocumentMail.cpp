@@ -51,16 +51,9 @@ MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column
         if (row < 0 || table.currentRecord() != row)
             throw AppError(
                 QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny."));
-        table.edit();
-        try {
-            table.setText(column, status);
-            table.post();
-        } catch (...) {
-            // A status that could not be written is dropped: left pending, the next post of
-            // anything in the register would store it after all, for a mail never sent.
-            table.cancel();
-            throw;
-        }
+        // A status that cannot be written is dropped: left pending, the next post of anything in
+        // the register would store it after all, for a mail never sent.
+        table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(column, status); });
     };
 }
 

@@ -1,5 +1,4 @@
 #include "DbfTestTable.h"
-
 #include "store/AppError.h"
 
 #include <QFileInfo>
@@ -20,7 +19,8 @@ TEST_F(DbfEdgeTest, AMissingMemoFileIsAnErrorAndIsNotCreated)
         table.open(appDir(), QStringLiteral("t.dbf"));
         FAIL() << "opened without its memo file";
     } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Brak pliku notatek"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Brak pliku notatek")))
+            << e.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("t.dbt"))));
 }
@@ -42,4 +42,26 @@ TEST_F(DbfEdgeTest, SwitchingTheFilterToItsOwnStateLeavesTheCursorAlone)
     table.setFiltered(true);
     EXPECT_EQ(table.text(QStringLiteral("_naz")), QStringLiteral("C"));
     EXPECT_EQ(visibleNames(table), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+// A row change that fails half-way leaves nothing pending: the next post elsewhere writes only itself.
+TEST_F(DbfEdgeTest, AFailedRowChangeIsDroppedWhole)
+{
+    makeTable({QStringLiteral("A"), QStringLiteral("B")});
+    DbfTable table;
+    table.open(appDir(), QStringLiteral("t.dbf"));
+    ASSERT_TRUE(table.locate(QStringLiteral("_naz"), QStringLiteral("A")));
+    EXPECT_THROW(table.writeRow(DbfTable::RowChange::Edit,
+                                [&] {
+                                    table.setText(QStringLiteral("_naz"), QStringLiteral("ZMIENIONE"));
+                                    table.setText(QStringLiteral("_brak"), QStringLiteral("x"));
+                                }),
+                 AppError);
+    EXPECT_EQ(table.state(), DbfTable::State::Browse);
+
+    table.writeRow(DbfTable::RowChange::Append,
+                   [&] { table.setText(QStringLiteral("_naz"), QStringLiteral("C")); });
+    DbfTable reread;
+    reread.open(appDir(), QStringLiteral("t.dbf"));
+    EXPECT_EQ(visibleNames(reread), (QStringList{"A", "B", "C"}));
 }
