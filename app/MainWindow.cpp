@@ -510,6 +510,34 @@ void MainWindow::setSettings(QDialog* window)
 {
     bindWindow("settingsAction", window);
 }
+void MainWindow::setInvoiceRegister(QDialog* window)
+{
+    bindWindow("invoicesAction", window);
+}
+void MainWindow::setOrders(QDialog* window)
+{
+    bindWindow("ordersAction", window);
+}
+void MainWindow::setQuoteRequests(QDialog* window)
+{
+    bindWindow("quoteRequestsAction", window);
+}
+void MainWindow::setOffers(QDialog* window)
+{
+    bindWindow("offersAction", window);
+}
+void MainWindow::setProtocolRegister(QDialog* window)
+{
+    bindWindow("protocolsAction", window);
+}
+void MainWindow::setSwitchboards(QDialog* window)
+{
+    bindWindow("switchboardsAction", window);
+}
+void MainWindow::setPhotoDocumentation(QDialog* window)
+{
+    bindWindow("documentationAction", window);
+}
 
 void MainWindow::showWarehouse()
 {

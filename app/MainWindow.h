@@ -2,8 +2,8 @@
 
 #include "app/JobWorkspace.h"
 #include "catalogues/OpenJobHost.h"
-#include "store/MailAccount.h"
 #include "common/report/ReportActions.h"
+#include "store/MailAccount.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -53,6 +53,13 @@ public:
     void setNotes(QDialog* window);
     void setAbout(QDialog* window);
     void setSettings(QDialog* window);
+    void setInvoiceRegister(QDialog* window);
+    void setOrders(QDialog* window);
+    void setQuoteRequests(QDialog* window);
+    void setOffers(QDialog* window);
+    void setProtocolRegister(QDialog* window);
+    void setSwitchboards(QDialog* window);
+    void setPhotoDocumentation(QDialog* window);
     // Where "Wyślij" takes the mail account and signature from at the moment of sending.
     void setMailSettings(std::function<MailSettings()> source);
 

@@ -13,6 +13,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/MemoDialog.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
 #include "common/DateDialog.h"
@@ -61,6 +62,7 @@ void Windows::createAll()
     create(about, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
+    create(memoDialog, parent);
     create(notes, parent);
 
     wire();

@@ -17,6 +17,7 @@ class AboutBox;
 class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
+class MemoDialog;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -49,6 +50,7 @@ public:
     AboutBox* about = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
+    MemoDialog* memoDialog = nullptr;
     NotesWindow* notes = nullptr;
 
 private:
