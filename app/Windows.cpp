@@ -20,7 +20,11 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/documentation/FolderChooser.h"
+#include "installation/documentation/PhotoDocumentationWindow.h"
 #include "store/ProgramSettings.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -60,8 +64,10 @@ void Windows::createAll()
     create(serviceDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(photoDocumentation, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
+    create(folderChooser, parent);
     create(memoDialog, parent);
     create(notes, parent);
 
@@ -90,6 +96,14 @@ void Windows::wire()
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    if (photoDocumentation) {
+        photoDocumentation->setJobPicker(jobRegister);
+        photoDocumentation->setNameDialog(nameDialog);
+        photoDocumentation->setFolderChooser(folderChooser);
+        // The photo held for the viewer goes when the program ends.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, photoDocumentation,
+                         &PhotoDocumentationWindow::releasePicture);
+    }
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -102,6 +116,7 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setPhotoDocumentation(photoDocumentation);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

@@ -18,6 +18,8 @@ class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class PhotoDocumentationWindow;
+class FolderChooser;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -50,6 +52,8 @@ public:
     AboutBox* about = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
+    PhotoDocumentationWindow* photoDocumentation = nullptr;
+    FolderChooser* folderChooser = nullptr;
     MemoDialog* memoDialog = nullptr;
     NotesWindow* notes = nullptr;
 
