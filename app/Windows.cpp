@@ -13,6 +13,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
@@ -62,6 +63,7 @@ void Windows::createAll()
     create(wholesalers, parent);
     create(wholesalerDialog, parent);
     create(serviceDialog, parent);
+    create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
     create(photoDocumentation, parent);
@@ -90,6 +92,8 @@ void Windows::wire()
     }
     if (services)
         services->setServiceDialog(serviceDialog);
+    if (lineDialog)
+        lineDialog->setServicesPicker(services);
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)
