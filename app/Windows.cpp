@@ -13,6 +13,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
@@ -58,6 +59,7 @@ void Windows::createAll()
     create(wholesalers, parent);
     create(wholesalerDialog, parent);
     create(serviceDialog, parent);
+    create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
     create(copyProgress, parent);
@@ -84,6 +86,8 @@ void Windows::wire()
     }
     if (services)
         services->setServiceDialog(serviceDialog);
+    if (lineDialog)
+        lineDialog->setServicesPicker(services);
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)

@@ -12,6 +12,7 @@ class ClientDialog;
 class WholesalersWindow;
 class WholesalerDialog;
 class ServiceDialog;
+class LineDialog;
 class SettingsWindow;
 class AboutBox;
 class CopyProgressWindow;
@@ -46,6 +47,7 @@ public:
     WholesalersWindow* wholesalers = nullptr;
     WholesalerDialog* wholesalerDialog = nullptr;
     ServiceDialog* serviceDialog = nullptr;
+    LineDialog* lineDialog = nullptr;
     SettingsWindow* settings = nullptr;
     AboutBox* about = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
