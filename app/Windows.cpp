@@ -21,6 +21,10 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/protocols/HouseProtocolEditor.h"
+#include "installation/protocols/InstrumentChooser.h"
+#include "installation/protocols/ProtocolRegisterWindow.h"
+#include "installation/protocols/PvProtocolEditor.h"
 #include "installation/documentation/FolderChooser.h"
 #include "installation/documentation/PhotoDocumentationWindow.h"
 #include "store/ProgramSettings.h"
@@ -66,11 +70,15 @@ void Windows::createAll()
     create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(houseProtocolEditor, parent);
+    create(protocolRegister, parent);
     create(photoDocumentation, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(folderChooser, parent);
     create(memoDialog, parent);
+    create(instrumentChooser, parent);
+    create(pvProtocolEditor, parent);
     create(notes, parent);
 
     wire();
@@ -100,6 +108,12 @@ void Windows::wire()
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    if (protocolRegister)
+        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor)
+            editor->setInstrumentChooser(instrumentChooser);
     if (photoDocumentation) {
         photoDocumentation->setJobPicker(jobRegister);
         photoDocumentation->setNameDialog(nameDialog);
@@ -120,6 +134,7 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setProtocolRegister(protocolRegister);
         main->setPhotoDocumentation(photoDocumentation);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
