@@ -14,6 +14,8 @@
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/OrdersWindow.h"
+#include "commerce/QuoteRequestsWindow.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
 #include "common/DateDialog.h"
@@ -60,6 +62,8 @@ void Windows::createAll()
     create(serviceDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(orders, parent);
+    create(quoteRequests, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
@@ -90,6 +94,13 @@ void Windows::wire()
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    for (WholesalerDocumentWindow* documents : {static_cast<WholesalerDocumentWindow*>(orders),
+                                                static_cast<WholesalerDocumentWindow*>(quoteRequests)})
+        if (documents) {
+            documents->setWholesalersPicker(wholesalers);
+            documents->setWarehousePicker(warehouse);
+            documents->setQuantityDialog(quantityDialog);
+        }
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -102,6 +113,8 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setOrders(orders);
+        main->setQuoteRequests(quoteRequests);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }
