@@ -23,6 +23,10 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/protocols/HouseProtocolEditor.h"
+#include "installation/protocols/InstrumentChooser.h"
+#include "installation/protocols/ProtocolRegisterWindow.h"
+#include "installation/protocols/PvProtocolEditor.h"
 #include "store/ProgramSettings.h"
 
 namespace {
@@ -65,10 +69,14 @@ void Windows::createAll()
     create(settings, parent);
     create(about, parent);
     create(orders, parent);
+    create(houseProtocolEditor, parent);
     create(quoteRequests, parent);
+    create(protocolRegister, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
+    create(instrumentChooser, parent);
+    create(pvProtocolEditor, parent);
     create(notes, parent);
 
     wire();
@@ -105,6 +113,12 @@ void Windows::wire()
             documents->setWarehousePicker(warehouse);
             documents->setQuantityDialog(quantityDialog);
         }
+    if (protocolRegister)
+        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor)
+            editor->setInstrumentChooser(instrumentChooser);
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -119,6 +133,7 @@ void Windows::wire()
         main->setSettings(settings);
         main->setOrders(orders);
         main->setQuoteRequests(quoteRequests);
+        main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

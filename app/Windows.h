@@ -21,6 +21,10 @@ class NotesWindow;
 class MemoDialog;
 class OrdersWindow;
 class QuoteRequestsWindow;
+class HouseProtocolEditor;
+class ProtocolRegisterWindow;
+class InstrumentChooser;
+class PvProtocolEditor;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -57,6 +61,10 @@ public:
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     MemoDialog* memoDialog = nullptr;
+    HouseProtocolEditor* houseProtocolEditor = nullptr;
+    ProtocolRegisterWindow* protocolRegister = nullptr;
+    InstrumentChooser* instrumentChooser = nullptr;
+    PvProtocolEditor* pvProtocolEditor = nullptr;
     NotesWindow* notes = nullptr;
 
 private:

@@ -118,7 +118,7 @@ void SheetList::deleteCurrentRow()
     ErrorBox::guarded(window(), [&] {
         if (!m_table->isOpen() || m_table->currentRecord() < 0)
             return;
-        if (Prompts::ask(window(), SheetDeleteQuestion(m_setup.kind, *m_table), {}, Prompts::Icon::Warning))
+        if (Prompts::ask(window(), SheetDeleteQuestion(m_setup.kind, *m_table)))
             m_table->remove();
     });
     updateSheetButtons();
