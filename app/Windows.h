@@ -6,6 +6,8 @@ class WarehouseWindow;
 class MaterialEditor;
 class QuantityDialog;
 class JobRegisterWindow;
+class InvoiceRegisterWindow;
+class InvoiceEditor;
 class ServicesWindow;
 class ClientsWindow;
 class ClientDialog;
@@ -19,6 +21,7 @@ class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class SendStatusWindow;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -41,6 +44,8 @@ public:
     MaterialEditor* materialEditor = nullptr;
     QuantityDialog* quantityDialog = nullptr;
     JobRegisterWindow* jobRegister = nullptr;
+    InvoiceRegisterWindow* invoiceRegister = nullptr;
+    InvoiceEditor* invoiceEditor = nullptr;
     ServicesWindow* services = nullptr;
     ClientsWindow* clients = nullptr;
     ClientDialog* clientDialog = nullptr;
@@ -53,6 +58,7 @@ public:
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     MemoDialog* memoDialog = nullptr;
+    SendStatusWindow* sendStatus = nullptr;
     NotesWindow* notes = nullptr;
 
 private:
