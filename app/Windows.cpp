@@ -24,6 +24,10 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/protocols/HouseProtocolEditor.h"
+#include "installation/protocols/InstrumentChooser.h"
+#include "installation/protocols/ProtocolRegisterWindow.h"
+#include "installation/protocols/PvProtocolEditor.h"
 #include "store/ProgramSettings.h"
 
 namespace {
@@ -67,10 +71,14 @@ void Windows::createAll()
     create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(houseProtocolEditor, parent);
+    create(protocolRegister, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
     create(sendStatus, parent);
+    create(instrumentChooser, parent);
+    create(pvProtocolEditor, parent);
     create(notes, parent);
 
     wire();
@@ -108,6 +116,12 @@ void Windows::wire()
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    if (protocolRegister)
+        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor)
+            editor->setInstrumentChooser(instrumentChooser);
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -121,6 +135,7 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

@@ -22,6 +22,10 @@ class DateDialog;
 class NotesWindow;
 class MemoDialog;
 class SendStatusWindow;
+class HouseProtocolEditor;
+class ProtocolRegisterWindow;
+class InstrumentChooser;
+class PvProtocolEditor;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -59,6 +63,10 @@ public:
     DateDialog* dateDialog = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
+    HouseProtocolEditor* houseProtocolEditor = nullptr;
+    ProtocolRegisterWindow* protocolRegister = nullptr;
+    InstrumentChooser* instrumentChooser = nullptr;
+    PvProtocolEditor* pvProtocolEditor = nullptr;
     NotesWindow* notes = nullptr;
 
 private:
