@@ -13,10 +13,13 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/InvoiceEditor.h"
+#include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
+#include "commerce/SendStatusWindow.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
 #include "common/DateDialog.h"
@@ -59,6 +62,8 @@ void Windows::createAll()
     create(materialEditor, parent);
     create(quantityDialog, parent);
     create(jobRegister, parent);
+    create(invoiceRegister, parent);
+    create(invoiceEditor, parent);
     create(services, parent);
     create(clients, parent);
     create(clientDialog, parent);
@@ -75,6 +80,7 @@ void Windows::createAll()
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
+    create(sendStatus, parent);
     create(instrumentChooser, parent);
     create(pvProtocolEditor, parent);
     create(notes, parent);
@@ -100,6 +106,14 @@ void Windows::wire()
         services->setServiceDialog(serviceDialog);
     if (lineDialog)
         lineDialog->setServicesPicker(services);
+    if (invoiceRegister)
+        invoiceRegister->setInvoiceEditor(invoiceEditor);
+    if (invoiceEditor) {
+        invoiceEditor->setLineDialog(lineDialog);
+        invoiceEditor->setClientsPicker(clients);
+        invoiceEditor->setMemoDialog(memoDialog);
+        invoiceEditor->setSendStatusWindow(sendStatus);
+    }
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)
@@ -123,6 +137,7 @@ void Windows::wire()
         main->setWarehouse(warehouse);
         main->setClients(clients);
         main->setJobRegister(jobRegister);
+        main->setInvoiceRegister(invoiceRegister);
         main->setNameDialog(nameDialog);
         main->setQuantityDialog(quantityDialog);
         main->setDateDialog(dateDialog);
