@@ -1,7 +1,7 @@
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
-#include "common/mail/MailTestPeers.h"
+#include "support/MailTestPeers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
