@@ -13,8 +13,11 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/InvoiceEditor.h"
+#include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/SendStatusWindow.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
 #include "common/DateDialog.h"
@@ -57,6 +60,8 @@ void Windows::createAll()
     create(materialEditor, parent);
     create(quantityDialog, parent);
     create(jobRegister, parent);
+    create(invoiceRegister, parent);
+    create(invoiceEditor, parent);
     create(services, parent);
     create(clients, parent);
     create(clientDialog, parent);
@@ -71,6 +76,7 @@ void Windows::createAll()
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
+    create(sendStatus, parent);
     create(instrumentChooser, parent);
     create(pvProtocolEditor, parent);
     create(notes, parent);
@@ -96,6 +102,14 @@ void Windows::wire()
         services->setServiceDialog(serviceDialog);
     if (lineDialog)
         lineDialog->setServicesPicker(services);
+    if (invoiceRegister)
+        invoiceRegister->setInvoiceEditor(invoiceEditor);
+    if (invoiceEditor) {
+        invoiceEditor->setLineDialog(lineDialog);
+        invoiceEditor->setClientsPicker(clients);
+        invoiceEditor->setMemoDialog(memoDialog);
+        invoiceEditor->setSendStatusWindow(sendStatus);
+    }
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)
@@ -112,6 +126,7 @@ void Windows::wire()
         main->setWarehouse(warehouse);
         main->setClients(clients);
         main->setJobRegister(jobRegister);
+        main->setInvoiceRegister(invoiceRegister);
         main->setNameDialog(nameDialog);
         main->setQuantityDialog(quantityDialog);
         main->setDateDialog(dateDialog);
