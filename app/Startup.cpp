@@ -33,6 +33,8 @@ struct UpgradedTable
 constexpr UpgradedTable kUpgradedTables[] = {
     {"datafile", "materiały.dbf", "convert_tmp.dbf"},
     {"datafile", "klienci.dbf", "convert_klienci_tmp.dbf"},
+    {"datafile", "faktury_m.dbf", "convert_faktury_m_tmp.dbf"},
+    {"datafile", "faktury_d.dbf", "convert_faktury_d_tmp.dbf"},
 };
 
 // An upgrade that was killed half-way is finished or rolled back before a missing table is made
