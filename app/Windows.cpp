@@ -17,6 +17,8 @@
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/OrdersWindow.h"
+#include "commerce/QuoteRequestsWindow.h"
 #include "commerce/SendStatusWindow.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
@@ -71,7 +73,9 @@ void Windows::createAll()
     create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(orders, parent);
     create(houseProtocolEditor, parent);
+    create(quoteRequests, parent);
     create(protocolRegister, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
@@ -116,6 +120,13 @@ void Windows::wire()
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    for (WholesalerDocumentWindow* documents : {static_cast<WholesalerDocumentWindow*>(orders),
+                                                static_cast<WholesalerDocumentWindow*>(quoteRequests)})
+        if (documents) {
+            documents->setWholesalersPicker(wholesalers);
+            documents->setWarehousePicker(warehouse);
+            documents->setQuantityDialog(quantityDialog);
+        }
     if (protocolRegister)
         protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
     for (ProtocolEditor* editor :
@@ -135,6 +146,8 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setOrders(orders);
+        main->setQuoteRequests(quoteRequests);
         main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }

@@ -21,6 +21,8 @@ class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class OrdersWindow;
+class QuoteRequestsWindow;
 class SendStatusWindow;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
@@ -59,6 +61,8 @@ public:
     LineDialog* lineDialog = nullptr;
     SettingsWindow* settings = nullptr;
     AboutBox* about = nullptr;
+    OrdersWindow* orders = nullptr;
+    QuoteRequestsWindow* quoteRequests = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     MemoDialog* memoDialog = nullptr;
