@@ -67,6 +67,9 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent) : ProtocolEditor(Proto
         networkRow->addWidget(unit.isEmpty() ? textInput(t) : withUnit(t, unit), 1);
     }
 
+    QLineEdit* nominal = textInput(HeaderText::NominalVoltage);
+    nominal->setMinimumWidth(nominal->fontMetrics().horizontalAdvance(QStringLiteral("3x230/400 V")) + 12);
+
     auto* range = new QGroupBox(QStringLiteral("Zakres pomiarów"), mainPage());
     auto* rangeColumn = new QVBoxLayout(range);
     for (QCheckBox* tick : m_sheetTicks)

@@ -3,6 +3,7 @@
 #include "common/DateInput.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
+#include "common/WrappedTabBar.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "store/ProgramSettings.h"
 
@@ -20,6 +21,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The page control of an editor: its many long sheet captions wrap instead of scrolling away.
+class PageControl : public QTabWidget
+{
+public:
+    explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new WrappedTabBar(125, this)); }
+};
+
 const QString numberCaption = QStringLiteral("Protokół numer: ");
 const QString fillHint = QStringLiteral("Import danych z ustawień programu");
 } // namespace
@@ -30,7 +39,7 @@ ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    m_pages = new QTabWidget(this);
+    m_pages = new PageControl(this);
     m_pages->setObjectName(QStringLiteral("protocolPages"));
     m_mainPage = new QWidget(m_pages);
     m_pages->addTab(m_mainPage, QStringLiteral("Strona główna protokołu"));
@@ -96,6 +105,7 @@ QToolButton* ProtocolEditor::makeFillButton(const QString& hint, const char* nam
     button->setText(QStringLiteral("..."));
     button->setToolTip(hint);
     button->setAccessibleName(hint);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -121,8 +131,11 @@ QWidget* ProtocolEditor::formGroup(const QString& title, const QList<QPair<QStri
 {
     QWidget* group = title.isEmpty() ? new QWidget(m_mainPage) : new QGroupBox(title, m_mainPage);
     auto* form = new QFormLayout(group);
+    form->setVerticalSpacing(3);
     if (title.isEmpty())
         form->setContentsMargins(0, 0, 0, 0);
+    else
+        form->setContentsMargins(8, 4, 8, 4);
     for (const auto& [label, field] : rows) {
         auto* caption = new QLabel(label, group);
         caption->setBuddy(field->focusProxy() ? field->focusProxy() : field);
