@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent) : ProtocolEditor(Proto
                {ProtocolKind::House, SheetKind::RcdTest, RcdTestColumns(), hints},
                {ProtocolKind::House, SheetKind::Earthing, EarthingColumns(), hints}});
 
+    verdictInput()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     InputRules::capitals(textInput(HeaderText::NetworkSystem));
     InputRules::DigitKeyFilter(textInput(HeaderText::Frequency));
     InputRules::DigitKeyFilter(textInput(HeaderText::AllowedVoltage));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -153,6 +154,7 @@ void ProtocolEditor::addSheets(const QList<SheetList::Setup>& setups)
         auto* list = new SheetList(m_tables.back().get(), setups.at(i), m_pages);
         list->setObjectName(QStringLiteral("sheet_") +
                             QString(sheet.fileName).remove(QStringLiteral(".dbf")));
+        list->grid()->setAccessibleName(sheet.caption);
         m_sheetLists << list;
         m_pages->addTab(list, sheet.caption);
         m_pages->setTabVisible(m_pages->count() - 1, false);
@@ -187,6 +189,7 @@ void ProtocolEditor::load(const ProtocolHeader& header)
     for (int i = 0; i < m_sheetTicks.size(); ++i)
         m_sheetTicks.at(i)->setChecked(header.sheets.value(i));
     m_verdict->setPlainText(header.verdict);
+    UpdateOkButton();
 }
 
 ProtocolHeader ProtocolEditor::header() const
