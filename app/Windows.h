@@ -23,6 +23,7 @@ class NotesWindow;
 class MemoDialog;
 class OrdersWindow;
 class QuoteRequestsWindow;
+class OffersWindow;
 class SendStatusWindow;
 class PhotoDocumentationWindow;
 class FolderChooser;
@@ -67,6 +68,7 @@ public:
     QuoteRequestsWindow* quoteRequests = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
+    OffersWindow* offers = nullptr;
     PhotoDocumentationWindow* photoDocumentation = nullptr;
     FolderChooser* folderChooser = nullptr;
     MemoDialog* memoDialog = nullptr;
