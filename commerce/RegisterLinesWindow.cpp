@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QTableView>
@@ -86,11 +87,17 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     m_registerModel->attach(m_registerGrid);
     m_linesModel = new TableModel(&m_lines, setup.lineColumns, this);
     m_linesModel->attach(m_linesGrid);
+    for (qsizetype i = 0; i < setup.registerWidths.size(); ++i)
+        m_registerGrid->setColumnWidth(int(i), setup.registerWidths[i]);
+    for (qsizetype i = 0; i < setup.lineWidths.size(); ++i)
+        m_linesGrid->setColumnWidth(int(i), setup.lineWidths[i]);
 
     connect(&m_register, &DbfTable::rowsChanged, this, &RegisterLinesWindow::onRegisterMovedOrWritten);
     connect(&m_register, &DbfTable::currentRowChanged, this, &RegisterLinesWindow::onRegisterMovedOrWritten);
     connect(&m_lines, &DbfTable::rowsChanged, this, [this] { updateLineActions(); });
     connect(&m_lines, &DbfTable::currentRowChanged, this, [this] { updateLineActions(); });
+    m_registerGrid->installEventFilter(this);
+    m_linesGrid->installEventFilter(this);
     connect(m_registerGrid, &QTableView::doubleClicked, this, [this] { openCurrentDocument(); });
     connect(m_linesGrid, &QTableView::doubleClicked, this, [this] {
         ErrorBox::guarded(this, [this] {
@@ -98,6 +105,36 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
                 editCurrentLine();
         });
     });
+}
+
+void RegisterLinesWindow::fitToolBar()
+{
+    resize(qMax(width(), m_toolBar->sizeHint().width() + 8), height());
+    for (QAction* command : m_toolBar->actions())
+        if (QWidget* button = m_toolBar->widgetForAction(command); button && !command->isSeparator())
+            button->setFocusPolicy(Qt::TabFocus);
+}
+
+bool RegisterLinesWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter does on a grid what a double click does, so the keyboard reaches every command.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_registerGrid) {
+                openCurrentDocument();
+                return true;
+            }
+            if (watched == m_linesGrid) {
+                ErrorBox::guarded(this, [this] {
+                    if (hasLines())
+                        editCurrentLine();
+                });
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QAction* RegisterLinesWindow::action(const QString& objectName) const
