@@ -178,8 +178,9 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     });
     setGridColumns({{PhotoDocumentation::investorColumn, QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
                     {PhotoDocumentation::jobColumn, QStringLiteral("Nazwa roboty")}});
-    grid()->setColumnWidth(0, 224);
-    grid()->setColumnWidth(1, 200);
+    // The widths the window was drawn with, widened where a title would be cut.
+    grid()->setColumnWidth(0, qMax(224, grid()->horizontalHeader()->sectionSizeHint(0)));
+    grid()->setColumnWidth(1, qMax(200, grid()->horizontalHeader()->sectionSizeHint(1)));
     setSearchColumns({{QStringLiteral("Nazwa inwestora"), PhotoDocumentation::investorColumn},
                       {QStringLiteral("Nazwa roboty"), PhotoDocumentation::jobColumn}},
                      1);
