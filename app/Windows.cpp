@@ -13,6 +13,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
@@ -20,6 +21,10 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/protocols/HouseProtocolEditor.h"
+#include "installation/protocols/InstrumentChooser.h"
+#include "installation/protocols/ProtocolRegisterWindow.h"
+#include "installation/protocols/PvProtocolEditor.h"
 #include "store/ProgramSettings.h"
 
 namespace {
@@ -58,11 +63,16 @@ void Windows::createAll()
     create(wholesalers, parent);
     create(wholesalerDialog, parent);
     create(serviceDialog, parent);
+    create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(houseProtocolEditor, parent);
+    create(protocolRegister, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
+    create(instrumentChooser, parent);
+    create(pvProtocolEditor, parent);
     create(notes, parent);
 
     wire();
@@ -84,12 +94,20 @@ void Windows::wire()
     }
     if (services)
         services->setServiceDialog(serviceDialog);
+    if (lineDialog)
+        lineDialog->setServicesPicker(services);
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    if (protocolRegister)
+        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor)
+            editor->setInstrumentChooser(instrumentChooser);
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -102,6 +120,7 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

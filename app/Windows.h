@@ -12,12 +12,17 @@ class ClientDialog;
 class WholesalersWindow;
 class WholesalerDialog;
 class ServiceDialog;
+class LineDialog;
 class SettingsWindow;
 class AboutBox;
 class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class HouseProtocolEditor;
+class ProtocolRegisterWindow;
+class InstrumentChooser;
+class PvProtocolEditor;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -46,11 +51,16 @@ public:
     WholesalersWindow* wholesalers = nullptr;
     WholesalerDialog* wholesalerDialog = nullptr;
     ServiceDialog* serviceDialog = nullptr;
+    LineDialog* lineDialog = nullptr;
     SettingsWindow* settings = nullptr;
     AboutBox* about = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     MemoDialog* memoDialog = nullptr;
+    HouseProtocolEditor* houseProtocolEditor = nullptr;
+    ProtocolRegisterWindow* protocolRegister = nullptr;
+    InstrumentChooser* instrumentChooser = nullptr;
+    PvProtocolEditor* pvProtocolEditor = nullptr;
     NotesWindow* notes = nullptr;
 
 private:
