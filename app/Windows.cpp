@@ -17,6 +17,7 @@
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/OffersWindow.h"
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/SendStatusWindow.h"
@@ -79,6 +80,7 @@ void Windows::createAll()
     create(protocolRegister, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
+    create(offers, parent);
     create(memoDialog, parent);
     create(sendStatus, parent);
     create(instrumentChooser, parent);
@@ -127,6 +129,14 @@ void Windows::wire()
             documents->setWarehousePicker(warehouse);
             documents->setQuantityDialog(quantityDialog);
         }
+    if (offers) {
+        offers->setNameDialog(nameDialog);
+        offers->setClientsPicker(clients);
+        offers->setWarehousePicker(warehouse);
+        offers->setQuantityDialog(quantityDialog);
+        offers->setLineDialog(lineDialog);
+        offers->setMemoDialog(memoDialog);
+    }
     if (protocolRegister)
         protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
     for (ProtocolEditor* editor :
@@ -148,6 +158,7 @@ void Windows::wire()
         main->setSettings(settings);
         main->setOrders(orders);
         main->setQuoteRequests(quoteRequests);
+        main->setOffers(offers);
         main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }

@@ -23,6 +23,7 @@ class NotesWindow;
 class MemoDialog;
 class OrdersWindow;
 class QuoteRequestsWindow;
+class OffersWindow;
 class SendStatusWindow;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
@@ -65,6 +66,7 @@ public:
     QuoteRequestsWindow* quoteRequests = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
+    OffersWindow* offers = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;

@@ -43,6 +43,7 @@ public:
 
     DbfTable* registerTable() { return &m_register; }
     DbfTable* lineTable() { return &m_lines; }
+    const DbfTable* lineTable() const { return &m_lines; }
     QTableView* registerGrid() const { return m_registerGrid; }
     QTableView* linesGrid() const { return m_linesGrid; }
     QToolBar* toolBar() const { return m_toolBar; }
