@@ -58,6 +58,8 @@ RegisterLinesWindow::Setup offerSetup()
                      {QStringLiteral("_st_podat"), QStringLiteral("VAT %"), centre},
                      {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right},
                      {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right}};
+    s.registerWidths = {80, 90, 240, 240, 160, 152};
+    s.lineWidths = {320, 56, 40, 120, 120, 50, 120, 120};
     return s;
 }
 
@@ -136,6 +138,7 @@ OffersWindow::OffersWindow(QWidget* parent)
 
     updateRegisterActions();
     updateLineActions();
+    fitToolBar();
 }
 
 OffersWindow::~OffersWindow() = default;
