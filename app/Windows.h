@@ -25,6 +25,8 @@ class OrdersWindow;
 class QuoteRequestsWindow;
 class OffersWindow;
 class SendStatusWindow;
+class PhotoDocumentationWindow;
+class FolderChooser;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
 class InstrumentChooser;
@@ -67,6 +69,8 @@ public:
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     OffersWindow* offers = nullptr;
+    PhotoDocumentationWindow* photoDocumentation = nullptr;
+    FolderChooser* folderChooser = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;
