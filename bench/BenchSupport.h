@@ -43,6 +43,7 @@ void searchKeystrokes(const std::vector<int>& sizes);
 void rowTestAndFloor(int rows);
 void startUp(int rows);
 void printouts(int previewRows, int pdfRows);
+void photoViewer();
 
 // Child modes (run in a process of their own).
 int childStartUp(const QString& folder);

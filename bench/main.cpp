@@ -2,7 +2,7 @@
 // beside its peer or floor, measured in the same run.
 //
 //     tarnivo_bench            every group
-//     tarnivo_bench search     (or floor, startup, printout) one group
+//     tarnivo_bench search     (or floor, startup, printout, photo) one group
 //     tarnivo_bench --quick    50,000-row search only at the smaller size
 
 #include "BenchSupport.h"
@@ -40,6 +40,8 @@ int main(int argc, char** argv)
         Bench::startUp(50000);
     if (wanted("printout"))
         Bench::printouts(50000, 10000);
+    if (wanted("photo"))
+        Bench::photoViewer();
     std::printf("\n");
     return 0;
 }
