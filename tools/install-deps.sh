@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins qt6-qpa-plugins
   qtkeychain-qt6-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest
   fonts-dejavu-core
   python3 python3-dbf python3-dbfread python3-aiosmtpd python3-cryptography
   openssl poppler-utils
