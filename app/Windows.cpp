@@ -20,6 +20,8 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/SwitchboardDialog.h"
+#include "installation/SwitchboardsWindow.h"
 #include "store/ProgramSettings.h"
 
 namespace {
@@ -60,6 +62,8 @@ void Windows::createAll()
     create(serviceDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(switchboards, parent);
+    create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
@@ -90,6 +94,13 @@ void Windows::wire()
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    if (switchboards) {
+        switchboards->setClientsPicker(clients);
+        switchboards->setNameDialog(nameDialog);
+        switchboards->setSwitchboardDialog(switchboardDialog);
+        switchboards->setMemoDialog(memoDialog);
+        switchboards->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
+    }
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -102,6 +113,7 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setSwitchboards(switchboards);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

@@ -18,6 +18,8 @@ class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class SwitchboardsWindow;
+class SwitchboardDialog;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -48,6 +50,8 @@ public:
     ServiceDialog* serviceDialog = nullptr;
     SettingsWindow* settings = nullptr;
     AboutBox* about = nullptr;
+    SwitchboardsWindow* switchboards = nullptr;
+    SwitchboardDialog* switchboardDialog = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     MemoDialog* memoDialog = nullptr;

@@ -171,12 +171,12 @@ private:
 
     // One table row: a text per column, laid out side by side and centred vertically.
     Block layTableRow(const QList<double>& widths, const QList<QString>& texts, const QList<bool>& rich,
-                      const QList<Qt::Alignment>& aligns, const QFont& font, bool grid,
-                      const QColor& fill) const
+                      const QList<Qt::Alignment>& aligns, const QFont& font, bool grid, const QColor& fill,
+                      double minHeight = 0) const
     {
         Block block;
         QList<std::shared_ptr<ReportText>> laid;
-        double height = 0;
+        double height = minHeight;
         for (qsizetype i = 0; i < widths.size(); ++i) {
             laid.append(std::make_shared<ReportText>(texts[i], rich[i], font, aligns[i],
                                                      qMax(1.0, widths[i] - 2 * cellPadX)));
@@ -205,15 +205,20 @@ private:
         ReportDataSet& data = **found;
         data.prepare();
 
+        // With across="n" a table row holds n records side by side, the columns repeated: the
+        // columns' widths are shared out over the whole group.
+        const int across = qMax(1, band.across);
         QList<ReportWidth> specs;
         QList<Qt::Alignment> aligns;
         QList<QString> titles;
         bool hasTitles = false;
-        for (const ReportColumn& column : band.columns) {
-            specs.append(column.width);
-            aligns.append(column.align);
-            titles.append(QString(column.title).replace(QLatin1Char('|'), QLatin1Char('\n')));
-            hasTitles = hasTitles || !column.title.isEmpty();
+        for (int k = 0; k < across; ++k) {
+            for (const ReportColumn& column : band.columns) {
+                specs.append(column.width);
+                aligns.append(column.align);
+                titles.append(QString(column.title).replace(QLatin1Char('|'), QLatin1Char('\n')));
+                hasTitles = hasTitles || !column.title.isEmpty();
+            }
         }
         const QList<double> widths = resolveWidths(specs, m_width);
         QFont rowFont = font({}, band.fontSize);
@@ -233,20 +238,29 @@ private:
 
         const int rows = data.rowCount();
         QList<bool> rich;
-        for (const ReportColumn& column : band.columns)
-            rich.append(column.value.isRich());
-        for (int row = 0; row < rows; ++row) {
-            auto lookup = [&](const QString& name) {
-                if (name == QLatin1String("#"))
-                    return QString::number(row + 1);
-                if (data.hasColumn(name))
-                    return data.value(row, name);
-                return variable(name);
-            };
-            QList<QString> texts;
+        for (int k = 0; k < across; ++k)
             for (const ReportColumn& column : band.columns)
-                texts.append(column.value.expand(lookup));
-            const Block block = layTableRow(widths, texts, rich, aligns, rowFont, band.grid, {});
+                rich.append(column.value.isRich());
+        const double minHeight = band.rowHeight * mm;
+        for (int row = 0; row < rows; row += across) {
+            QList<QString> texts;
+            const int group = qMin(across, rows - row);
+            for (int k = 0; k < group; ++k) {
+                const int record = row + k;
+                auto lookup = [&](const QString& name) {
+                    if (name == QLatin1String("#"))
+                        return QString::number(record + 1);
+                    if (data.hasColumn(name))
+                        return data.value(record, name);
+                    return variable(name);
+                };
+                for (const ReportColumn& column : band.columns)
+                    texts.append(column.value.expand(lookup));
+            }
+            // The last group of a label sheet may be short: its missing cells are not drawn.
+            const qsizetype cells = texts.size();
+            const Block block = layTableRow(widths.first(cells), texts, rich.first(cells),
+                                            aligns.first(cells), rowFont, band.grid, {}, minHeight);
             if (row == 0) {
                 ensureRoom(header.height + block.height);
                 placeHere(header);
