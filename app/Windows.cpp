@@ -13,6 +13,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
@@ -60,6 +61,7 @@ void Windows::createAll()
     create(wholesalers, parent);
     create(wholesalerDialog, parent);
     create(serviceDialog, parent);
+    create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
     create(switchboards, parent);
@@ -88,6 +90,8 @@ void Windows::wire()
     }
     if (services)
         services->setServiceDialog(serviceDialog);
+    if (lineDialog)
+        lineDialog->setServicesPicker(services);
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)

@@ -12,6 +12,7 @@ class ClientDialog;
 class WholesalersWindow;
 class WholesalerDialog;
 class ServiceDialog;
+class LineDialog;
 class SettingsWindow;
 class AboutBox;
 class CopyProgressWindow;
@@ -48,6 +49,7 @@ public:
     WholesalersWindow* wholesalers = nullptr;
     WholesalerDialog* wholesalerDialog = nullptr;
     ServiceDialog* serviceDialog = nullptr;
+    LineDialog* lineDialog = nullptr;
     SettingsWindow* settings = nullptr;
     AboutBox* about = nullptr;
     SwitchboardsWindow* switchboards = nullptr;
