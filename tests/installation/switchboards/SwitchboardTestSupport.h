@@ -23,16 +23,14 @@ inline void appendLine(DbfTable& table, const TestLine& line)
     });
 }
 
-// One column of the visible rows in order, the cursor kept.
+// One column of the visible rows in order; the cursor and its flags are not touched.
 inline QStringList columnOf(DbfTable& table, const QString& column)
 {
     QStringList values;
     if (!table.isOpen() || table.isEmpty())
         return values;
-    const DbfTable::Bookmark keep = table.currentRecord();
     for (const DbfTable::Bookmark record : table.visibleRecords())
         values.append(table.textAt(record, table.fieldIndex(column)));
-    table.gotoBookmark(keep);
     return values;
 }
 
