@@ -23,6 +23,11 @@
 #include "common/QuantityDialog.h"
 #include "installation/SwitchboardDialog.h"
 #include "installation/SwitchboardsWindow.h"
+#include "installation/points/CircuitImportCommand.h"
+#include "installation/protocols/HouseProtocolEditor.h"
+#include "installation/protocols/InstrumentChooser.h"
+#include "installation/protocols/ProtocolRegisterWindow.h"
+#include "installation/protocols/PvProtocolEditor.h"
 #include "store/ProgramSettings.h"
 
 namespace {
@@ -35,6 +40,8 @@ template <typename Window> void create(Window*& slot, QWidget* parent)
 }
 
 } // namespace
+
+Windows::Windows() = default;
 
 Windows::~Windows()
 {
@@ -64,11 +71,15 @@ void Windows::createAll()
     create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(houseProtocolEditor, parent);
+    create(protocolRegister, parent);
     create(switchboards, parent);
     create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
+    create(instrumentChooser, parent);
+    create(pvProtocolEditor, parent);
     create(notes, parent);
 
     wire();
@@ -98,6 +109,12 @@ void Windows::wire()
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    if (protocolRegister)
+        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor)
+            editor->setInstrumentChooser(instrumentChooser);
     if (switchboards) {
         switchboards->setClientsPicker(clients);
         switchboards->setNameDialog(nameDialog);
@@ -105,6 +122,9 @@ void Windows::wire()
         switchboards->setMemoDialog(memoDialog);
         switchboards->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
+    m_circuitImport = std::make_unique<SwitchboardCircuitImport>(switchboards);
+    if (houseProtocolEditor)
+        houseProtocolEditor->setPointEditor(m_circuitImport.get());
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -117,6 +137,7 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setProtocolRegister(protocolRegister);
         main->setSwitchboards(switchboards);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }

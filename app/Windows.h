@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class MainWindow;
 class NameDialog;
 class WarehouseWindow;
@@ -19,8 +21,13 @@ class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class HouseProtocolEditor;
+class ProtocolRegisterWindow;
+class InstrumentChooser;
+class PvProtocolEditor;
 class SwitchboardsWindow;
 class SwitchboardDialog;
+class SwitchboardCircuitImport;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -29,7 +36,7 @@ class SwitchboardDialog;
 class Windows
 {
 public:
-    Windows() = default;
+    Windows();
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
@@ -57,8 +64,15 @@ public:
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     MemoDialog* memoDialog = nullptr;
+    HouseProtocolEditor* houseProtocolEditor = nullptr;
+    ProtocolRegisterWindow* protocolRegister = nullptr;
+    InstrumentChooser* instrumentChooser = nullptr;
+    PvProtocolEditor* pvProtocolEditor = nullptr;
     NotesWindow* notes = nullptr;
 
 private:
     void wire();
+
+    // "Importuj" of the house protocol's insulation sheet (not a window).
+    std::unique_ptr<SwitchboardCircuitImport> m_circuitImport;
 };

@@ -30,3 +30,23 @@ void ImportCircuitsFromSwitchboard(QWidget* parent, SwitchboardsWindow* switchbo
         }
     });
 }
+
+void SwitchboardCircuitImport::addPoint(const SheetContext& sheet)
+{
+    if (m_points)
+        m_points->addPoint(sheet);
+}
+
+void SwitchboardCircuitImport::editPoint(const SheetContext& sheet, DbfTable::Bookmark record)
+{
+    if (m_points)
+        m_points->editPoint(sheet, record);
+}
+
+void SwitchboardCircuitImport::importCircuits(const SheetContext& sheet)
+{
+    if (sheet.protocol == ProtocolKind::House && sheet.kind == SheetKind::Insulation)
+        ImportCircuitsFromSwitchboard(sheet.window, m_switchboards, sheet.table);
+    else if (m_points)
+        m_points->importCircuits(sheet);
+}
