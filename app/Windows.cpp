@@ -13,8 +13,13 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/InvoiceEditor.h"
+#include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/OrdersWindow.h"
+#include "commerce/QuoteRequestsWindow.h"
+#include "commerce/SendStatusWindow.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
 #include "common/DateDialog.h"
@@ -62,6 +67,8 @@ void Windows::createAll()
     create(materialEditor, parent);
     create(quantityDialog, parent);
     create(jobRegister, parent);
+    create(invoiceRegister, parent);
+    create(invoiceEditor, parent);
     create(services, parent);
     create(clients, parent);
     create(clientDialog, parent);
@@ -71,13 +78,16 @@ void Windows::createAll()
     create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(orders, parent);
     create(houseProtocolEditor, parent);
+    create(quoteRequests, parent);
     create(protocolRegister, parent);
     create(switchboards, parent);
     create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(memoDialog, parent);
+    create(sendStatus, parent);
     create(instrumentChooser, parent);
     create(pvProtocolEditor, parent);
     create(notes, parent);
@@ -103,12 +113,27 @@ void Windows::wire()
         services->setServiceDialog(serviceDialog);
     if (lineDialog)
         lineDialog->setServicesPicker(services);
+    if (invoiceRegister)
+        invoiceRegister->setInvoiceEditor(invoiceEditor);
+    if (invoiceEditor) {
+        invoiceEditor->setLineDialog(lineDialog);
+        invoiceEditor->setClientsPicker(clients);
+        invoiceEditor->setMemoDialog(memoDialog);
+        invoiceEditor->setSendStatusWindow(sendStatus);
+    }
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    for (WholesalerDocumentWindow* documents : {static_cast<WholesalerDocumentWindow*>(orders),
+                                                static_cast<WholesalerDocumentWindow*>(quoteRequests)})
+        if (documents) {
+            documents->setWholesalersPicker(wholesalers);
+            documents->setWarehousePicker(warehouse);
+            documents->setQuantityDialog(quantityDialog);
+        }
     if (protocolRegister)
         protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
     for (ProtocolEditor* editor :
@@ -129,6 +154,7 @@ void Windows::wire()
         main->setWarehouse(warehouse);
         main->setClients(clients);
         main->setJobRegister(jobRegister);
+        main->setInvoiceRegister(invoiceRegister);
         main->setNameDialog(nameDialog);
         main->setQuantityDialog(quantityDialog);
         main->setDateDialog(dateDialog);
@@ -137,6 +163,8 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setOrders(orders);
+        main->setQuoteRequests(quoteRequests);
         main->setProtocolRegister(protocolRegister);
         main->setSwitchboards(switchboards);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });

@@ -29,7 +29,8 @@ TEST_F(WindowsTest, EveryWindowIsMadeInAFreshFolder)
         windows.nameDialog,  windows.warehouse,        windows.materialEditor, windows.quantityDialog,
         windows.jobRegister, windows.services,         windows.clients,        windows.clientDialog,
         windows.wholesalers, windows.wholesalerDialog, windows.serviceDialog,  windows.settings,
-        windows.about,       windows.copyProgress,     windows.dateDialog,     windows.notes};
+        windows.about,       windows.copyProgress,     windows.dateDialog,     windows.notes,
+        windows.lineDialog,  windows.invoiceRegister,  windows.invoiceEditor,  windows.sendStatus};
     for (const void* w : made)
         EXPECT_NE(w, nullptr);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("notatki/notatki.dbf"))));

@@ -1,7 +1,7 @@
 #include "installation/switchboards/SwitchboardMail.h"
 
-#include "common/mail/MailTestPeers.h"
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
+#include "support/MailTestPeers.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
