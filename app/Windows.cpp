@@ -17,6 +17,7 @@
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/OffersWindow.h"
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/SendStatusWindow.h"
@@ -86,6 +87,7 @@ void Windows::createAll()
     create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
+    create(offers, parent);
     create(memoDialog, parent);
     create(sendStatus, parent);
     create(instrumentChooser, parent);
@@ -134,6 +136,14 @@ void Windows::wire()
             documents->setWarehousePicker(warehouse);
             documents->setQuantityDialog(quantityDialog);
         }
+    if (offers) {
+        offers->setNameDialog(nameDialog);
+        offers->setClientsPicker(clients);
+        offers->setWarehousePicker(warehouse);
+        offers->setQuantityDialog(quantityDialog);
+        offers->setLineDialog(lineDialog);
+        offers->setMemoDialog(memoDialog);
+    }
     if (protocolRegister)
         protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
     for (ProtocolEditor* editor :
@@ -165,6 +175,7 @@ void Windows::wire()
         main->setSettings(settings);
         main->setOrders(orders);
         main->setQuoteRequests(quoteRequests);
+        main->setOffers(offers);
         main->setProtocolRegister(protocolRegister);
         main->setSwitchboards(switchboards);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });

@@ -25,6 +25,7 @@ class NotesWindow;
 class MemoDialog;
 class OrdersWindow;
 class QuoteRequestsWindow;
+class OffersWindow;
 class SendStatusWindow;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
@@ -72,6 +73,7 @@ public:
     SwitchboardDialog* switchboardDialog = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
+    OffersWindow* offers = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;
