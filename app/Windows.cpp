@@ -29,12 +29,16 @@
 #include "common/QuantityDialog.h"
 #include "installation/SwitchboardDialog.h"
 #include "installation/SwitchboardsWindow.h"
+#include "installation/documentation/FolderChooser.h"
+#include "installation/documentation/PhotoDocumentationWindow.h"
 #include "installation/points/CircuitImportCommand.h"
 #include "installation/protocols/HouseProtocolEditor.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "installation/protocols/ProtocolRegisterWindow.h"
 #include "installation/protocols/PvProtocolEditor.h"
 #include "store/ProgramSettings.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -84,10 +88,12 @@ void Windows::createAll()
     create(quoteRequests, parent);
     create(protocolRegister, parent);
     create(switchboards, parent);
+    create(photoDocumentation, parent);
     create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(offers, parent);
+    create(folderChooser, parent);
     create(memoDialog, parent);
     create(sendStatus, parent);
     create(instrumentChooser, parent);
@@ -160,6 +166,14 @@ void Windows::wire()
     m_circuitImport = std::make_unique<SwitchboardCircuitImport>(switchboards);
     if (houseProtocolEditor)
         houseProtocolEditor->setPointEditor(m_circuitImport.get());
+    if (photoDocumentation) {
+        photoDocumentation->setJobPicker(jobRegister);
+        photoDocumentation->setNameDialog(nameDialog);
+        photoDocumentation->setFolderChooser(folderChooser);
+        // The photo held for the viewer goes when the program ends.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, photoDocumentation,
+                         &PhotoDocumentationWindow::releasePicture);
+    }
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -178,6 +192,7 @@ void Windows::wire()
         main->setOffers(offers);
         main->setProtocolRegister(protocolRegister);
         main->setSwitchboards(switchboards);
+        main->setPhotoDocumentation(photoDocumentation);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

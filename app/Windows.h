@@ -27,6 +27,8 @@ class OrdersWindow;
 class QuoteRequestsWindow;
 class OffersWindow;
 class SendStatusWindow;
+class PhotoDocumentationWindow;
+class FolderChooser;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
 class InstrumentChooser;
@@ -74,6 +76,8 @@ public:
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     OffersWindow* offers = nullptr;
+    PhotoDocumentationWindow* photoDocumentation = nullptr;
+    FolderChooser* folderChooser = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;
