@@ -121,11 +121,3 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent)
         previous = next;
     }
 }
-
-QLineEdit* InsulationPointDialog::input(const QString& column) const
-{
-    for (const auto& [name, input] : m_inputs)
-        if (name == column)
-            return input;
-    return nullptr;
-}

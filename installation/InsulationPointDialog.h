@@ -13,7 +13,6 @@ class InsulationPointDialog : public PointDialog
 public:
     explicit InsulationPointDialog(QWidget* parent = nullptr);
 
-    QLineEdit* input(const QString& column) const;
     QComboBox* verdictInput() const { return m_verdict; }
     QCheckBox* autoDefaultsBox() const { return m_autoDefaults; }
     QLineEdit* defaultResistanceInput() const { return m_defaultResistance; }

@@ -97,6 +97,48 @@ void PointDialog::bind(const QString& column, QComboBox* input)
     m_bindings.append({column, nullptr, input});
 }
 
+void PointDialog::bindCounted(const QString& column, QLineEdit* input)
+{
+    bind(column, input);
+    countForOk(input);
+}
+
+void PointDialog::bindCounted(const QString& column, QComboBox* input)
+{
+    bind(column, input);
+    countForOk(input);
+}
+
+QLineEdit* PointDialog::lineInput(const QString& column) const
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.column == column)
+            return binding.line;
+    return nullptr;
+}
+
+QComboBox* PointDialog::listInput(const QString& column) const
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.column == column)
+            return binding.combo;
+    return nullptr;
+}
+
+void PointDialog::tabThroughBoundInputs()
+{
+    QWidget* previous = nullptr;
+    for (const Binding& binding : m_bindings) {
+        QWidget* input = binding.line ? static_cast<QWidget*>(binding.line) : binding.combo;
+        if (previous)
+            setTabOrder(previous, input);
+        previous = input;
+    }
+    if (previous)
+        setTabOrder(previous, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
+}
+
 void PointDialog::countForOk(QLineEdit* input)
 {
     m_counted.append(input);

@@ -38,6 +38,9 @@ public:
 
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+    // The input bound to a sheet column (nullptr when it is not that kind of input).
+    QLineEdit* lineInput(const QString& column) const;
+    QComboBox* listInput(const QString& column) const;
 
 protected:
     explicit PointDialog(const QString& caption, QWidget* parent);
@@ -50,6 +53,11 @@ protected:
     // them runs updateOkButton().
     void countForOk(QLineEdit* input);
     void countForOk(QComboBox* input);
+    // bind() and countForOk() at once.
+    void bindCounted(const QString& column, QLineEdit* input);
+    void bindCounted(const QString& column, QComboBox* input);
+    // Tab order through the bound inputs in the order they were bound, then "OK" and "Anuluj".
+    void tabThroughBoundInputs();
     bool anyCountedFilled() const;
 
     // Called after the bound inputs were emptied (new point) or loaded from the row (edit),

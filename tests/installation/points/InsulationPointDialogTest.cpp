@@ -24,12 +24,12 @@ TEST_F(InsulationPointDialogTest, NewPointFilledByTabbingThroughTheDefaults)
         activate(&dialog);
         EXPECT_EQ(dialog.windowTitle(), newCaption);
         okAtStart = dialog.okButton()->isEnabled();
-        EXPECT_EQ(QApplication::focusWidget(), dialog.input("_point"));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.lineInput("_point"));
         pressTab(); // into L1-L2
         okAfterFirstEntry = dialog.okButton()->isEnabled();
         for (int i = 0; i < 11; ++i) // through the other resistances, Ra and Uiso
             pressTab();
-        EXPECT_EQ(QApplication::focusWidget(), dialog.input("_uiso"));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.lineInput("_uiso"));
         dialog.accept();
     });
     ASSERT_TRUE(dialog.addPoint(table, newCaption));
@@ -51,12 +51,12 @@ TEST_F(InsulationPointDialogTest, EditReplacesOnlyTheEnteredInputsAndChangedDefa
     whenShown(&dialog, [&] {
         activate(&dialog);
         EXPECT_EQ(dialog.windowTitle(), editCaption);
-        EXPECT_EQ(dialog.input("_L1N")->text(), QStringLiteral("280"));
+        EXPECT_EQ(dialog.lineInput("_L1N")->text(), QStringLiteral("280"));
         EXPECT_EQ(dialog.verdictInput()->currentText(), QStringLiteral("Negatywna"));
         dialog.defaultResistanceInput()->setText(QStringLiteral("1000"));
-        clickInto(dialog.input("_L1N"));
-        EXPECT_EQ(dialog.input("_L1N")->text(), QStringLiteral("1000"));
-        clickInto(dialog.input("_ra"));
+        clickInto(dialog.lineInput("_L1N"));
+        EXPECT_EQ(dialog.lineInput("_L1N")->text(), QStringLiteral("1000"));
+        clickInto(dialog.lineInput("_ra"));
         dialog.accept();
     });
     ASSERT_TRUE(dialog.editPoint(table, editCaption));
@@ -71,13 +71,13 @@ TEST_F(InsulationPointDialogTest, EditReplacesOnlyTheEnteredInputsAndChangedDefa
         activate(&dialog);
         EXPECT_EQ(dialog.defaultResistanceInput()->text(), QStringLiteral("1000"));
         dialog.autoDefaultsBox()->setChecked(false);
-        clickInto(dialog.input("_L1L2"));
-        EXPECT_EQ(dialog.input("_L1L2")->text(), QString());
+        clickInto(dialog.lineInput("_L1L2"));
+        EXPECT_EQ(dialog.lineInput("_L1L2")->text(), QString());
         EXPECT_FALSE(dialog.okButton()->isEnabled());
         dialog.verdictInput()->setCurrentIndex(0);
         EXPECT_TRUE(dialog.okButton()->isEnabled());
         dialog.verdictInput()->setCurrentIndex(-1);
-        typeText(dialog.input("_point"), QStringLiteral("Salon"));
+        typeText(dialog.lineInput("_point"), QStringLiteral("Salon"));
         EXPECT_TRUE(dialog.okButton()->isEnabled());
         dialog.accept();
     });
@@ -92,12 +92,12 @@ TEST_F(InsulationPointDialogTest, CancelWritesNothing)
     appendRow(insulationColumns, {"Kuchnia", ">100"});
     table.first();
     whenShown(&dialog, [&] {
-        typeText(dialog.input("_point"), QStringLiteral("Salon"));
+        typeText(dialog.lineInput("_point"), QStringLiteral("Salon"));
         dialog.reject();
     });
     EXPECT_FALSE(dialog.addPoint(table, newCaption));
     whenShown(&dialog, [&] {
-        dialog.input("_point")->setText(QStringLiteral("Salon"));
+        dialog.lineInput("_point")->setText(QStringLiteral("Salon"));
         dialog.reject();
     });
     EXPECT_FALSE(dialog.editPoint(table, editCaption));
@@ -109,15 +109,15 @@ TEST_F(InsulationPointDialogTest, ReactivationDoesNotFillTheFocusedInput)
     DbfTable& table = sheet(QStringLiteral("rio.dbf"), sheetLayout(insulationColumns));
     whenShown(&dialog, [&] {
         activate(&dialog);
-        clickInto(dialog.input("_L1L2"));
-        dialog.input("_L1L2")->setText(QStringLiteral("250"));
+        clickInto(dialog.lineInput("_L1L2"));
+        dialog.lineInput("_L1L2")->setText(QStringLiteral("250"));
         // Another window takes the focus and gives it back, as a message box does.
         QWidget other;
         other.show();
         activate(&other);
         activate(&dialog);
-        EXPECT_EQ(QApplication::focusWidget(), dialog.input("_L1L2"));
-        EXPECT_EQ(dialog.input("_L1L2")->text(), QStringLiteral("250"));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.lineInput("_L1L2"));
+        EXPECT_EQ(dialog.lineInput("_L1L2")->text(), QStringLiteral("250"));
         dialog.reject();
     });
     dialog.addPoint(table, newCaption);
