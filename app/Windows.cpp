@@ -20,6 +20,15 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/CorrectionFactorHelp.h"
+#include "installation/DcFireSwitchDialog.h"
+#include "installation/DcInsulationPointDialog.h"
+#include "installation/EarthingPointDialog.h"
+#include "installation/InsulationPointDialog.h"
+#include "installation/PvInverterDialog.h"
+#include "installation/RcdPointDialog.h"
+#include "installation/ShockProtectionPointDialog.h"
+#include "installation/ZsRangeDialog.h"
 #include "store/ProgramSettings.h"
 
 namespace {
@@ -60,9 +69,18 @@ void Windows::createAll()
     create(serviceDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(insulationPointDialog, parent);
+    create(shockProtectionPointDialog, parent);
+    create(zsRangeDialog, parent);
+    create(rcdPointDialog, parent);
+    create(earthingPointDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
+    create(correctionFactorHelp, parent);
     create(memoDialog, parent);
+    create(pvInverterDialog, parent);
+    create(dcInsulationPointDialog, parent);
+    create(dcFireSwitchDialog, parent);
     create(notes, parent);
 
     wire();
@@ -82,6 +100,10 @@ void Windows::wire()
         jobRegister->setClientsPicker(clients);
         jobRegister->setOpenJobHost(main);
     }
+    if (shockProtectionPointDialog)
+        shockProtectionPointDialog->setRangeDialog(zsRangeDialog);
+    if (earthingPointDialog)
+        earthingPointDialog->setCorrectionFactorHelp(correctionFactorHelp);
     if (services)
         services->setServiceDialog(serviceDialog);
     if (clients)

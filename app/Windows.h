@@ -18,6 +18,15 @@ class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class InsulationPointDialog;
+class ShockProtectionPointDialog;
+class ZsRangeDialog;
+class RcdPointDialog;
+class EarthingPointDialog;
+class CorrectionFactorHelp;
+class PvInverterDialog;
+class DcInsulationPointDialog;
+class DcFireSwitchDialog;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -48,9 +57,18 @@ public:
     ServiceDialog* serviceDialog = nullptr;
     SettingsWindow* settings = nullptr;
     AboutBox* about = nullptr;
+    InsulationPointDialog* insulationPointDialog = nullptr;
+    ShockProtectionPointDialog* shockProtectionPointDialog = nullptr;
+    ZsRangeDialog* zsRangeDialog = nullptr;
+    RcdPointDialog* rcdPointDialog = nullptr;
+    EarthingPointDialog* earthingPointDialog = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
+    CorrectionFactorHelp* correctionFactorHelp = nullptr;
     MemoDialog* memoDialog = nullptr;
+    PvInverterDialog* pvInverterDialog = nullptr;
+    DcInsulationPointDialog* dcInsulationPointDialog = nullptr;
+    DcFireSwitchDialog* dcFireSwitchDialog = nullptr;
     NotesWindow* notes = nullptr;
 
 private:

@@ -203,19 +203,21 @@ void PointDialog::placeInput(int row, int column, const QString& label, QWidget*
     m_grid->addLayout(box, row, column * 2 + 1);
 }
 
-QGridLayout* PointDialog::lowerGrid()
+QVBoxLayout* PointDialog::lowerArea(bool withLine)
 {
-    if (!m_lowerGrid) {
+    if (!m_lowerArea) {
         auto* layout = static_cast<QVBoxLayout*>(this->layout());
-        auto* separator = new QFrame(this);
-        separator->setFrameShape(QFrame::HLine);
-        separator->setFrameShadow(QFrame::Sunken);
-        m_lowerGrid = new QGridLayout;
+        m_lowerArea = new QVBoxLayout;
         // Above the stretch and the buttons.
-        layout->insertWidget(1, separator);
-        layout->insertLayout(2, m_lowerGrid);
+        layout->insertLayout(1, m_lowerArea);
+        if (withLine) {
+            auto* separator = new QFrame(this);
+            separator->setFrameShape(QFrame::HLine);
+            separator->setFrameShadow(QFrame::Sunken);
+            m_lowerArea->addWidget(separator);
+        }
     }
-    return m_lowerGrid;
+    return m_lowerArea;
 }
 
 void PointDialog::showEvent(QShowEvent* event)

@@ -11,6 +11,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -79,8 +80,8 @@ protected:
     QGridLayout* inputGrid() const { return m_grid; }
     void placeInput(int row, int column, const QString& label, QWidget* input, const QString& unit = {},
                     const QString& toolTip = {});
-    // The area below the inputs (default values); created on first use.
-    QGridLayout* lowerGrid();
+    // The area below the inputs (default values), under a line when `withLine`; made on first use.
+    QVBoxLayout* lowerArea(bool withLine = true);
 
     void showEvent(QShowEvent* event) override;
 
@@ -99,7 +100,7 @@ private:
     QList<Binding> m_bindings;
     QList<QWidget*> m_counted;
     QGridLayout* m_grid = nullptr;
-    QGridLayout* m_lowerGrid = nullptr;
+    QVBoxLayout* m_lowerArea = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     bool m_loading = false;
@@ -115,6 +116,11 @@ QComboBox* typedList(QWidget* parent, const QString& objectName, const QStringLi
                      const QString& text);
 // A pick-only list whose typed keys are only digits (others are dropped without a message).
 void digitKeys(QComboBox* list);
+// Tooltips the insulation dialogs share (two blanks before the dash, as the program has always
+// shown it).
+inline const QString betweenConductorsTip = QStringLiteral("Rezystancja między żyłami  - [MΩ]");
+inline const QString insulationRaTip = QStringLiteral("Ra [MΩ] - Wymagana wartość rezystancji izolacji");
+inline const QString uisoTip = QStringLiteral("Uiso [V] - Napięcie probiercze prądu stałego");
 // The verdict list of the measurement sheets.
 inline const QStringList verdicts{QStringLiteral("Pozytywna"), QStringLiteral("Negatywna")};
 } // namespace PointInputs

@@ -1,6 +1,7 @@
 #include "installation/InsulationPointDialog.h"
 
 #include "PointDialogSupport.h"
+#include "installation/InsulationDefaults.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -52,8 +53,8 @@ TEST_F(InsulationPointDialogTest, EditReplacesOnlyTheEnteredInputsAndChangedDefa
         activate(&dialog);
         EXPECT_EQ(dialog.windowTitle(), editCaption);
         EXPECT_EQ(dialog.lineInput("_L1N")->text(), QStringLiteral("280"));
-        EXPECT_EQ(dialog.verdictInput()->currentText(), QStringLiteral("Negatywna"));
-        dialog.defaultResistanceInput()->setText(QStringLiteral("1000"));
+        EXPECT_EQ(dialog.listInput("_ocena")->currentText(), QStringLiteral("Negatywna"));
+        dialog.defaults()->resistanceInput()->setText(QStringLiteral("1000"));
         clickInto(dialog.lineInput("_L1N"));
         EXPECT_EQ(dialog.lineInput("_L1N")->text(), QStringLiteral("1000"));
         clickInto(dialog.lineInput("_ra"));
@@ -69,14 +70,14 @@ TEST_F(InsulationPointDialogTest, EditReplacesOnlyTheEnteredInputsAndChangedDefa
     // The changed default is still there at the next showing; unticked, entering changes nothing.
     whenShown(&dialog, [&] {
         activate(&dialog);
-        EXPECT_EQ(dialog.defaultResistanceInput()->text(), QStringLiteral("1000"));
-        dialog.autoDefaultsBox()->setChecked(false);
+        EXPECT_EQ(dialog.defaults()->resistanceInput()->text(), QStringLiteral("1000"));
+        dialog.defaults()->autoFillBox()->setChecked(false);
         clickInto(dialog.lineInput("_L1L2"));
         EXPECT_EQ(dialog.lineInput("_L1L2")->text(), QString());
         EXPECT_FALSE(dialog.okButton()->isEnabled());
-        dialog.verdictInput()->setCurrentIndex(0);
+        dialog.listInput("_ocena")->setCurrentIndex(0);
         EXPECT_TRUE(dialog.okButton()->isEnabled());
-        dialog.verdictInput()->setCurrentIndex(-1);
+        dialog.listInput("_ocena")->setCurrentIndex(-1);
         typeText(dialog.lineInput("_point"), QStringLiteral("Salon"));
         EXPECT_TRUE(dialog.okButton()->isEnabled());
         dialog.accept();
