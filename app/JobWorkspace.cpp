@@ -1,13 +1,12 @@
 #include "app/JobWorkspace.h"
 
 #include "catalogues/JobNaming.h"
+#include "catalogues/JobRegister.h"
 #include "catalogues/JobStatus.h"
 #include "catalogues/StockBooking.h"
 #include "store/AppError.h"
 #include "store/PolishFormat.h"
 #include "store/TableLayouts.h"
-
-#include <QFile>
 
 namespace {
 
@@ -61,34 +60,11 @@ QString JobWorkspace::tableFileName() const
 bool JobWorkspace::createJob(const QString& client, const QString& clientEmail, const QString& typedJob,
                              const QDate& startDate)
 {
-    const QString job = JobNaming::normalizedJobName(typedJob);
-    JobNaming::check(client, job);
-    JobNaming::ensureFolder();
-    if (JobNaming::tableExists(client, job))
+    // The register's own "new job": one way of making a job, whichever window asks.
+    const QString job = JobRegister::acceptedJobName(client, typedJob);
+    JobRegister jobs(jobRegister());
+    if (!jobs.create({client, clientEmail}, job, PolishFormat::formatDate(startDate)))
         return false;
-    DbfTable& reg = jobRegister();
-
-    DbfTable::create(JobNaming::folder(), JobNaming::tableFileName(client, job),
-                     TableLayouts::jobMaterials());
-
-    // The register row carries the client's address and a send status, as the register's own
-    // "new job" writes them, so the job's list can be mailed.
-    try {
-        reg.writeRow(DbfTable::RowChange::Append, [&] {
-            reg.setText(QStringLiteral("_data_rozp"), PolishFormat::formatDate(startDate));
-            reg.setText(QStringLiteral("_status"), JobStatus::running());
-            reg.setText(QStringLiteral("_naz_klien"), client);
-            reg.setText(QStringLiteral("_naz_rob"), job);
-            reg.setText(QStringLiteral("_mail_kli"), clientEmail);
-            reg.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
-        });
-    } catch (...) {
-        // A table without its register row could neither be opened nor made again under
-        // this name (the name would count as taken): it goes with the failed row.
-        QFile::remove(JobNaming::tablePath(client, job));
-        throw;
-    }
-
     openTable(client, job);
     m_editable = true;
     return true;
@@ -155,10 +131,11 @@ void JobWorkspace::requireCurrentRow() const
         throw AppError(QStringLiteral("Brak zaznaczonego wpisu."));
 }
 
-JobWorkspace::RowValues JobWorkspace::valuesFor(const QString& price, const QString& vat, FixedMoney quantity)
+JobWorkspace::RowValues JobWorkspace::valuesFor(const QString& price, const QString& vat,
+                                                const QString& quantity)
 {
     RowValues v;
-    v.quantity = FormatQuantity(quantity);
+    v.quantity = quantity;
     v.price = price;
     v.vat = vat;
     v.net = FormatMoney(NetValue(price, v.quantity));
@@ -184,18 +161,18 @@ void JobWorkspace::addMaterial(const QString& quantityText)
         throw AppError(QStringLiteral("Nie wybrano materiału z magazynu."));
 
     // Everything is read and worked out before anything is written, so a text that is not a
-    // number leaves both the stock and the job as they were.
-    const FixedMoney quantity = ParseMoney(quantityText);
-    const FixedMoney stock = ParseMoney(warehouse.text(quantityField));
-    if (quantity > stock)
+    // number leaves both the stock and the job as they were. Quantities are exact decimal text.
+    const QString stock = warehouse.text(quantityField);
+    if (StockBooking::exceeds(quantityText, stock))
         throw Refusal(notEnoughStockOnAdd);
 
     const QString key = warehouse.text(keyField);
     // The lookup sees only the rows the job's search shows, as the grid does.
     const bool merge = m_job.locate(keyField, key);
-    const FixedMoney total = merge ? ParseMoney(m_job.text(quantityField)) + quantity : quantity;
+    const QString total =
+        StockBooking::bookIn(merge ? m_job.text(quantityField) : QStringLiteral("0"), quantityText);
     const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), total);
-    const QString newStock = FormatQuantity(stock - quantity);
+    const QString newStock = StockBooking::bookOut(stock, quantityText);
 
     moveStock(newStock, [&] {
         m_job.writeRow(merge ? DbfTable::RowChange::Edit : DbfTable::RowChange::Append, [&] {
@@ -249,13 +226,12 @@ void JobWorkspace::editQuantity(const QString& quantityText)
     requireCurrentRowInWarehouse();
     DbfTable& warehouse = this->warehouse();
 
-    const FixedMoney wanted = ParseMoney(quantityText);
-    const FixedMoney available =
-        ParseMoney(m_job.text(quantityField)) + ParseMoney(warehouse.text(quantityField));
-    if (wanted > available)
+    const QString wanted = StockBooking::bookIn(QStringLiteral("0"), quantityText);
+    const QString available = StockBooking::bookIn(m_job.text(quantityField), warehouse.text(quantityField));
+    if (StockBooking::exceeds(wanted, available))
         throw Refusal(notEnoughStockOnEdit);
     const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), wanted);
-    const QString newStock = FormatQuantity(available - wanted);
+    const QString newStock = StockBooking::bookOut(available, wanted);
 
     moveStock(newStock,
               [&] { m_job.writeRow(DbfTable::RowChange::Edit, [&] { setRowValues(m_job, values); }); });

@@ -92,7 +92,7 @@ private:
     {
         QString quantity, price, net, vat, gross;
     };
-    static RowValues valuesFor(const QString& price, const QString& vat, FixedMoney quantity);
+    static RowValues valuesFor(const QString& price, const QString& vat, const QString& quantity);
     static void setRowValues(DbfTable& table, const RowValues& v);
     void openTable(const QString& client, const QString& job);
     void requireOpen() const;

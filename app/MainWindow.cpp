@@ -788,11 +788,15 @@ void MainWindow::deleteMaterial()
     m_warehouse->clearSearch();
     m_warehouse->switchFilterOff();
     bool giveBack = false;
-    if (m_workspace.findCurrentRowInWarehouse())
-        giveBack = Prompts::ask(
+    if (m_workspace.findCurrentRowInWarehouse()) {
+        const Prompts::Answer answer = Prompts::choose(
             this,
             QStringLiteral(
                 "Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"));
+        if (answer == Prompts::Answer::Dismissed)
+            return; // neither answer: the row stays, with its quantity
+        giveBack = answer == Prompts::Answer::Yes;
+    }
     m_workspace.deleteCurrentRow(giveBack);
     if (m_workspace.isSearching())
         clearTotals();

@@ -13,6 +13,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
@@ -29,6 +30,10 @@
 #include "installation/RcdPointDialog.h"
 #include "installation/ShockProtectionPointDialog.h"
 #include "installation/ZsRangeDialog.h"
+#include "installation/protocols/HouseProtocolEditor.h"
+#include "installation/protocols/InstrumentChooser.h"
+#include "installation/protocols/ProtocolRegisterWindow.h"
+#include "installation/protocols/PvProtocolEditor.h"
 #include "store/ProgramSettings.h"
 
 namespace {
@@ -67,8 +72,11 @@ void Windows::createAll()
     create(wholesalers, parent);
     create(wholesalerDialog, parent);
     create(serviceDialog, parent);
+    create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(houseProtocolEditor, parent);
+    create(protocolRegister, parent);
     create(insulationPointDialog, parent);
     create(shockProtectionPointDialog, parent);
     create(zsRangeDialog, parent);
@@ -78,6 +86,8 @@ void Windows::createAll()
     create(dateDialog, parent);
     create(correctionFactorHelp, parent);
     create(memoDialog, parent);
+    create(instrumentChooser, parent);
+    create(pvProtocolEditor, parent);
     create(pvInverterDialog, parent);
     create(dcInsulationPointDialog, parent);
     create(dcFireSwitchDialog, parent);
@@ -106,12 +116,20 @@ void Windows::wire()
         earthingPointDialog->setCorrectionFactorHelp(correctionFactorHelp);
     if (services)
         services->setServiceDialog(serviceDialog);
+    if (lineDialog)
+        lineDialog->setServicesPicker(services);
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    if (protocolRegister)
+        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor)
+            editor->setInstrumentChooser(instrumentChooser);
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -124,6 +142,7 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

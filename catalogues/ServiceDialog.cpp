@@ -22,16 +22,6 @@ namespace {
 
 const QString defaultRate = QStringLiteral("23");
 
-QWidget* withUnit(QWidget* parent, QLineEdit* input, const QString& unit)
-{
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(input, 1);
-    row->addWidget(new QLabel(unit, box));
-    return box;
-}
-
 } // namespace
 
 ServiceDialog::ServiceDialog(QWidget* parent) : QDialog(parent)

@@ -12,12 +12,16 @@ QString bookIn(const QString& stock, const QString& quantity)
 
 QString bookOut(const QString& stock, const QString& quantity)
 {
-    const QString rest = SubtractQuantities(stock, quantity);
-    if (rest.startsWith(QLatin1Char('-')))
+    if (exceeds(quantity, stock))
         throw AppError(QStringLiteral("Nie możesz usunąć więcej niż ") +
                        AddQuantities(stock, QStringLiteral("0")) +
                        QStringLiteral(". Usuwana ilość jest większa od stanu magazynowego."));
-    return rest;
+    return SubtractQuantities(stock, quantity);
+}
+
+bool exceeds(const QString& quantity, const QString& stock)
+{
+    return SubtractQuantities(stock, quantity).startsWith(QLatin1Char('-'));
 }
 
 bool isZero(const QString& stock)

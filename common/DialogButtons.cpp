@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 DialogButtons addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText,
@@ -21,4 +23,15 @@ DialogButtons addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QStrin
     QObject::connect(buttons.box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons.box);
     return buttons;
+}
+
+QWidget* withUnit(QWidget* parent, QWidget* input, const QString& unit)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(input, 1);
+    if (!unit.isEmpty())
+        row->addWidget(new QLabel(unit, box));
+    return box;
 }

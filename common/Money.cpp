@@ -403,6 +403,20 @@ GrossResult GrossFromNet(const QString& netText, const QString& rateText)
     return GrossFromNet(ParseMoney(netText), rateText);
 }
 
+NetResult NetFromGross(FixedMoney gross, const QString& rateText)
+{
+    const VatFactors factors = VatFactor(rateText);
+    if (factors.grossFactor.isZero())
+        throw AppError(zeroDivisorText);
+    // q = gross × Scale / grossFactor in counts; net = q, vat = q × factor / Scale.
+    const Wide g = gross.counts();
+    const Wide gf = factors.grossFactor.counts();
+    const FixedMoney net = FixedMoney::fromCounts(toCounts(divideTiesToEven(g * FixedMoney::Scale, gf)));
+    const FixedMoney vat =
+        FixedMoney::fromCounts(toCounts(divideTiesToEven(g * factors.factor.counts(), gf)));
+    return {net, vat};
+}
+
 FixedMoney NetValue(const QString& priceText, const QString& quantityText)
 {
     return FixedMoney::product(ParseMoney(priceText), ParseMoney(quantityText));

@@ -63,6 +63,17 @@ struct GrossResult
 GrossResult GrossFromNet(const QString& netText, const QString& rateText);
 GrossResult GrossFromNet(FixedMoney net, const QString& rateText);
 
+// A line worked back from its gross value: q = gross / (1 + rate), kept exact; the net is q and
+// the VAT q × rate, each rounded once to a whole count (ties to even) from the unrounded q, so
+// that 100,00 at 23 % gives 81,30 net and 18,70 VAT. Throws AppError for a rate that is not a
+// whole number or whose gross factor is zero.
+struct NetResult
+{
+    FixedMoney net;
+    FixedMoney vat;
+};
+NetResult NetFromGross(FixedMoney gross, const QString& rateText);
+
 // A line's net value: unit price text × quantity text, rounded once at the 4th decimal.
 FixedMoney NetValue(const QString& priceText, const QString& quantityText);
 

@@ -37,7 +37,10 @@ Prompts& Prompts::instance()
     return g_installed ? *g_installed : desktop;
 }
 
-void Prompts::install(Prompts* prompts) { g_installed = prompts; }
+void Prompts::install(Prompts* prompts)
+{
+    g_installed = prompts;
+}
 
 void Prompts::info(QWidget* parent, const QString& text, const QString& title)
 {
@@ -56,6 +59,11 @@ void Prompts::error(QWidget* parent, const QString& text, const QString& title)
 
 bool Prompts::ask(QWidget* parent, const QString& text, const QString& title, Icon icon)
 {
+    return choose(parent, text, title, icon) == Answer::Yes;
+}
+
+Prompts::Answer Prompts::choose(QWidget* parent, const QString& text, const QString& title, Icon icon)
+{
     return instance().question(parent, titleOr(title), text, icon);
 }
 
@@ -65,13 +73,26 @@ void DesktopPrompts::message(QWidget* parent, const QString& title, const QStrin
     box.exec();
 }
 
-bool DesktopPrompts::question(QWidget* parent, const QString& title, const QString& text, Icon icon)
+Prompts::Answer DesktopPrompts::question(QWidget* parent, const QString& title, const QString& text,
+                                         Icon icon)
 {
     QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    QAbstractButton* no = box.button(QMessageBox::No);
+    yes->setText(QStringLiteral("Tak"));
+    no->setText(QStringLiteral("Nie"));
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    // Left alone, the box would take Esc and close for "Nie": a hidden button of their own keeps
+    // them apart.
+    QPushButton* dismiss = box.addButton(QMessageBox::Cancel);
+    dismiss->hide();
+    box.setEscapeButton(dismiss);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return Answer::Dismissed;
 }
 
 QString DesktopPrompts::openFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -94,7 +115,10 @@ QString DesktopPrompts::existingDirectory(QWidget* parent, const QString& captio
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
-bool DesktopPrompts::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopPrompts::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 bool DesktopPrompts::runAndWait(const QString& program, const QStringList& arguments)
 {

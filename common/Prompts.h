@@ -11,14 +11,26 @@ class QWidget;
 class Prompts
 {
 public:
-    enum class Icon { Information, Warning, Critical };
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Critical
+    };
+    // The answer to a question: Esc and closing the box are neither Yes nor No.
+    enum class Answer
+    {
+        Yes,
+        No,
+        Dismissed
+    };
 
     virtual ~Prompts() = default;
 
     // A plain message box with an OK button.
     virtual void message(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
-    // A Yes/No question; true on Yes.
-    virtual bool question(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
+    // A Yes/No question.
+    virtual Answer question(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
     // File dialogs; an empty text means cancelled. `confirmOverwrite` false: no question of Qt's own.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
@@ -39,8 +51,12 @@ public:
     static void info(QWidget* parent, const QString& text, const QString& title = {});
     static void warn(QWidget* parent, const QString& text, const QString& title = {});
     static void error(QWidget* parent, const QString& text, const QString& title = {});
+    // A question where only Yes acts: No, Esc and close all give false.
     static bool ask(QWidget* parent, const QString& text, const QString& title = {},
                     Icon icon = Icon::Information);
+    // A question whose No acts too: the caller tells No from Esc/close.
+    static Answer choose(QWidget* parent, const QString& text, const QString& title = {},
+                         Icon icon = Icon::Information);
 };
 
 // The real implementation over QMessageBox, QFileDialog, QDesktopServices and QProcess.
@@ -48,7 +64,7 @@ class DesktopPrompts : public Prompts
 {
 public:
     void message(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
-    bool question(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
+    Answer question(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,

@@ -4,14 +4,20 @@ namespace {
 ScriptedPrompts* g_current = nullptr;
 }
 
-ScriptedPrompts::ScriptedPrompts() { g_current = this; }
+ScriptedPrompts::ScriptedPrompts()
+{
+    g_current = this;
+}
 ScriptedPrompts::~ScriptedPrompts()
 {
     if (g_current == this)
         g_current = nullptr;
 }
 
-ScriptedPrompts& ScriptedPrompts::current() { return *g_current; }
+ScriptedPrompts& ScriptedPrompts::current()
+{
+    return *g_current;
+}
 
 void ScriptedPrompts::reset()
 {
@@ -51,10 +57,10 @@ void ScriptedPrompts::message(QWidget*, const QString& title, const QString& tex
     m_shown.append({QStringLiteral("message"), title, text, icon});
 }
 
-bool ScriptedPrompts::question(QWidget*, const QString& title, const QString& text, Icon icon)
+Prompts::Answer ScriptedPrompts::question(QWidget*, const QString& title, const QString& text, Icon icon)
 {
     m_shown.append({QStringLiteral("question"), title, text, icon});
-    return m_answers.isEmpty() ? false : m_answers.dequeue();
+    return m_answers.isEmpty() ? Answer::No : m_answers.dequeue();
 }
 
 QString ScriptedPrompts::nextFile(const QString& kind, const QString& caption, const QString& filter)

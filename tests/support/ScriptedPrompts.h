@@ -25,20 +25,21 @@ public:
     static ScriptedPrompts& current(); // the one installed by the test main
 
     void reset();
-    void answerYes() { m_answers.enqueue(true); }
-    void answerNo() { m_answers.enqueue(false); }
+    void answerYes() { m_answers.enqueue(Answer::Yes); }
+    void answerNo() { m_answers.enqueue(Answer::No); }
+    void answerEsc() { m_answers.enqueue(Answer::Dismissed); }      // Esc or the box closed
     void chooseFile(const QString& path) { m_files.enqueue(path); } // "" = cancel
 
     const QList<Shown>& shown() const { return m_shown; }
-    QStringList messages() const;   // texts of message boxes, in order
-    QStringList questions() const;  // texts of questions, in order
+    QStringList messages() const;  // texts of message boxes, in order
+    QStringList questions() const; // texts of questions, in order
     QString lastMessage() const;
     QList<QUrl> openedUrls() const { return m_urls; }
     QList<QPair<QString, QStringList>> programsRun() const { return m_programs; }
     int pendingAnswers() const { return m_answers.size(); }
 
     void message(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
-    bool question(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
+    Answer question(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
@@ -53,7 +54,7 @@ public:
 private:
     QString nextFile(const QString& kind, const QString& caption, const QString& filter);
 
-    QQueue<bool> m_answers;
+    QQueue<Answer> m_answers;
     QQueue<QString> m_files;
     QList<Shown> m_shown;
     QList<QUrl> m_urls;

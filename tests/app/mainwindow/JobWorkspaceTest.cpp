@@ -292,6 +292,49 @@ TEST_F(JobWorkspaceTest, ValuesAndTotalsAreExactMoney)
     EXPECT_EQ(stockOf("MAG-5-MAG"), QStringLiteral("3"));
 }
 
+// Quantities and stock are exact decimal text however many decimals they have, and book the same
+// way as the warehouse's own stock commands.
+TEST_F(JobWorkspaceTest, QuantitiesAreExactDecimalText)
+{
+    createDom();
+    struct Case
+    {
+        const char* stock;
+        const char* added;
+        const char* edited; // the row's quantity set afterwards
+        const char* rowAfterAdd;
+        const char* stockAfterAdd;
+        const char* stockAfterEdit;
+    };
+    const Case cases[] = {
+        {"1", "0,12345", "0,12346", "0,12345", "0,87655", "0,87654"},
+        {"1,00005", "0", "0,00004", "0", "1,00005", "1,00001"},
+        {"1,00001", "1", "1,00001", "1", "0,00001", "0"},
+        {"0,00004", "0,00004", "0,00001", "0,00004", "0", "0,00003"},
+        {"123456789012,345", "0,005", "123456789012,345", "0,005", "123456789012,34", "0"},
+    };
+    int n = 10;
+    for (const Case& c : cases) {
+        const QByteArray key = "MAG-" + QByteArray::number(++n) + "-MAG";
+        addMaterial({key.constData(), "NK", "MATERIAŁ", c.stock, "1,00", "23"});
+        pick(key.constData());
+        workspace.addMaterial(QLatin1String(c.added));
+        EXPECT_EQ(rowText(workspace.jobTable(), "_ilosc"), QLatin1String(c.rowAfterAdd)) << c.stock;
+        EXPECT_EQ(stockOf(key.constData()), QLatin1String(c.stockAfterAdd)) << c.stock;
+        workspace.editQuantity(QLatin1String(c.edited));
+        EXPECT_EQ(rowText(workspace.jobTable(), "_ilosc"), QLatin1String(c.edited)) << c.stock;
+        EXPECT_EQ(stockOf(key.constData()), QLatin1String(c.stockAfterEdit)) << c.stock;
+    }
+
+    // A hair more than the stock is refused, on adding and on editing alike.
+    addMaterial({"MAG-99-MAG", "NK", "MATERIAŁ", "0,00001", "1,00", "23"});
+    pick("MAG-99-MAG");
+    EXPECT_THROW(workspace.addMaterial(QStringLiteral("0,000011")), JobWorkspace::Refusal);
+    workspace.addMaterial(QStringLiteral("0,000005"));
+    EXPECT_THROW(workspace.editQuantity(QStringLiteral("0,0000101")), JobWorkspace::Refusal);
+    EXPECT_EQ(stockOf("MAG-99-MAG"), QStringLiteral("5E-6")); // the general form of so small a number
+}
+
 TEST_F(JobWorkspaceTest, MergeSeesOnlyTheRowsShown)
 {
     createDom();

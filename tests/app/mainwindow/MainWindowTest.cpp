@@ -310,6 +310,27 @@ TEST_F(MainWindowTest, BooksMaterialsOntoANewJob)
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("10"));
 }
 
+// Only "Tak" and "Nie" on the return question delete the row; Esc (or closing the box) keeps the
+// row with its quantity and the stock as they were.
+TEST_F(MainWindowTest, EscOnTheReturnQuestionDeletesNothing)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "3");
+    prompts().answerYes();
+    prompts().answerEsc();
+    act("deleteAction")->trigger();
+    EXPECT_EQ(prompts().questions().size(), 2);
+    ASSERT_EQ(window->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(window->grid(), 0, Quantity), QStringLiteral("3"));
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
+
+    prompts().answerYes();
+    prompts().answerNo();
+    act("deleteAction")->trigger();
+    EXPECT_EQ(window->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
+}
+
 TEST_F(MainWindowTest, SearchFiltersTheJob)
 {
     newJob("dom");

@@ -243,3 +243,27 @@ TEST(MoneyQuantities, GeneralDecimalTextAndExactStockArithmetic)
 }
 
 } // namespace
+
+TEST(MoneyVat, NetFromGrossRoundsNetAndVatFromTheExactQuotient)
+{
+    const struct
+    {
+        const char* gross;
+        const char* rate;
+        const char* net;
+        const char* vat;
+    } cases[] = {{"123,00", "23", "100,00", "23,00"}, {"100,00", "23", "81,30", "18,70"},
+                 {"10,00", "8", "9,26", "0,74"},      {"0,01", "23", "0,01", "0,00"},
+                 {"50,00", "0", "50,00", "0,00"},     {"-123,00", "23", "-100,00", "-23,00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gross) + " @ " + c.rate);
+        const NetResult r = NetFromGross(ParseMoney(QString::fromUtf8(c.gross)), QString::fromUtf8(c.rate));
+        EXPECT_EQ(FormatMoney(r.net), QString::fromUtf8(c.net));
+        EXPECT_EQ(FormatMoney(r.vat), QString::fromUtf8(c.vat));
+    }
+    // Net and VAT are each rounded from the unrounded quotient: 100 / 1,23 = 81,300813...
+    EXPECT_EQ(NetFromGross(ParseMoney("100"), "23").net.counts(), 813008);
+    EXPECT_EQ(NetFromGross(ParseMoney("100"), "23").vat.counts(), 186992);
+    EXPECT_THROW(NetFromGross(ParseMoney("100"), "-100"), AppError);
+    EXPECT_THROW(NetFromGross(ParseMoney("100"), "x"), AppError);
+}

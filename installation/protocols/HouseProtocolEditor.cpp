@@ -1,0 +1,95 @@
+#include "installation/protocols/HouseProtocolEditor.h"
+
+#include "common/InputRules.h"
+#include "installation/protocols/SheetColumns.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+HouseProtocolEditor::HouseProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRecord::house(), parent)
+{
+    setObjectName(QStringLiteral("houseProtocolEditor"));
+    setWindowTitle(QStringLiteral("Protokół z pomiarów ochronnych instalacji elektrycznej"));
+
+    const SheetList::Hints hints = {QStringLiteral("Dodaj nowy punkt"), QStringLiteral("Usuń z tabeli"),
+                                    QStringLiteral("Edycja punktu"), QStringLiteral("Przesuń wpis w górę"),
+                                    QStringLiteral("Przesuń wpis w dół")};
+    addSheets({{ProtocolKind::House, SheetKind::Insulation, InsulationColumns(QStringLiteral("Badany punkt")),
+                hints, true},
+               {ProtocolKind::House, SheetKind::ShockProtection, ShockProtectionColumns(), hints},
+               {ProtocolKind::House, SheetKind::RcdTest, RcdTestColumns(), hints},
+               {ProtocolKind::House, SheetKind::Earthing, EarthingColumns(), hints}});
+
+    InputRules::capitals(textInput(HeaderText::NetworkSystem));
+    InputRules::DigitKeyFilter(textInput(HeaderText::Frequency));
+    InputRules::DigitKeyFilter(textInput(HeaderText::AllowedVoltage));
+    InputRules::DecimalKeyFilter(textInput(HeaderText::DisconnectTime));
+
+    QWidget* contractor =
+        formGroup(QStringLiteral("Wykonawca"),
+                  {{QStringLiteral("Nazwa firmy"), withRight(HeaderText::CompanyName, m_contractorButton)},
+                   {QStringLiteral("Adres"), textInput(HeaderText::Address)},
+                   {QStringLiteral("Kod pocztowy"), textInput(HeaderText::Postcode)},
+                   {QStringLiteral("Poczta"), textInput(HeaderText::PostTown)},
+                   {QStringLiteral("NIP"), textInput(HeaderText::Nip)}});
+    QWidget* issue =
+        formGroup({}, {{QStringLiteral("Miejscowość"), withRight(HeaderText::Place, m_placeButton)},
+                       {QStringLiteral("Data"), textInput(HeaderText::Date)}});
+    QWidget* tests = formGroup(
+        QStringLiteral("Informacje o badaniach"),
+        {{QStringLiteral("Data przeprowadzonych badań"), textInput(HeaderText::TestDate)},
+         {QStringLiteral("Miejsce przeprowadzonych badań"), textInput(HeaderText::TestPlace)},
+         {QStringLiteral("Przyczyna pomiarów"), textInput(HeaderText::Reason)},
+         {QStringLiteral("Właściciele obiektu"), textInput(HeaderText::Owners)},
+         {QStringLiteral("Obiekt"), textInput(HeaderText::Object)},
+         {QStringLiteral("Pogoda"), textInput(HeaderText::Weather)},
+         {QStringLiteral("Przyrządy pomiarowe"), withRight(HeaderText::Instruments, m_instrumentsButton)}});
+
+    auto* network = new QWidget(mainPage());
+    auto* networkRow = new QHBoxLayout(network);
+    networkRow->setContentsMargins(0, 0, 0, 0);
+    const QList<std::tuple<HeaderText, QString, QString>> networkInputs = {
+        {HeaderText::NetworkSystem, QStringLiteral("Układ sieci"), QString()},
+        {HeaderText::NominalVoltage, QStringLiteral("Napięcie znamionowe sieci"), QStringLiteral("V")},
+        {HeaderText::Frequency, QStringLiteral("Częstotliwość"), QStringLiteral("Hz")},
+        {HeaderText::AllowedVoltage, QStringLiteral("Napięcie długotrwałe dopuszczalne"),
+         QStringLiteral("V")},
+        {HeaderText::DisconnectTime, QStringLiteral("Maksymalny czas wyłączenia"), QStringLiteral("s")}};
+    for (const auto& [t, label, unit] : networkInputs) {
+        auto* caption = new QLabel(label, network);
+        caption->setBuddy(textInput(t));
+        networkRow->addWidget(caption);
+        networkRow->addWidget(unit.isEmpty() ? textInput(t) : withUnit(t, unit), 1);
+    }
+
+    auto* range = new QGroupBox(QStringLiteral("Zakres pomiarów"), mainPage());
+    auto* rangeColumn = new QVBoxLayout(range);
+    for (QCheckBox* tick : m_sheetTicks)
+        rangeColumn->addWidget(tick);
+    rangeColumn->addStretch();
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(issue);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_numberLabel, 1);
+    numberRow->addWidget(m_printButton);
+    side->addLayout(numberRow);
+    side->addWidget(range, 1);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(contractor);
+    left->addWidget(tests);
+    top->addLayout(left, 3);
+    top->addLayout(side, 2);
+    auto* page = new QVBoxLayout(mainPage());
+    page->addLayout(top, 1);
+    page->addWidget(network);
+
+    resize(1203, 550);
+}

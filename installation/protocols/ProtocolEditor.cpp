@@ -1,0 +1,271 @@
+#include "installation/protocols/ProtocolEditor.h"
+
+#include "common/DateInput.h"
+#include "common/DialogButtons.h"
+#include "common/ErrorBox.h"
+#include "installation/protocols/InstrumentChooser.h"
+#include "store/ProgramSettings.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString numberCaption = QStringLiteral("Protokół numer: ");
+const QString fillHint = QStringLiteral("Import danych z ustawień programu");
+} // namespace
+
+ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
+    : QDialog(parent), m_record(record)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("protocolPages"));
+    m_mainPage = new QWidget(m_pages);
+    m_pages->addTab(m_mainPage, QStringLiteral("Strona główna protokołu"));
+    m_verdict = new QPlainTextEdit(m_pages);
+    m_verdict->setObjectName(QStringLiteral("verdictEdit"));
+    m_verdict->setAccessibleName(QStringLiteral("Orzeczenie"));
+    m_verdict->setTabChangesFocus(true);
+    m_pages->addTab(m_verdict, QStringLiteral("Orzeczenie"));
+    layout->addWidget(m_pages, 1);
+    const DialogButtons buttons = addDialogButtons(this, layout);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+    m_okButton->setEnabled(false);
+
+    for (int i = 0; i < headerTextCount; ++i) {
+        const auto t = HeaderText(i);
+        m_texts[size_t(i)] = (t == HeaderText::Date || t == HeaderText::TestDate) ? new DateInput(m_mainPage)
+                                                                                  : new QLineEdit(m_mainPage);
+        m_texts[size_t(i)]->setObjectName(QStringLiteral("headerText%1").arg(i));
+        // The fourteen texts above the network row decide whether "OK" may be pressed.
+        if (t <= HeaderText::Instruments)
+            connect(m_texts[size_t(i)], &QLineEdit::textChanged, this, &ProtocolEditor::UpdateOkButton);
+    }
+    for (HeaderText t : {HeaderText::Frequency, HeaderText::AllowedVoltage, HeaderText::DisconnectTime,
+                         HeaderText::NominalVoltage})
+        textInput(t)->setAlignment(Qt::AlignRight);
+    textInput(HeaderText::AllowedVoltage)->setToolTip(QStringLiteral("Napięcie warunków środowiskowych"));
+
+    m_contractorButton = makeFillButton(fillHint, "contractorFillButton");
+    m_placeButton = makeFillButton(fillHint, "placeFillButton");
+    m_instrumentsButton =
+        makeFillButton(QStringLiteral("Użyte przyrządy pomiarowe - import danych z ustawień programu"),
+                       "instrumentsFillButton");
+    connect(m_contractorButton, &QToolButton::clicked, this, &ProtocolEditor::fillContractor);
+    connect(m_placeButton, &QToolButton::clicked, this, &ProtocolEditor::fillPlace);
+    connect(m_instrumentsButton, &QToolButton::clicked, this, &ProtocolEditor::chooseInstruments);
+
+    m_printButton = new QToolButton(m_mainPage);
+    m_printButton->setObjectName(QStringLiteral("printButton"));
+    m_printButton->setText(QStringLiteral("Drukuj"));
+    m_printButton->setToolTip(QStringLiteral("Drukuj protokół"));
+    m_printButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_printButton->setIconSize(QSize(32, 32));
+    m_printButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(m_printButton, &QToolButton::clicked, this, [this] {
+        if (m_print)
+            ErrorBox::guarded(this, m_print);
+    });
+
+    m_numberLabel = new QLabel(numberCaption, m_mainPage);
+    m_numberLabel->setObjectName(QStringLiteral("numberLabel"));
+    QFont bold = m_numberLabel->font();
+    bold.setBold(true);
+    m_numberLabel->setFont(bold);
+}
+
+ProtocolEditor::~ProtocolEditor() = default;
+
+QToolButton* ProtocolEditor::makeFillButton(const QString& hint, const char* name)
+{
+    auto* button = new QToolButton(m_mainPage);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    return button;
+}
+
+QWidget* ProtocolEditor::withRight(HeaderText t, QWidget* right)
+{
+    auto* box = new QWidget(m_mainPage);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(textInput(t), 1);
+    row->addWidget(right);
+    box->setFocusProxy(textInput(t));
+    return box;
+}
+
+QWidget* ProtocolEditor::withUnit(HeaderText t, const QString& unit)
+{
+    auto* label = new QLabel(unit, m_mainPage);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Hz ")));
+    return withRight(t, label);
+}
+
+QWidget* ProtocolEditor::formGroup(const QString& title, const QList<QPair<QString, QWidget*>>& rows)
+{
+    QWidget* group = title.isEmpty() ? new QWidget(m_mainPage) : new QGroupBox(title, m_mainPage);
+    auto* form = new QFormLayout(group);
+    if (title.isEmpty())
+        form->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [label, field] : rows) {
+        auto* caption = new QLabel(label, group);
+        caption->setBuddy(field->focusProxy() ? field->focusProxy() : field);
+        form->addRow(caption, field);
+    }
+    return group;
+}
+
+void ProtocolEditor::addSheets(const QList<SheetList::Setup>& setups)
+{
+    const QList<ProtocolSheet>& sheets = m_record.sheets();
+    for (int i = 0; i < sheets.size(); ++i) {
+        const ProtocolSheet& sheet = sheets.at(i);
+        m_tables.push_back(std::make_unique<DbfTable>());
+        auto* list = new SheetList(m_tables.back().get(), setups.at(i), m_pages);
+        list->setObjectName(QStringLiteral("sheet_") +
+                            QString(sheet.fileName).remove(QStringLiteral(".dbf")));
+        m_sheetLists << list;
+        m_pages->addTab(list, sheet.caption);
+        m_pages->setTabVisible(m_pages->count() - 1, false);
+
+        auto* tick = new QCheckBox(sheet.caption, m_mainPage);
+        tick->setObjectName(QStringLiteral("tick_") + QString(sheet.fileName).remove(QStringLiteral(".dbf")));
+        connect(tick, &QCheckBox::toggled, this, [this, i](bool ticked) { onSheetTicked(i, ticked); });
+        m_sheetTicks << tick;
+    }
+}
+
+void ProtocolEditor::setNumber(const QString& number)
+{
+    m_number = number;
+    m_numberLabel->setText(numberCaption + number);
+}
+
+void ProtocolEditor::showMainPage()
+{
+    m_pages->setCurrentIndex(0);
+}
+
+void ProtocolEditor::load(const ProtocolHeader& header)
+{
+    for (int i = 0; i < headerTextCount; ++i)
+        m_texts[size_t(i)]->setText(header.texts[size_t(i)]);
+    for (QCheckBox* tick : m_sheetTicks)
+        tick->setChecked(false);
+    for (int i = 0; i < m_sheetLists.size(); ++i)
+        m_pages->setTabVisible(m_pages->indexOf(m_sheetLists.at(i)), false);
+    loadExtra(header);
+    for (int i = 0; i < m_sheetTicks.size(); ++i)
+        m_sheetTicks.at(i)->setChecked(header.sheets.value(i));
+    m_verdict->setPlainText(header.verdict);
+}
+
+ProtocolHeader ProtocolEditor::header() const
+{
+    ProtocolHeader header;
+    for (int i = 0; i < headerTextCount; ++i)
+        header.texts[size_t(i)] = m_texts[size_t(i)]->text();
+    for (QCheckBox* tick : m_sheetTicks)
+        header.sheets << tick->isChecked();
+    readExtra(header);
+    header.verdict = m_verdict->toPlainText();
+    return header;
+}
+
+DbfTable* ProtocolEditor::sheetTable(SheetKind kind) const
+{
+    const int index = m_record.sheetIndex(kind);
+    return index < 0 ? nullptr : m_tables.at(size_t(index)).get();
+}
+
+SheetList* ProtocolEditor::sheetList(SheetKind kind) const
+{
+    const int index = m_record.sheetIndex(kind);
+    return index < 0 ? nullptr : m_sheetLists.at(index);
+}
+
+QCheckBox* ProtocolEditor::sheetTick(SheetKind kind) const
+{
+    const int index = m_record.sheetIndex(kind);
+    return index < 0 ? nullptr : m_sheetTicks.at(index);
+}
+
+bool ProtocolEditor::isSheetTabVisible(SheetKind kind) const
+{
+    const SheetList* list = sheetList(kind);
+    return list && m_pages->isTabVisible(m_pages->indexOf(list));
+}
+
+QList<DbfTable*> ProtocolEditor::sheetTables() const
+{
+    QList<DbfTable*> tables;
+    for (const auto& table : m_tables)
+        tables << table.get();
+    return tables;
+}
+
+void ProtocolEditor::closeSheetTables()
+{
+    for (const auto& table : m_tables)
+        table->close();
+}
+
+void ProtocolEditor::setPointEditor(SheetPointEditor* editor)
+{
+    for (SheetList* list : m_sheetLists)
+        list->setPointEditor(editor);
+}
+
+void ProtocolEditor::onSheetTicked(int index, bool ticked)
+{
+    // The sheet's table and rows stay as they are: unticking only hides the tab.
+    m_pages->setTabVisible(m_pages->indexOf(m_sheetLists.at(index)), ticked);
+    UpdateOkButton();
+}
+
+void ProtocolEditor::UpdateOkButton()
+{
+    bool any = false;
+    for (int i = 0; i <= int(HeaderText::Instruments); ++i)
+        any = any || !m_texts[size_t(i)]->text().isEmpty(); // untrimmed: one blank counts
+    m_okButton->setEnabled(any);
+}
+
+void ProtocolEditor::fillContractor()
+{
+    const CompanyData& company = ProgramSettings::current().company;
+    textInput(HeaderText::CompanyName)->setText(company.name);
+    textInput(HeaderText::Address)->setText(company.street + QLatin1Char(' ') + company.houseNumber);
+    textInput(HeaderText::Postcode)->setText(company.postcode);
+    textInput(HeaderText::PostTown)->setText(company.postTown);
+    textInput(HeaderText::Nip)->setText(company.taxNumber);
+}
+
+void ProtocolEditor::fillPlace()
+{
+    textInput(HeaderText::Place)->setText(ProgramSettings::current().company.street);
+}
+
+void ProtocolEditor::chooseInstruments()
+{
+    if (!m_chooser)
+        return;
+    if (const auto chosen = m_chooser->choose())
+        textInput(HeaderText::Instruments)->setText(*chosen);
+}

@@ -1,0 +1,156 @@
+#include "installation/protocols/PvProtocolEditor.h"
+
+#include "installation/protocols/SheetColumns.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+SheetList::Hints hints(const char* add, const char* remove, const char* edit)
+{
+    return {QString::fromUtf8(add), QString::fromUtf8(remove), QString::fromUtf8(edit),
+            QStringLiteral("Przesuń w górę"), QStringLiteral("Przesuń w dół")};
+}
+
+const char* const inspectionCaptions[inspectionCount] = {"Kontrola połączeń DC",
+                                                         "Kontrola ograniczników przepięć DC",
+                                                         "Kontrola połączeń AC",
+                                                         "Kontrola ograniczników przepięć AC",
+                                                         "Kontrola oznakowania i identyfikacji DC i AC",
+                                                         "Kontrola ciągłości przewodów wyrównawczych"};
+
+} // namespace
+
+PvProtocolEditor::PvProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRecord::pv(), parent)
+{
+    setObjectName(QStringLiteral("pvProtocolEditor"));
+    setWindowTitle(QStringLiteral("Protokół z pomiarów ochronnych instalacji fotowoltaicznej"));
+
+    constexpr ProtocolKind pv = ProtocolKind::Pv;
+    addSheets(
+        {{pv, SheetKind::PvInverters, PvInverterColumns(),
+          hints("Dodaj nowy inwerter", "Usuń inwerter z listy", "Edytuj inwerter")},
+         {pv, SheetKind::DcInsulation, DcInsulationColumns(),
+          hints("Dodaj nowy obwód", "Usuń obwód z listy", "Edytuj obwód")},
+         {pv, SheetKind::DcFireSwitch, DcFireSwitchColumns(),
+          hints("Dodaj nowy wyłącznik P.Poż. DC do listy", "Usuń wyłącznik z listy", "Edycja wyłącznika")},
+         {pv, SheetKind::Insulation, InsulationColumns(QStringLiteral("Badany obwód")),
+          hints("Dodaj nowy obwód AC", "Usuń obwód", "Edycja obwodu")},
+         {pv, SheetKind::ShockProtection, ShockProtectionColumns(),
+          hints("Dodaj nowy punkt", "Usuń z listy", "Edycja punktu")},
+         {pv, SheetKind::RcdTest, RcdTestColumns(),
+          hints("Dodaj nowy obwód", "Usuń z listy", "Edycja obwodu")},
+         {pv, SheetKind::Earthing, EarthingColumns(),
+          hints("Dodaj nowy punkt", "Usuń z listy", "Edycja punktu")}});
+
+    QWidget* contractor =
+        formGroup(QStringLiteral("Wykonawca"),
+                  {{QStringLiteral("Nazwa firmy"), withRight(HeaderText::CompanyName, m_contractorButton)},
+                   {QStringLiteral("Adres"), textInput(HeaderText::Address)},
+                   {QStringLiteral("Kod pocztowy"), textInput(HeaderText::Postcode)},
+                   {QStringLiteral("Poczta"), textInput(HeaderText::PostTown)},
+                   {QStringLiteral("NIP"), textInput(HeaderText::Nip)}});
+    QWidget* issue =
+        formGroup({}, {{QStringLiteral("Miejscowość"), withRight(HeaderText::Place, m_placeButton)},
+                       {QStringLiteral("Data"), textInput(HeaderText::Date)}});
+    QWidget* tests = formGroup(
+        QStringLiteral("Informacje o badaniach"),
+        {{QStringLiteral("Data przeprowadzonych badań"), textInput(HeaderText::TestDate)},
+         {QStringLiteral("Miejsce przeprowadzonych badań"), textInput(HeaderText::TestPlace)},
+         {QStringLiteral("Przyczyna pomiarów"), textInput(HeaderText::Reason)},
+         {QStringLiteral("Właściciele obiektu"), textInput(HeaderText::Owners)},
+         {QStringLiteral("Obiekt"), textInput(HeaderText::Object)},
+         {QStringLiteral("Pogoda"), textInput(HeaderText::Weather)},
+         {QStringLiteral("Przyrządy pomiarowe"), withRight(HeaderText::Instruments, m_instrumentsButton)}});
+    QWidget* network =
+        formGroup(QStringLiteral("Informacje o sieci AC"),
+                  {{QStringLiteral("Układ sieci"), textInput(HeaderText::NetworkSystem)},
+                   {QStringLiteral("Napięcie znamionowe sieci"),
+                    withUnit(HeaderText::NominalVoltage, QStringLiteral("V"))},
+                   {QStringLiteral("Częstotliwość"), withUnit(HeaderText::Frequency, QStringLiteral("Hz"))},
+                   {QStringLiteral("Napięcie długotrwałe dopuszczalne"),
+                    withUnit(HeaderText::AllowedVoltage, QStringLiteral("V"))},
+                   {QStringLiteral("Maksymalny czas wyłączenia"),
+                    withUnit(HeaderText::DisconnectTime, QStringLiteral("s"))}});
+    // The nominal voltage stays left-aligned here, as typed.
+    textInput(HeaderText::NominalVoltage)->setAlignment(Qt::AlignLeft);
+
+    auto* inspections = new QGroupBox(QStringLiteral("Oględziny instalacji"), mainPage());
+    auto* inspectionGrid = new QGridLayout(inspections);
+    for (int i = 0; i < inspectionCount; ++i) {
+        auto* tick = new QCheckBox(QString::fromUtf8(inspectionCaptions[i]), inspections);
+        tick->setObjectName(QStringLiteral("inspectionTick%1").arg(i + 1));
+        auto* result = new QComboBox(inspections);
+        result->setObjectName(QStringLiteral("inspectionResult%1").arg(i + 1));
+        result->addItems({QStringLiteral("Pozytywny"), QStringLiteral("Negatywny")});
+        result->setCurrentIndex(-1);
+        result->setEnabled(false);
+        result->setToolTip(QStringLiteral("Wynik kontroli"));
+        result->setAccessibleName(tick->text());
+        // The result keeps its choice while its item is unticked.
+        connect(tick, &QCheckBox::toggled, result, &QComboBox::setEnabled);
+        inspectionGrid->addWidget(tick, i, 0);
+        inspectionGrid->addWidget(result, i, 1);
+        m_inspections << tick;
+        m_results << result;
+    }
+    auto* measurements = new QGroupBox(QStringLiteral("Pomiary elektryczne"), mainPage());
+    auto* measurementColumn = new QVBoxLayout(measurements);
+    for (int i = 1; i < m_sheetTicks.size(); ++i)
+        measurementColumn->addWidget(m_sheetTicks.at(i));
+    measurementColumn->addStretch();
+    auto* range = new QGroupBox(QStringLiteral("Zakres kontroli"), mainPage());
+    auto* rangeRow = new QHBoxLayout(range);
+    rangeRow->addWidget(inspections, 1);
+    rangeRow->addWidget(measurements, 1);
+
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_numberLabel, 1);
+    numberRow->addWidget(m_printButton);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(contractor);
+    left->addWidget(tests);
+    auto* right = new QVBoxLayout;
+    right->addWidget(issue);
+    right->addLayout(numberRow);
+    right->addWidget(network);
+    right->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+    auto* page = new QVBoxLayout(mainPage());
+    page->addLayout(top);
+    page->addWidget(m_sheetTicks.at(0)); // the inverter list, between the network and the checks
+    page->addWidget(range, 1);
+
+    resize(1152, 693);
+}
+
+void PvProtocolEditor::loadExtra(const ProtocolHeader& header)
+{
+    for (int i = 0; i < inspectionCount; ++i) {
+        m_results.at(i)->setEnabled(false);
+        m_inspections.at(i)->setChecked(false);
+    }
+    for (int i = 0; i < inspectionCount; ++i)
+        m_inspections.at(i)->setChecked(header.inspections[size_t(i)]);
+    for (int i = 0; i < inspectionCount; ++i)
+        m_results.at(i)->setCurrentIndex(header.results[size_t(i)]);
+}
+
+void PvProtocolEditor::readExtra(ProtocolHeader& header) const
+{
+    for (int i = 0; i < inspectionCount; ++i) {
+        header.inspections[size_t(i)] = m_inspections.at(i)->isChecked();
+        header.results[size_t(i)] = m_results.at(i)->currentIndex();
+    }
+}
