@@ -1,6 +1,7 @@
 #include "common/ErrorBox.h"
 
 #include "common/Prompts.h"
+#include "store/SystemError.h"
 
 namespace ErrorBox {
 
@@ -17,7 +18,7 @@ bool guarded(QWidget* parent, const std::function<void()>& action)
     } catch (const AppError& e) {
         show(parent, e.message());
     } catch (const std::exception& e) {
-        show(parent, QString::fromUtf8(e.what()));
+        show(parent, SystemError::describe(e));
     } catch (...) {
         show(parent, QStringLiteral("Nieznany błąd."));
     }

@@ -1,6 +1,7 @@
 #include "store/DbfTable.h"
 
 #include "store/AppError.h"
+#include "store/SystemError.h"
 
 #include <QDate>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QMap>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -36,9 +39,16 @@ QString nativePath(const QString& path)
     throw AppError(QStringLiteral("Plik %1 jest uszkodzony (%2).").arg(nativePath(path), what));
 }
 
+// Called right after the failed call, so that errno still tells why.
 [[noreturn]] void throwWriteFailed(const QString& path)
 {
-    throw AppError(QStringLiteral("Nie można zapisać pliku %1.").arg(nativePath(path)));
+    throw AppError(QStringLiteral("Nie można zapisać pliku %1%2.")
+                       .arg(nativePath(path), SystemError::lastReasonSuffix()));
+}
+
+[[noreturn]] void throwMissing(const QString& what, const QString& path)
+{
+    throw AppError(QStringLiteral("Brak %1 %2.").arg(what, nativePath(path)));
 }
 
 QByteArray trimmedRight(const char* data, int width)
@@ -110,10 +120,17 @@ struct DbfTable::Impl
     int headerLength = 0;
     int recordLength = 0;
     int recCount = 0;
-    QByteArray records; // every record of the file, loaded at open, written through on change
+    // The records present at open are read where they lie: mapped from the file (a write to the
+    // file shows in the mapping), or, where the system cannot map it, read once into `loaded`.
+    // Rows appended since open are kept in `appended` as well as written to the file.
+    const char* mapped = nullptr;
+    QByteArray loaded;
+    int openedCount = 0;
+    QByteArray appended;
     qint64 dbtSize = 0;
     int blockSize = kMemoBlockSize;
     quint32 nextFreeBlock = 1;
+    bool dBase3Memos = false; // the table's version writes memos as text ended by 0x1A 0x1A
 
     State state = State::Inactive;
     int cursor = -1;
@@ -148,7 +165,24 @@ struct DbfTable::Impl
             throw AppError(QStringLiteral("Tabela %1 nie ma kolumny numer %2.").arg(fileName).arg(index + 1));
     }
 
-    const char* record(int rec) const { return records.constData() + qsizetype(rec) * recordLength; }
+    const char* record(int rec) const
+    {
+        if (rec < openedCount)
+            return (mapped ? mapped : loaded.constData()) + qsizetype(rec) * recordLength;
+        return appended.constData() + qsizetype(rec - openedCount) * recordLength;
+    }
+
+    // Keeps the copy in memory in step with bytes just written to a record in the file.
+    void recordWritten(int rec, int offset, const QByteArray& bytes)
+    {
+        char* target = nullptr;
+        if (rec >= openedCount)
+            target = appended.data() + qsizetype(rec - openedCount) * recordLength;
+        else if (!mapped)
+            target = loaded.data() + qsizetype(rec) * recordLength;
+        if (target)
+            memcpy(target + offset, bytes.constData(), bytes.size());
+    }
     bool isDeleted(int rec) const { return *record(rec) == kDeletedFlag; }
 
     bool accepts(int rec) const
@@ -234,39 +268,82 @@ struct DbfTable::Impl
         QFile& file = const_cast<QFile&>(dbt);
         if (!file.seek(offset))
             throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
+        // Every read below stays within the file as it was at open and within the memo's length.
+        const qint64 available = dbtSize - offset;
         // A dBase III memo may be shorter than a memo header: its writers do not pad the last one.
-        const QByteArray head = file.read(kMemoHeaderSize);
+        const QByteArray head = file.read(std::min<qint64>(kMemoHeaderSize, available));
         if (QByteArray(kMemoMarker, 4).startsWith(head.left(4))) {
             if (head.size() != kMemoHeaderSize)
                 throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
             const qint64 length = qFromLittleEndian<quint32>(head.constData() + 4);
-            if (length < kMemoHeaderSize || offset + length > dbtSize)
+            if (length < kMemoHeaderSize || length > available)
                 throwDamaged(memoPath, QStringLiteral("nieprawidłowa długość notatki"));
-            const QByteArray data = file.read(length - kMemoHeaderSize);
-            if (data.size() != length - kMemoHeaderSize)
-                throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
-            return data;
+            return readMemoBytes(file, length - kMemoHeaderSize, memoPath);
         }
-        // A dBase III memo: text up to the 0x1A end mark.
+        // A dBase III memo: text up to the 0x1A end mark, read a block at a time.
         file.seek(offset);
         QByteArray data;
-        while (!file.atEnd()) {
-            const QByteArray chunk = file.read(blockSize);
+        for (qint64 left = available; left > 0;) {
+            const QByteArray chunk = file.read(std::min<qint64>(blockSize, left));
             if (chunk.isEmpty())
-                break;
+                throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
+            left -= chunk.size();
             const int end = chunk.indexOf(kEndOfFile);
             if (end >= 0) {
                 data += chunk.left(end);
                 break;
             }
+            if (data.size() + chunk.size() > kMaxMemoBytes)
+                throwDamaged(memoPath, QStringLiteral("notatka bez znaku końca"));
             data += chunk;
         }
         return data;
     }
 
-    // Appends a memo in new blocks; blocks in use are never overwritten.
-    static constexpr char kMemoFieldEnd[] = "\x1F\x1A";
+    // A memo larger than anything the program stores is damage, not a value to load.
+    static constexpr qint64 kMaxMemoBytes = qint64(1) << 30;
 
+    static QByteArray readMemoBytes(QFile& file, qint64 length, const QString& memoPath)
+    {
+        if (length > kMaxMemoBytes)
+            throwDamaged(memoPath, QStringLiteral("nieprawidłowa długość notatki"));
+        const QByteArray data = file.read(length);
+        if (data.size() != length)
+            throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
+        return data;
+    }
+
+    // The end-of-field mark after a dBase IV memo's counted bytes, and the end of a dBase III memo.
+    static constexpr char kMemoFieldEnd[] = "\x1F\x1A";
+    static constexpr char kDBase3MemoEnd[] = "\x1A\x1A";
+
+    // A memo in the layout of the table's own version: dBase IV blocks start with a marker and
+    // the length; dBase III memos are bare text ended by 0x1A 0x1A. Both fill whole blocks.
+    QByteArray memoBlocks(const QByteArray& bytes, const QString& memoPath) const
+    {
+        QByteArray data;
+        if (dBase3Memos) {
+            // The text's end is its first 0x1A: bytes holding one cannot be stored whole.
+            if (bytes.contains(kEndOfFile))
+                throw AppError(QStringLiteral("Tej wartości nie można zapisać w pliku memo dBase III %1: "
+                                              "zawiera znak końca notatki (0x1A).")
+                                   .arg(nativePath(memoPath)));
+            data = bytes + kDBase3MemoEnd;
+        } else {
+            data = QByteArray(kMemoHeaderSize, '\0');
+            memcpy(data.data(), kMemoMarker, 4);
+            qToLittleEndian<quint32>(quint32(bytes.size() + kMemoHeaderSize), data.data() + 4);
+            data += bytes;
+            // Readers that go by the marks rather than the length stop here instead of reading
+            // the block's padding.
+            data += kMemoFieldEnd;
+        }
+        const qint64 blocks = (data.size() + blockSize - 1) / blockSize;
+        data.append(blocks * blockSize - data.size(), '\0');
+        return data;
+    }
+
+    // Appends a memo in new blocks; blocks in use are never overwritten.
     QByteArray writeMemo(const QByteArray& bytes)
     {
         if (bytes.isEmpty())
@@ -275,21 +352,21 @@ struct DbfTable::Impl
         if (!dbt.isOpen())
             throwWriteFailed(memoPath);
         const qint64 blocksInFile = (dbtSize + blockSize - 1) / blockSize;
-        const qint64 start = std::max<qint64>({qint64(nextFreeBlock), blocksInFile, 1});
-        QByteArray data(kMemoHeaderSize, '\0');
-        memcpy(data.data(), kMemoMarker, 4);
-        qToLittleEndian<quint32>(quint32(bytes.size() + kMemoHeaderSize), data.data() + 4);
-        data += bytes;
-        // The end-of-field mark after the counted bytes: readers that go by the marks rather
-        // than the length stop here instead of reading the block's padding.
-        data += kMemoFieldEnd;
-        const qint64 blocks = (data.size() + blockSize - 1) / blockSize;
-        data.append(blocks * blockSize - data.size(), '\0');
-        const qint64 next = start + blocks;
+        // A next free block past the file's end is a damaged header: trusting it would grow the
+        // file by the gap. Nothing is written.
+        if (qint64(nextFreeBlock) > blocksInFile)
+            throwDamaged(memoPath, QStringLiteral("wolny blok poza końcem pliku"));
+        if (bytes.size() > kMaxMemoBytes)
+            throw AppError(
+                QStringLiteral("Za długa wartość do zapisania w pliku %1.").arg(nativePath(memoPath)));
+        const qint64 start = std::max<qint64>(blocksInFile, 1);
+        const QByteArray data = memoBlocks(bytes, memoPath);
+        const qint64 next = start + data.size() / blockSize;
         if (next > 0xFFFFFFFFLL)
             throw AppError(QStringLiteral("Plik %1 jest pełny.").arg(nativePath(memoPath)));
         QByteArray nextBytes(4, '\0');
         qToLittleEndian<quint32>(quint32(next), nextBytes.data());
+        errno = 0;
         if (!dbt.seek(start * blockSize) || dbt.write(data) != data.size() || !dbt.seek(0) ||
             dbt.write(nextBytes) != 4 || !dbt.flush())
             throwWriteFailed(memoPath);
@@ -298,10 +375,25 @@ struct DbfTable::Impl
         return QByteArray::number(start).rightJustified(kMemoPointerWidth, ' ');
     }
 
+    bool tryWriteAt(qint64 offset, const QByteArray& bytes)
+    {
+        errno = 0;
+        return dbf.seek(offset) && dbf.write(bytes) == bytes.size();
+    }
+
     void writeAt(qint64 offset, const QByteArray& bytes)
     {
-        if (!dbf.seek(offset) || dbf.write(bytes) != bytes.size())
+        if (!tryWriteAt(offset, bytes))
             throwWriteFailed(path);
+    }
+
+    // After a failed append: the file ends again after the counted records, with its end mark.
+    void cutBackTo(qint64 end)
+    {
+        const int savedErrno = errno; // the reason of the failure, for its message
+        const bool marked = tryWriteAt(end, QByteArray(1, kEndOfFile));
+        dbf.resize(marked ? end + 1 : end);
+        errno = savedErrno;
     }
 
     void setFieldBytes(int index, const QByteArray& bytes)
@@ -350,8 +442,12 @@ struct DbfTable::Impl
         dbt.close();
         fields.clear();
         offsets.clear();
-        records.clear();
+        mapped = nullptr;
+        loaded.clear();
+        appended.clear();
+        openedCount = 0;
         recCount = 0;
+        dBase3Memos = false;
         state = State::Inactive;
         cursor = -1;
         bof = eof = true;
@@ -365,8 +461,14 @@ void DbfTable::Impl::load()
 {
     // Unbuffered, here and for the memo file: the bytes of a write that failed are not kept
     // back in Qt's buffer, to reach the file (at a later write's place) with the next post.
-    if (!dbf.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && !dbf.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Nie można otworzyć pliku %1.").arg(nativePath(path)));
+    // Opening never creates: a missing file is reported as missing.
+    if (!QFileInfo::exists(path))
+        throwMissing(QStringLiteral("pliku"), path);
+    errno = 0;
+    if (!dbf.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
+        !dbf.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
+                           .arg(nativePath(path), SystemError::lastReasonSuffix()));
     const qint64 size = dbf.size();
     const QByteArray head = dbf.read(kFileHeaderSize);
     if (head.size() < kFileHeaderSize)
@@ -416,20 +518,29 @@ void DbfTable::Impl::load()
     if (count > quint32(std::numeric_limits<int>::max()) ||
         qint64(headerLength) + qint64(count) * recordLength > size)
         throwDamaged(path, QStringLiteral("liczba wierszy większa niż plik"));
-    recCount = int(count);
-    records = dbf.read(qint64(count) * recordLength);
-    if (records.size() != qint64(count) * recordLength)
-        throwDamaged(path, QStringLiteral("nie można odczytać wierszy"));
+    recCount = openedCount = int(count);
+    const qint64 recordBytes = qint64(count) * recordLength;
+    if (recordBytes > 0) {
+        mapped = reinterpret_cast<const char*>(dbf.map(headerLength, recordBytes));
+        if (!mapped) {
+            dbf.seek(headerLength);
+            loaded = dbf.read(recordBytes);
+            if (loaded.size() != recordBytes)
+                throwDamaged(path, QStringLiteral("nie można odczytać wierszy"));
+        }
+    }
+    dBase3Memos = (versionByte & 0x08) == 0;
 
     if (hasMemoColumn(fields)) {
         const QString memoPath = memoFileFor(path);
         dbt.setFileName(memoPath);
-        // Opening for writing would create a missing memo file; a missing one is an error.
         if (!QFileInfo::exists(memoPath))
-            throw AppError(QStringLiteral("Brak pliku notatek %1.").arg(nativePath(memoPath)));
+            throwMissing(QStringLiteral("pliku memo"), memoPath);
+        errno = 0;
         if (!dbt.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
-            !dbt.open(QIODevice::ReadOnly))
-            throw AppError(QStringLiteral("Nie można otworzyć pliku notatek %1.").arg(nativePath(memoPath)));
+            !dbt.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+            throw AppError(QStringLiteral("Nie można otworzyć pliku memo %1%2.")
+                               .arg(nativePath(memoPath), SystemError::lastReasonSuffix()));
         dbtSize = dbt.size();
         const QByteArray memoHead = dbt.read(kMemoBlockSize);
         if (memoHead.size() < 22)
@@ -736,22 +847,28 @@ void DbfTable::post()
     for (auto it = d->pendingMemos.cbegin(); it != d->pendingMemos.cend(); ++it)
         d->setFieldBytes(it.key(), d->writeMemo(it.value()));
 
-    // Record first, then the count that makes it part of the table, then the end mark: a
-    // process killed between any two writes leaves every earlier post readable.
-    d->writeAt(d->headerLength + qint64(rec) * d->recordLength, d->buffer);
+    // The record (with the end mark after a new one) first, then the count that makes it part of
+    // the table: a process killed between the two writes leaves every earlier post readable. A
+    // new row that cannot be written whole is cut off again, so the file ends as before.
+    const qint64 recordOffset = d->headerLength + qint64(rec) * d->recordLength;
     const int newCount = adding ? d->recCount + 1 : d->recCount;
-    d->writeAt(1, headerDateAndCount(quint32(newCount)));
-    if (adding)
-        d->writeAt(d->headerLength + qint64(newCount) * d->recordLength, QByteArray(1, kEndOfFile));
-    if (!d->dbf.flush())
-        throwWriteFailed(d->path);
+    if (adding) {
+        if (!d->tryWriteAt(recordOffset, d->buffer + kEndOfFile) ||
+            !d->tryWriteAt(1, headerDateAndCount(quint32(newCount)))) {
+            d->cutBackTo(recordOffset);
+            throwWriteFailed(d->path);
+        }
+    } else {
+        d->writeAt(recordOffset, d->buffer);
+        d->writeAt(1, headerDateAndCount(quint32(newCount)));
+    }
 
     d->pendingMemos.clear();
     if (adding) {
-        d->records.append(d->buffer);
+        d->appended.append(d->buffer);
         d->recCount = newCount;
     } else {
-        memcpy(d->records.data() + qsizetype(rec) * d->recordLength, d->buffer.constData(), d->recordLength);
+        d->recordWritten(rec, 0, d->buffer);
     }
     d->state = State::Browse;
     d->buffer.clear();
@@ -799,9 +916,7 @@ void DbfTable::remove()
     if (rec < 0)
         throw AppError(QStringLiteral("Tabela %1 nie ma wiersza do usunięcia.").arg(d->fileName));
     d->writeAt(d->headerLength + qint64(rec) * d->recordLength, QByteArray(1, kDeletedFlag));
-    if (!d->dbf.flush())
-        throwWriteFailed(d->path);
-    d->records[qsizetype(rec) * d->recordLength] = kDeletedFlag;
+    d->recordWritten(rec, 0, QByteArray(1, kDeletedFlag));
     d->placeAfterChange(rec);
     d->emitRows();
     d->emitCurrent();
@@ -838,7 +953,15 @@ qint64 DbfTable::integer(const QString& field) const
     if (ok)
         return whole;
     const double number = value.toDouble(&ok);
-    return ok ? qint64(number) : 0;
+    if (!ok)
+        return 0;
+    // 2^63 is exact in a double; anything outside [-2^63, 2^63) has no 64-bit value.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(number) || number < -limit || number >= limit)
+        throwDamaged(
+            d->path,
+            QStringLiteral("liczba %1 w kolumnie %2 poza zakresem").arg(QString::fromUtf8(value), field));
+    return qint64(number);
 }
 
 QByteArray DbfTable::blob(const QString& field) const

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent) : ProtocolEditor(Proto
                {ProtocolKind::House, SheetKind::RcdTest, RcdTestColumns(), hints},
                {ProtocolKind::House, SheetKind::Earthing, EarthingColumns(), hints}});
 
+    verdictInput()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     InputRules::capitals(textInput(HeaderText::NetworkSystem));
     InputRules::DigitKeyFilter(textInput(HeaderText::Frequency));
     InputRules::DigitKeyFilter(textInput(HeaderText::AllowedVoltage));
@@ -66,6 +68,9 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent) : ProtocolEditor(Proto
         networkRow->addWidget(caption);
         networkRow->addWidget(unit.isEmpty() ? textInput(t) : withUnit(t, unit), 1);
     }
+
+    QLineEdit* nominal = textInput(HeaderText::NominalVoltage);
+    nominal->setMinimumWidth(nominal->fontMetrics().horizontalAdvance(QStringLiteral("3x230/400 V")) + 12);
 
     auto* range = new QGroupBox(QStringLiteral("Zakres pomiarów"), mainPage());
     auto* rangeColumn = new QVBoxLayout(range);

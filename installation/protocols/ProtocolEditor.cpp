@@ -3,6 +3,7 @@
 #include "common/DateInput.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
+#include "common/WrappedTabBar.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "store/ProgramSettings.h"
 
@@ -16,10 +17,19 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The page control of an editor: its many long sheet captions wrap instead of scrolling away.
+class PageControl : public QTabWidget
+{
+public:
+    explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new WrappedTabBar(125, this)); }
+};
+
 const QString numberCaption = QStringLiteral("Protokół numer: ");
 const QString fillHint = QStringLiteral("Import danych z ustawień programu");
 } // namespace
@@ -30,7 +40,7 @@ ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    m_pages = new QTabWidget(this);
+    m_pages = new PageControl(this);
     m_pages->setObjectName(QStringLiteral("protocolPages"));
     m_mainPage = new QWidget(m_pages);
     m_pages->addTab(m_mainPage, QStringLiteral("Strona główna protokołu"));
@@ -96,6 +106,7 @@ QToolButton* ProtocolEditor::makeFillButton(const QString& hint, const char* nam
     button->setText(QStringLiteral("..."));
     button->setToolTip(hint);
     button->setAccessibleName(hint);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -121,8 +132,11 @@ QWidget* ProtocolEditor::formGroup(const QString& title, const QList<QPair<QStri
 {
     QWidget* group = title.isEmpty() ? new QWidget(m_mainPage) : new QGroupBox(title, m_mainPage);
     auto* form = new QFormLayout(group);
+    form->setVerticalSpacing(3);
     if (title.isEmpty())
         form->setContentsMargins(0, 0, 0, 0);
+    else
+        form->setContentsMargins(8, 4, 8, 4);
     for (const auto& [label, field] : rows) {
         auto* caption = new QLabel(label, group);
         caption->setBuddy(field->focusProxy() ? field->focusProxy() : field);
@@ -140,6 +154,7 @@ void ProtocolEditor::addSheets(const QList<SheetList::Setup>& setups)
         auto* list = new SheetList(m_tables.back().get(), setups.at(i), m_pages);
         list->setObjectName(QStringLiteral("sheet_") +
                             QString(sheet.fileName).remove(QStringLiteral(".dbf")));
+        list->grid()->setAccessibleName(sheet.caption);
         m_sheetLists << list;
         m_pages->addTab(list, sheet.caption);
         m_pages->setTabVisible(m_pages->count() - 1, false);
@@ -174,6 +189,7 @@ void ProtocolEditor::load(const ProtocolHeader& header)
     for (int i = 0; i < m_sheetTicks.size(); ++i)
         m_sheetTicks.at(i)->setChecked(header.sheets.value(i));
     m_verdict->setPlainText(header.verdict);
+    UpdateOkButton();
 }
 
 ProtocolHeader ProtocolEditor::header() const

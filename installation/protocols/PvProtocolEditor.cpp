@@ -85,6 +85,8 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRec
 
     auto* inspections = new QGroupBox(QStringLiteral("Oględziny instalacji"), mainPage());
     auto* inspectionGrid = new QGridLayout(inspections);
+    inspectionGrid->setVerticalSpacing(3);
+    inspectionGrid->setContentsMargins(8, 4, 8, 4);
     for (int i = 0; i < inspectionCount; ++i) {
         auto* tick = new QCheckBox(QString::fromUtf8(inspectionCaptions[i]), inspections);
         tick->setObjectName(QStringLiteral("inspectionTick%1").arg(i + 1));
@@ -104,6 +106,8 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRec
     }
     auto* measurements = new QGroupBox(QStringLiteral("Pomiary elektryczne"), mainPage());
     auto* measurementColumn = new QVBoxLayout(measurements);
+    measurementColumn->setSpacing(3);
+    measurementColumn->setContentsMargins(8, 4, 8, 4);
     for (int i = 1; i < m_sheetTicks.size(); ++i)
         measurementColumn->addWidget(m_sheetTicks.at(i));
     measurementColumn->addStretch();
@@ -124,12 +128,12 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRec
     right->addLayout(numberRow);
     right->addWidget(network);
     right->addStretch();
+    right->addWidget(m_sheetTicks.at(0)); // the inverter list, between the network and the checks
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right, 1);
     auto* page = new QVBoxLayout(mainPage());
     page->addLayout(top);
-    page->addWidget(m_sheetTicks.at(0)); // the inverter list, between the network and the checks
     page->addWidget(range, 1);
 
     resize(1152, 693);

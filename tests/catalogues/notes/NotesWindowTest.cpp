@@ -183,6 +183,8 @@ TEST_F(NotesWindowTest, NoteWithUnreadableTextDoesNotTakeAnotherNotesText)
     QFile memo(path(QStringLiteral("notatki/notatki.dbt")));
     ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
     ASSERT_TRUE(memo.resize(2 * 512)); // the header block and the first note's block stay
+    ASSERT_TRUE(memo.seek(0));
+    ASSERT_EQ(memo.write(QByteArray("\x02\0\0\0", 4)), 4); // the header's next free block follows suit
     memo.close();
 
     NotesWindow w;

@@ -1,6 +1,7 @@
 #include "common/InputRules.h"
 
 #include "common/OkRule.h"
+#include "store/AppError.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Typing.h"
 
@@ -215,7 +216,7 @@ TEST_F(InputRulesTest, ChangeReactionSeesOnlySettledTextsAndItsErrorsAreShown)
     InputRules::digits(input, QStringLiteral("23"), [&] {
         seen << input->text();
         if (input->text() == QStringLiteral("99"))
-            throw std::runtime_error("stawka");
+            throw AppError(QStringLiteral("stawka"));
     });
     input->setText(QStringLiteral("5"));
     input->clear();

@@ -244,6 +244,31 @@ TEST_P(ProtocolRegisterWindowTest, ANumberThatIsNoPlainFolderNameNeverBecomesAPa
     EXPECT_TRUE(QFileInfo::exists(folderOf("x") + "/" + record().sheets().at(0).fileName));
 }
 
+TEST_P(ProtocolRegisterWindowTest, AMissingSheetFileStopsTheOpenBeforeTheEditorShows)
+{
+    newProtocol(true, [](ProtocolEditor& e) { typeText(e.textInput(HeaderText::Object), "Dom"); });
+    const QString number = "1-" + thisYear();
+    const QString last = record().sheets().last().fileName;
+    editor(kind())->closeSheetTables();
+    ASSERT_TRUE(QFile::remove(folderOf(number) + "/" + last));
+
+    bool shown = false;
+    whenShown(editor(kind()), [&] { shown = true; });
+    reg->openAction(kind())->trigger();
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(prompts().lastMessage().contains(last)) << prompts().lastMessage().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folderOf(number) + "/" + last)); // opening never creates
+    EXPECT_TRUE(editor(kind())->sheetTables().first()->isOpen());   // those before it stay open
+
+    // Deleting it still takes the row, the other sheets and the folder, without a message.
+    const int messages = prompts().messages().size();
+    prompts().answerYes();
+    reg->deleteAction(kind())->trigger();
+    EXPECT_TRUE(reg->table(kind())->isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folderOf(number)));
+    EXPECT_EQ(prompts().messages().size(), messages);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, ProtocolRegisterWindowTest,
                          ::testing::Values(ProtocolKind::House, ProtocolKind::Pv),
                          [](const auto& info) { return info.param == ProtocolKind::House ? "House" : "Pv"; });

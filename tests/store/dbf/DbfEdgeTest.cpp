@@ -7,22 +7,33 @@ class DbfEdgeTest : public DbfTestTable
 {
 };
 
-// A missing memo file is an error of its own; opening must not leave an empty one behind that
-// would hide the loss on the next start.
-TEST_F(DbfEdgeTest, AMissingMemoFileIsAnErrorAndIsNotCreated)
+// Opening never creates a file: a missing table or memo file is reported as missing, and no
+// empty file is left behind to be taken for a damaged table (or to hide the loss) next time.
+TEST_F(DbfEdgeTest, MissingFilesAreReportedAsMissingAndNeverCreated)
 {
-    makeTable({QStringLiteral("A")});
-    ASSERT_TRUE(QFile::remove(path(QStringLiteral("t.dbt"))));
+    struct Case
+    {
+        const char* removed;
+        const char* message;
+    };
+    const QList<Case> cases = {{"t.dbf", "Brak pliku "}, {"t.dbt", "Brak pliku memo "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        makeTable({QStringLiteral("A")});
+        ASSERT_TRUE(QFile::remove(path(QString::fromUtf8(c.removed))));
 
-    DbfTable table;
-    try {
-        table.open(appDir(), QStringLiteral("t.dbf"));
-        FAIL() << "opened without its memo file";
-    } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Brak pliku notatek")))
-            << e.message().toStdString();
+        DbfTable table;
+        try {
+            table.open(appDir(), QStringLiteral("t.dbf"));
+            ADD_FAILURE() << "opened without " << c.removed;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(
+                e.message().startsWith(QString::fromUtf8(c.message) + path(QString::fromUtf8(c.removed))))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(table.isOpen());
+        EXPECT_FALSE(QFileInfo::exists(path(QString::fromUtf8(c.removed))));
     }
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("t.dbt"))));
 }
 
 TEST_F(DbfEdgeTest, SwitchingTheFilterToItsOwnStateLeavesTheCursorAlone)

@@ -235,3 +235,29 @@ TEST_F(DbfForeignFileTest, OtherTableFormatsAreRefusedWithAClearMessage)
         EXPECT_FALSE(table.isOpen());
     }
 }
+
+// A number beyond 64 bits is a damaged value, reported as such, not converted.
+TEST_F(DbfForeignFileTest, NumbersBeyondSixtyFourBitsAreReportedAsDamaged)
+{
+    const QList<QByteArray> numbers = {"1e300", "99999999999999999999", "-1e19", "inf"};
+    Layout layout;
+    layout.columns = {{"ILE", 'N', 20}};
+    for (const QByteArray& number : numbers + QList<QByteArray>{"-4e18"})
+        layout.records.append(' ' + number.rightJustified(20, ' '));
+    writeTable(layout);
+
+    DbfTable table;
+    open(table);
+    for (const QByteArray& number : numbers) {
+        SCOPED_TRACE(number.constData());
+        try {
+            table.integer(QStringLiteral("ILE"));
+            ADD_FAILURE() << "read as a number";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("uszkodzony"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(number))) << e.message().toStdString();
+        }
+        table.next();
+    }
+    EXPECT_EQ(table.integer(QStringLiteral("ILE")), -4000000000000000000LL);
+}

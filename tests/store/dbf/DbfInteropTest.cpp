@@ -1,4 +1,5 @@
 #include "DbfTestTable.h"
+#include "store/AppError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,4 +126,60 @@ print(json.dumps(out))
     EXPECT_TRUE(records.at(2)["_ok"].isNull());
     EXPECT_TRUE(records.at(2)["_opis"].isNull());
     EXPECT_EQ(out.value("deleted").toArray(), QJsonArray({QStringLiteral("usunięty")}));
+}
+
+// Memos written into a dBase III table keep its format (text ended by 0x1A 0x1A in whole blocks,
+// no block header): python3-dbf and dbfread read the table after our edits.
+TEST_F(DbfInteropTest, MemosWrittenIntoADBaseIIITableStayReadableToOtherSoftware)
+{
+    const QString write = QStringLiteral(R"PY(
+import sys, dbf
+t = dbf.Table(sys.argv[1], 'NAZWA C(20); OPIS M', dbf_type='db3', codepage='utf8')
+t.open(dbf.READ_WRITE)
+t.append(('pierwszy', 'stara notatka'))
+t.append(('drugi', 'druga notatka'))
+t.close()
+)PY");
+    runPython(write, {path(QStringLiteral("py.dbf"))});
+    const QString longMemo = QStringLiteral("Zażółć gęślą jaźń. ").repeated(60); // over two blocks
+    {
+        DbfTable table;
+        table.open(appDir(), QStringLiteral("py.dbf"));
+        table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(QStringLiteral("opis"), longMemo); });
+        table.writeRow(DbfTable::RowChange::Append, [&] {
+            table.setText(QStringLiteral("nazwa"), QStringLiteral("trzeci"));
+            table.setText(QStringLiteral("opis"), QStringLiteral("nowa notatka"));
+        });
+        // A value holding the dBase III end mark cannot be stored whole: refused, not cut.
+        EXPECT_THROW(table.writeRow(DbfTable::RowChange::Edit,
+                                    [&] {
+                                        table.setBlob(QStringLiteral("opis"), QByteArray("a\x1A"
+                                                                                         "b",
+                                                                                         3));
+                                    }),
+                     AppError);
+        table.close();
+        table.open(appDir(), QStringLiteral("py.dbf"));
+        EXPECT_EQ(table.text(QStringLiteral("opis")), longMemo);
+        table.last();
+        EXPECT_EQ(table.text(QStringLiteral("opis")), QStringLiteral("nowa notatka"));
+    }
+    EXPECT_FALSE(fileBytes(path(QStringLiteral("py.dbt"))).contains(QByteArray("\xFF\xFF\x08\x00", 4)));
+
+    const QString read = QStringLiteral(R"PY(
+import sys, json, dbf, dbfread
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_ONLY)
+viaDbf = [[r.nazwa.strip(), r.opis] for r in t]
+t.close()
+viaDbfread = [[r['NAZWA'], r['OPIS']] for r in dbfread.DBF(sys.argv[1], encoding='utf-8')]
+print(json.dumps({'dbf': viaDbf, 'dbfread': viaDbfread}))
+)PY");
+    const QJsonObject out =
+        QJsonDocument::fromJson(runPython(read, {path(QStringLiteral("py.dbf"))}).toUtf8()).object();
+    const QJsonArray expected = {QJsonArray{QStringLiteral("pierwszy"), longMemo},
+                                 QJsonArray{QStringLiteral("drugi"), QStringLiteral("druga notatka")},
+                                 QJsonArray{QStringLiteral("trzeci"), QStringLiteral("nowa notatka")}};
+    EXPECT_EQ(out.value("dbf").toArray(), expected);
+    EXPECT_EQ(out.value("dbfread").toArray(), expected);
 }

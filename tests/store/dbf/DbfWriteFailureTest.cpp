@@ -2,6 +2,10 @@
 #include "store/AppError.h"
 #include "support/FileSizeLimit.h"
 
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 class DbfWriteFailureTest : public DbfTestTable
@@ -32,6 +36,71 @@ TEST_F(DbfWriteFailureTest, FailedPostIsNotWrittenByTheNextOne)
     DbfTable reread;
     reread.open(appDir(), QStringLiteral("t.dbf"));
     EXPECT_EQ(visibleNames(reread), (QStringList{"A", "C"}));
+}
+
+// A new row that the disk takes only in part is cut off again: the file ends after the counted
+// rows with its end mark, exactly as before, and the table goes on taking rows.
+TEST_F(DbfWriteFailureTest, AFailedAppendLeavesTheFileAsItWas)
+{
+    makeTable({QStringLiteral("A"), QStringLiteral("B")});
+    const QByteArray before = fileBytes(tablePath());
+    ASSERT_EQ(before.back(), '\x1A');
+
+    DbfTable table;
+    table.open(appDir(), QStringLiteral("t.dbf"));
+    for (const qint64 room : {0, 5}) {
+        SCOPED_TRACE(room);
+        table.append();
+        table.setText(QStringLiteral("_naz"), QStringLiteral("NOWY"));
+        try {
+            const FileSizeLimit fullDisk(before.size() + room);
+            table.post();
+            ADD_FAILURE() << "the post reported success";
+        } catch (const AppError& e) {
+            // The system's reason in Polish, never its English text.
+            EXPECT_FALSE(e.message().contains(QString::fromLocal8Bit(strerror(EFBIG))))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("plik jest za duży")))
+                << e.message().toStdString();
+        }
+        table.cancel();
+        EXPECT_EQ(fileBytes(tablePath()), before);
+    }
+
+    table.append();
+    table.setText(QStringLiteral("_naz"), QStringLiteral("C"));
+    table.post();
+    DbfTable reread;
+    reread.open(appDir(), QStringLiteral("t.dbf"));
+    EXPECT_EQ(visibleNames(reread), (QStringList{"A", "B", "C"}));
+    const int recordLength = qFromLittleEndian<quint16>(before.constData() + 10);
+    EXPECT_EQ(fileBytes(tablePath()).size(), before.size() + recordLength);
+}
+
+// A "next free block" past the memo file's end is damage: the memo write is refused with the
+// damaged-file message and neither file changes (trusted, it grew the file by the gap).
+TEST_F(DbfWriteFailureTest, ADamagedMemoHeaderRefusesTheWriteAndChangesNothing)
+{
+    makeTable({QStringLiteral("A")});
+    QByteArray memo = fileBytes(path(QStringLiteral("t.dbt")));
+    qToLittleEndian<quint32>(0x7FFFFFF0u, memo.data());
+    writeBytes(path(QStringLiteral("t.dbt")), memo);
+    const QByteArray table0 = fileBytes(tablePath());
+
+    DbfTable table;
+    table.open(appDir(), QStringLiteral("t.dbf"));
+    try {
+        table.writeRow(DbfTable::RowChange::Edit,
+                       [&] { table.setText(QStringLiteral("_opis"), QStringLiteral("notatka")); });
+        ADD_FAILURE() << "the memo was written";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Plik ") + path(QStringLiteral("t.dbt")) +
+                                           QStringLiteral(" jest uszkodzony")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path(QStringLiteral("t.dbt"))), memo);
+    EXPECT_EQ(fileBytes(tablePath()), table0);
+    EXPECT_EQ(table.text(QStringLiteral("_opis")), QString());
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "common/WrappedTabBar.h"
+
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+namespace {
+constexpr int textFlags = Qt::AlignCenter | Qt::TextWordWrap;
+constexpr int horizontalPadding = 10;
+constexpr int verticalPadding = 4;
+} // namespace
+
+WrappedTabBar::WrappedTabBar(int maxTextWidth, QWidget* parent)
+    : QTabBar(parent), m_maxTextWidth(maxTextWidth)
+{
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setExpanding(false);
+}
+
+QRect WrappedTabBar::textRect(int index) const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, m_maxTextWidth, 10000), textFlags, tabText(index));
+}
+
+QSize WrappedTabBar::tabSizeHint(int index) const
+{
+    // Every tab is as high as the tallest caption, so the row stays even.
+    int lines = 1;
+    for (int i = 0; i < count(); ++i)
+        lines = qMax(lines, textRect(i).height() / qMax(1, fontMetrics().lineSpacing()));
+    const int height = lines * fontMetrics().lineSpacing() + 2 * verticalPadding;
+    return {textRect(index).width() + 2 * horizontalPadding, height};
+}
+
+void WrappedTabBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    auto paintTab = [&](int i) {
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        const QString text = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        painter.setPen(option.palette.color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled,
+                                            QPalette::WindowText));
+        painter.drawText(
+            option.rect.adjusted(horizontalPadding / 2, verticalPadding / 2, -horizontalPadding / 2, 0),
+            textFlags, text);
+    };
+    // The current tab is drawn last: its shape overlaps its neighbours.
+    for (int i = 0; i < count(); ++i)
+        if (i != currentIndex() && isTabVisible(i))
+            paintTab(i);
+    if (currentIndex() >= 0)
+        paintTab(currentIndex());
+}
