@@ -13,8 +13,13 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/InvoiceEditor.h"
+#include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/OrdersWindow.h"
+#include "commerce/QuoteRequestsWindow.h"
+#include "commerce/SendStatusWindow.h"
 #include "common/AboutBox.h"
 #include "common/CopyProgressWindow.h"
 #include "common/DateDialog.h"
@@ -26,6 +31,8 @@
 #include "installation/DcInsulationPointDialog.h"
 #include "installation/EarthingPointDialog.h"
 #include "installation/InsulationPointDialog.h"
+#include "installation/ProtocolPointDialogs.h"
+#include "installation/ProtocolPrintout.h"
 #include "installation/PvInverterDialog.h"
 #include "installation/RcdPointDialog.h"
 #include "installation/ShockProtectionPointDialog.h"
@@ -66,6 +73,8 @@ void Windows::createAll()
     create(materialEditor, parent);
     create(quantityDialog, parent);
     create(jobRegister, parent);
+    create(invoiceRegister, parent);
+    create(invoiceEditor, parent);
     create(services, parent);
     create(clients, parent);
     create(clientDialog, parent);
@@ -75,7 +84,9 @@ void Windows::createAll()
     create(lineDialog, parent);
     create(settings, parent);
     create(about, parent);
+    create(orders, parent);
     create(houseProtocolEditor, parent);
+    create(quoteRequests, parent);
     create(protocolRegister, parent);
     create(insulationPointDialog, parent);
     create(shockProtectionPointDialog, parent);
@@ -86,6 +97,7 @@ void Windows::createAll()
     create(dateDialog, parent);
     create(correctionFactorHelp, parent);
     create(memoDialog, parent);
+    create(sendStatus, parent);
     create(instrumentChooser, parent);
     create(pvProtocolEditor, parent);
     create(pvInverterDialog, parent);
@@ -114,16 +126,40 @@ void Windows::wire()
         shockProtectionPointDialog->setRangeDialog(zsRangeDialog);
     if (earthingPointDialog)
         earthingPointDialog->setCorrectionFactorHelp(correctionFactorHelp);
+    pointDialogs = std::make_unique<ProtocolPointDialogs>(ProtocolPointDialogs::Dialogs{
+        insulationPointDialog, shockProtectionPointDialog, rcdPointDialog, earthingPointDialog,
+        pvInverterDialog, dcInsulationPointDialog, dcFireSwitchDialog});
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor) {
+            editor->setPointEditor(pointDialogs.get());
+            ProtocolPrintout::attach(editor);
+        }
     if (services)
         services->setServiceDialog(serviceDialog);
     if (lineDialog)
         lineDialog->setServicesPicker(services);
+    if (invoiceRegister)
+        invoiceRegister->setInvoiceEditor(invoiceEditor);
+    if (invoiceEditor) {
+        invoiceEditor->setLineDialog(lineDialog);
+        invoiceEditor->setClientsPicker(clients);
+        invoiceEditor->setMemoDialog(memoDialog);
+        invoiceEditor->setSendStatusWindow(sendStatus);
+    }
     if (clients)
         clients->setClientDialog(clientDialog);
     if (wholesalers)
         wholesalers->setWholesalerDialog(wholesalerDialog);
     if (settings)
         settings->setNameDialog(nameDialog);
+    for (WholesalerDocumentWindow* documents : {static_cast<WholesalerDocumentWindow*>(orders),
+                                                static_cast<WholesalerDocumentWindow*>(quoteRequests)})
+        if (documents) {
+            documents->setWholesalersPicker(wholesalers);
+            documents->setWarehousePicker(warehouse);
+            documents->setQuantityDialog(quantityDialog);
+        }
     if (protocolRegister)
         protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
     for (ProtocolEditor* editor :
@@ -134,6 +170,7 @@ void Windows::wire()
         main->setWarehouse(warehouse);
         main->setClients(clients);
         main->setJobRegister(jobRegister);
+        main->setInvoiceRegister(invoiceRegister);
         main->setNameDialog(nameDialog);
         main->setQuantityDialog(quantityDialog);
         main->setDateDialog(dateDialog);
@@ -142,6 +179,8 @@ void Windows::wire()
         main->setNotes(notes);
         main->setAbout(about);
         main->setSettings(settings);
+        main->setOrders(orders);
+        main->setQuoteRequests(quoteRequests);
         main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 class MainWindow;
 class NameDialog;
 class WarehouseWindow;
 class MaterialEditor;
 class QuantityDialog;
 class JobRegisterWindow;
+class InvoiceRegisterWindow;
+class InvoiceEditor;
 class ServicesWindow;
 class ClientsWindow;
 class ClientDialog;
@@ -19,6 +23,9 @@ class CopyProgressWindow;
 class DateDialog;
 class NotesWindow;
 class MemoDialog;
+class OrdersWindow;
+class QuoteRequestsWindow;
+class SendStatusWindow;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
 class InstrumentChooser;
@@ -32,6 +39,7 @@ class CorrectionFactorHelp;
 class PvInverterDialog;
 class DcInsulationPointDialog;
 class DcFireSwitchDialog;
+class ProtocolPointDialogs;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -54,6 +62,8 @@ public:
     MaterialEditor* materialEditor = nullptr;
     QuantityDialog* quantityDialog = nullptr;
     JobRegisterWindow* jobRegister = nullptr;
+    InvoiceRegisterWindow* invoiceRegister = nullptr;
+    InvoiceEditor* invoiceEditor = nullptr;
     ServicesWindow* services = nullptr;
     ClientsWindow* clients = nullptr;
     ClientDialog* clientDialog = nullptr;
@@ -63,10 +73,13 @@ public:
     LineDialog* lineDialog = nullptr;
     SettingsWindow* settings = nullptr;
     AboutBox* about = nullptr;
+    OrdersWindow* orders = nullptr;
+    QuoteRequestsWindow* quoteRequests = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     CorrectionFactorHelp* correctionFactorHelp = nullptr;
     MemoDialog* memoDialog = nullptr;
+    SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;
     ProtocolRegisterWindow* protocolRegister = nullptr;
     InsulationPointDialog* insulationPointDialog = nullptr;
@@ -80,6 +93,9 @@ public:
     DcInsulationPointDialog* dcInsulationPointDialog = nullptr;
     DcFireSwitchDialog* dcFireSwitchDialog = nullptr;
     NotesWindow* notes = nullptr;
+
+    // "Dodaj nowy" and "Edycja" of every protocol sheet.
+    std::unique_ptr<ProtocolPointDialogs> pointDialogs;
 
 private:
     void wire();

@@ -26,7 +26,17 @@ LineInputDialog::LineInputDialog(const QString& caption, const QString& label, Q
     m_cancelButton = buttons.cancel;
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    new OkRule(m_okButton, [this] { return !m_input->text().isEmpty(); }, {m_input});
+    m_okRule = new OkRule(m_okButton, [this] { return inputAcceptable(); }, {m_input});
+}
+
+bool LineInputDialog::inputAcceptable() const
+{
+    return !m_input->text().isEmpty();
+}
+
+void LineInputDialog::reevaluateOk()
+{
+    m_okRule->reevaluate();
 }
 
 QString LineInputDialog::text() const

@@ -23,8 +23,12 @@ public:
 protected:
     LineInputDialog(const QString& caption, const QString& label, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    // The OK rule: the base asks for a text that is not empty.
+    virtual bool inputAcceptable() const;
+    void reevaluateOk();
 
 private:
+    class OkRule* m_okRule = nullptr;
     QLineEdit* m_input = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;

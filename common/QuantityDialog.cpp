@@ -1,6 +1,7 @@
 #include "common/QuantityDialog.h"
 
 #include "common/InputRules.h"
+#include "common/Money.h"
 
 #include <QLineEdit>
 
@@ -10,4 +11,25 @@ QuantityDialog::QuantityDialog(QWidget* parent)
     quantityField()->setObjectName(QStringLiteral("quantityField"));
     quantityField()->setAlignment(Qt::AlignRight);
     InputRules::DecimalKeyFilter(quantityField());
+}
+
+bool QuantityDialog::askNumber(const QString& preset, QString* quantity)
+{
+    m_numberRequired = true;
+    setText(preset);
+    reevaluateOk();
+    const bool accepted = exec() == QDialog::Accepted;
+    m_numberRequired = false;
+    reevaluateOk();
+    if (accepted && quantity)
+        *quantity = text();
+    return accepted;
+}
+
+bool QuantityDialog::inputAcceptable() const
+{
+    if (!LineInputDialog::inputAcceptable())
+        return false;
+    FixedMoney ignored;
+    return !m_numberRequired || TryParseMoney(text(), &ignored);
 }

@@ -12,6 +12,10 @@
 //     quantityDialog->setText("0");
 //     if (quantityDialog->exec() == QDialog::Accepted)
 //         quantity = quantityDialog->text();
+//
+// A caller that stores the text as typed (document lines) asks for a number instead: "OK" is
+// then enabled only while the field holds one, so "," or "1,2,3" cannot be confirmed:
+//     if (quantityDialog->askNumber(QString(), &quantity)) ...
 class QuantityDialog : public LineInputDialog
 {
     Q_OBJECT
@@ -19,4 +23,15 @@ public:
     explicit QuantityDialog(QWidget* parent = nullptr);
 
     QLineEdit* quantityField() const { return input(); }
+
+    // Sets the text, shows the dialog with the number rule and returns true on OK with the
+    // text in `quantity`. The rule ends with the showing; other callers keep the plain one.
+    bool askNumber(const QString& preset, QString* quantity);
+    bool numberRequired() const { return m_numberRequired; }
+
+protected:
+    bool inputAcceptable() const override;
+
+private:
+    bool m_numberRequired = false;
 };

@@ -41,6 +41,20 @@ void copyRows(DbfTable& from, DbfTable& to, const FieldList& layout)
     }
 }
 
+// A character column of the layout that the table holds narrower.
+bool hasNarrowerColumn(const DbfTable& table, const FieldList& layout)
+{
+    for (const FieldDef& field : layout) {
+        const int index = table.fieldIndex(field.name);
+        if (index < 0 || field.kind != FieldDef::Kind::Text)
+            continue;
+        const FieldDef& stored = table.fields().at(index);
+        if (stored.kind == FieldDef::Kind::Text && stored.width < field.width)
+            return true;
+    }
+    return false;
+}
+
 // Renames done so far, undone in reverse order when a later step fails.
 class RenameLog
 {
@@ -68,7 +82,7 @@ private:
 
 void SchemaUpgrade(DbfTable& table, int columnCount, const QString& tempFileName, const FieldList& layout)
 {
-    if (table.fieldCount() >= columnCount)
+    if (table.fieldCount() >= columnCount && !hasNarrowerColumn(table, layout))
         return;
     const QString folder = table.folder();
     const QString fileName = table.fileName();

@@ -1,6 +1,7 @@
 #include "common/mail/DocumentMailHtml.h"
 
 #include "common/mail/PublicIp.h"
+#include "store/DbfTable.h"
 
 QString htmlEscape(const QString& text)
 {
@@ -109,4 +110,21 @@ QString BuildDocumentMailHtml(const QStringList& contentLines, const MailSetting
     lines += QStringLiteral("</body>");
     lines += QStringLiteral("</html>");
     return lines.join(QLatin1Char('\n'));
+}
+
+QStringList MailTableRows(const DbfTable& table, const QList<MailTableCell>& cells)
+{
+    QList<int> columns;
+    for (const MailTableCell& cell : cells)
+        columns.append(table.fieldIndex(cell.column));
+    QStringList lines;
+    for (DbfTable::Bookmark row : table.visibleRecords()) {
+        lines += QStringLiteral("<tr>");
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QString value = columns[i] >= 0 ? table.textAt(row, columns[i]) : QString();
+            lines += cells[i].open + htmlEscape(value) + QStringLiteral("</td>");
+        }
+        lines += QStringLiteral("</tr>");
+    }
+    return lines;
 }

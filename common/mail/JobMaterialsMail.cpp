@@ -85,30 +85,15 @@ QStringList JobMaterialsMailContent(const QString& jobName, DbfTable& materials,
         QStringLiteral("<tbody>"),
     };
 
-    struct Cell
-    {
-        const char* column;
-        QString open;
-    };
-    const QString left = QStringLiteral("<td>");
-    const QString centre = QStringLiteral(R"(<td align="center">)");
-    const QString right = QStringLiteral(R"(<td align="right">)");
-    const Cell cells[] = {{"_nr_kat", left},   {"_naz_tow", left},    {"_jm", centre},
-                          {"_ilosc", right},   {"_cena_nett", right}, {"_wart_nett", right},
-                          {"_st_vat", centre}, {"_wart_brut", right}};
-    QList<int> columns;
-    for (const Cell& cell : cells)
-        columns.append(materials.fieldIndex(QLatin1String(cell.column)));
-
     // The rows the list shows, read without moving its cursor.
-    for (DbfTable::Bookmark row : materials.visibleRecords()) {
-        lines += QStringLiteral("<tr>");
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QString value = columns[i] >= 0 ? materials.textAt(row, columns[i]) : QString();
-            lines += cells[i].open + htmlEscape(value) + QStringLiteral("</td>");
-        }
-        lines += QStringLiteral("</tr>");
-    }
+    lines += MailTableRows(materials, {{QStringLiteral("_nr_kat"), mailCellLeft},
+                                       {QStringLiteral("_naz_tow"), mailCellLeft},
+                                       {QStringLiteral("_jm"), mailCellCentre},
+                                       {QStringLiteral("_ilosc"), mailCellRight},
+                                       {QStringLiteral("_cena_nett"), mailCellRight},
+                                       {QStringLiteral("_wart_nett"), mailCellRight},
+                                       {QStringLiteral("_st_vat"), mailCellCentre},
+                                       {QStringLiteral("_wart_brut"), mailCellRight}});
 
     lines += {
         QStringLiteral("<!-- and so on... --> "),

@@ -1,4 +1,4 @@
-#include "MailTestPeers.h"
+#include "support/MailTestPeers.h"
 #include "common/mail/BuiltInMailAccount.h"
 #include "common/mail/DocumentMail.h"
 #include "store/AppError.h"

@@ -1,4 +1,4 @@
-#include "MailTestPeers.h"
+#include "support/MailTestPeers.h"
 #include "common/mail/JobMaterialsMail.h"
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"

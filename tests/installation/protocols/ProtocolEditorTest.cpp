@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -239,6 +240,12 @@ TEST_F(ProtocolEditorTest, EveryControlLiesInsideTheWindow)
         QTest::qWait(50);
         EXPECT_LE(e->frameGeometry().width(), 1366);
         EXPECT_LE(e->frameGeometry().height(), 768 - 40); // a task bar below
+        // Every tab of the page control shows whole, with no scroll arrows.
+        QTabBar* tabs = e->pages()->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QRect r(tabs->mapTo(e, tabs->tabRect(tab).topLeft()), tabs->tabRect(tab).size());
+            EXPECT_TRUE(e->rect().contains(r)) << tabs->tabText(tab).toStdString();
+        }
         for (int tab = 0; tab < e->pages()->count(); ++tab) {
             e->pages()->setCurrentIndex(tab);
             QTest::qWait(20);
@@ -261,5 +268,13 @@ TEST_F(ProtocolEditorTest, EveryControlLiesInsideTheWindow)
                 e->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, e->objectName()).arg(tab));
         }
         e->hide();
+    }
+    if (!shots.isEmpty()) {
+        chooser->prepare();
+        chooser->show();
+        reg->show();
+        QTest::qWait(50);
+        chooser->grab().save(shots + QStringLiteral("/instrumentChooser.png"));
+        reg->grab().save(shots + QStringLiteral("/protocolRegister.png"));
     }
 }

@@ -1,4 +1,4 @@
-#include "MailTestPeers.h"
+#include "support/MailTestPeers.h"
 
 #include "support/AppFolderFixture.h"
 

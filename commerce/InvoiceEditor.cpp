@@ -1,0 +1,761 @@
+#include "commerce/InvoiceEditor.h"
+
+#include "commerce/LineDialog.h"
+#include "commerce/MemoDialog.h"
+#include "commerce/SendStatusWindow.h"
+#include "common/DialogButtons.h"
+#include "common/ErrorBox.h"
+#include "common/InputRules.h"
+#include "common/OkRule.h"
+#include "common/Prompts.h"
+#include "common/TableModel.h"
+#include "common/mail/DocumentMailHtml.h"
+#include "store/AppDir.h"
+#include "store/AppError.h"
+#include "store/PolishFormat.h"
+#include "store/ProgramSettings.h"
+#include "store/SchemaUpgrade.h"
+#include "store/TableLayouts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString zeroAmount = QStringLiteral("0,00");
+const QString sentWord = QStringLiteral("Wysłana");
+const MailStatusWords invoiceStatusWords{QStringLiteral("Wysyłanie faktury..."), sentWord,
+                                         QStringLiteral("Nie wysłana")};
+const QString mailPdfName = QStringLiteral("faktura.pdf");
+const QString vatSummaryLeftover = QStringLiteral("datafile/faktury_in.dbf");
+
+QDateEdit* dateInput(QWidget* parent, const char* objectName)
+{
+    auto* input = new QDateEdit(QDate::currentDate(), parent);
+    input->setObjectName(QLatin1String(objectName));
+    input->setDisplayFormat(QLatin1String(PolishFormat::shortDatePattern));
+    input->setCalendarPopup(true);
+    return input;
+}
+
+void setDateText(QDateEdit* input, const QString& text)
+{
+    const QDate date = PolishFormat::parseDate(text);
+    if (date.isValid())
+        input->setDate(date);
+}
+
+QString dateText(const QDateEdit* input)
+{
+    return PolishFormat::formatDate(input->date());
+}
+
+void chooseByText(QComboBox* chooser, const QString& text)
+{
+    const int item = chooser->findText(text);
+    if (item >= 0)
+        chooser->setCurrentIndex(item);
+}
+
+} // namespace
+
+InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("invoiceEditor"));
+    setWindowTitle(QStringLiteral("Nowa faktura"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_lines = new DbfTable(this);
+
+    const auto lineEdit = [this](const char* objectName, bool capitals = true) {
+        auto* input = new QLineEdit(this);
+        input->setObjectName(QLatin1String(objectName));
+        if (capitals)
+            InputRules::capitals(input);
+        return input;
+    };
+
+    // "Faktura"
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("kindChooser"));
+    for (int i = 0; i < InvoiceKind::count; ++i)
+        m_kind->addItem(InvoiceKind::fromItem(i).itemText());
+    m_number = lineEdit("numberInput");
+    m_number->setEnabled(false);
+    m_place = lineEdit("placeInput");
+    m_saleDate = dateInput(this, "saleDateInput");
+    m_issueDate = dateInput(this, "issueDateInput");
+    auto* invoiceBox = new QGroupBox(QStringLiteral("Faktura"), this);
+    auto* invoiceForm = new QFormLayout(invoiceBox);
+    invoiceForm->addRow(QStringLiteral("Rodzaj faktury"), m_kind);
+    invoiceForm->addRow(QStringLiteral("Numer faktury"), m_number);
+    invoiceForm->addRow(QStringLiteral("Miejsce wystawienia"), m_place);
+    invoiceForm->addRow(QStringLiteral("Data sprzedaży"), m_saleDate);
+    invoiceForm->addRow(QStringLiteral("Data wystawienia"), m_issueDate);
+
+    // "Odbiorca/Płatność"
+    m_buyerName = lineEdit("buyerNameInput");
+    m_pickClient = new QToolButton(this);
+    m_pickClient->setObjectName(QStringLiteral("pickClientButton"));
+    m_pickClient->setText(QStringLiteral("..."));
+    m_pickClient->setToolTip(QStringLiteral("Klienci"));
+    m_pickClient->setAccessibleName(QStringLiteral("Klienci"));
+    m_address = lineEdit("addressInput");
+    m_postcode = lineEdit("postcodeInput");
+    m_postTown = lineEdit("postTownInput");
+    m_taxNumber = lineEdit("taxNumberInput");
+    m_payment = new QComboBox(this);
+    m_payment->setObjectName(QStringLiteral("paymentChooser"));
+    m_payment->addItems({paymentCash, paymentTransfer});
+    m_term = lineEdit("termInput", false);
+    m_term->setText(QStringLiteral("0"));
+    m_term->setAlignment(Qt::AlignRight);
+    m_term->setMaximumWidth(60);
+    m_dueDate = dateInput(this, "dueDateInput");
+    m_bankName = lineEdit("bankNameInput");
+    m_bankName->setEnabled(false);
+    m_account = lineEdit("accountInput");
+    m_account->setEnabled(false);
+
+    auto* buyerBox = new QGroupBox(QStringLiteral("Odbiorca/Płatność"), this);
+    auto* buyerForm = new QFormLayout(buyerBox);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_buyerName, 1);
+    nameRow->addWidget(m_pickClient);
+    auto* nameLabel = new QLabel(QStringLiteral("Nazwa"), this);
+    nameLabel->setBuddy(m_buyerName);
+    buyerForm->addRow(nameLabel, nameRow);
+    buyerForm->addRow(QStringLiteral("Adres"), m_address);
+    buyerForm->addRow(QStringLiteral("Kod pocztowy"), m_postcode);
+    buyerForm->addRow(QStringLiteral("Poczta"), m_postTown);
+    buyerForm->addRow(QStringLiteral("NIP"), m_taxNumber);
+    buyerForm->addRow(QStringLiteral("Sposób płatności"), m_payment);
+    auto* termRow = new QHBoxLayout;
+    termRow->addWidget(m_term);
+    termRow->addWidget(new QLabel(QStringLiteral("dni"), this));
+    termRow->addWidget(m_dueDate, 1);
+    auto* termLabel = new QLabel(QStringLiteral("Termin płatności"), this);
+    termLabel->setBuddy(m_term);
+    buyerForm->addRow(termLabel, termRow);
+    buyerForm->addRow(QStringLiteral("Nazwa banku"), m_bankName);
+    buyerForm->addRow(QStringLiteral("Numer konta bankowego"), m_account);
+
+    // "Zawartość faktury"
+    auto* contentBox = new QGroupBox(QStringLiteral("Zawartość faktury"), this);
+    auto* contentLayout = new QVBoxLayout(contentBox);
+    auto* toolBar = new QToolBar(contentBox);
+    toolBar->setObjectName(QStringLiteral("invoiceToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto action = [&](const char* objectName, const QString& text, const QString& hint) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(objectName));
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        toolBar->addAction(a);
+        return a;
+    };
+    m_addAction =
+        action("addLineAction", QStringLiteral("Dodaj"), QStringLiteral("Dodaj do faktury nową usługę"));
+    m_deleteAction =
+        action("deleteLineAction", QStringLiteral("Usuń"), QStringLiteral("Usuń z faktury usługę"));
+    m_editAction =
+        action("editLineAction", QStringLiteral("Edytuj"), QStringLiteral("Edytuj usługę na fakturze"));
+    m_printAction = action("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj fakturę"));
+    m_sendAction =
+        action("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij fakturę do klienta"));
+    m_pdfAction =
+        action("pdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Utwórz fakturę w formacie PDF"));
+    auto* pdfMenu = new QMenu(this);
+    QAction* originalAction = pdfMenu->addAction(QStringLiteral("Oryginał"));
+    originalAction->setObjectName(QStringLiteral("originalPdfAction"));
+    QAction* copyAction = pdfMenu->addAction(QStringLiteral("Kopia"));
+    copyAction->setObjectName(QStringLiteral("copyPdfAction"));
+    m_pdfAction->setMenu(pdfMenu);
+    if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(m_pdfAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    contentLayout->addWidget(toolBar);
+
+    m_grid = new QTableView(contentBox);
+    m_grid->setObjectName(QStringLiteral("linesGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Zawartość faktury"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_model =
+        new TableModel(m_lines,
+                       {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi")},
+                        {QStringLiteral("_jm"), QStringLiteral("J.m.")},
+                        {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
+                        {QStringLiteral("_jm_netto"), QStringLiteral("Cena za j.m. (netto)"), right},
+                        {QStringLiteral("_jm_brutto"), QStringLiteral("Cena za j.m. (brutto)"), right},
+                        {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right},
+                        {QStringLiteral("_st_podat"), QStringLiteral("Stawka podatku %"), Qt::AlignCenter},
+                        {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right},
+                        {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right}},
+                       this);
+    m_model->attach(m_grid);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    contentLayout->addWidget(m_grid, 1);
+
+    auto* totalsBox = new QGroupBox(QStringLiteral("Razem"), contentBox);
+    auto* totalsLayout = new QGridLayout(totalsBox);
+    const auto totalLabel = [&](const char* objectName, int row, const QString& caption, bool bold) {
+        auto* label = new QLabel(zeroAmount, totalsBox);
+        label->setObjectName(QLatin1String(objectName));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont font = label->font();
+        font.setBold(bold);
+        label->setFont(font);
+        totalsLayout->addWidget(new QLabel(caption, totalsBox), row, 0);
+        totalsLayout->addWidget(label, row, 1);
+        return label;
+    };
+    m_netTotal = totalLabel("netTotalLabel", 0, QStringLiteral("Netto"), false);
+    m_vatTotal = totalLabel("vatTotalLabel", 1, QStringLiteral("VAT"), false);
+    m_grossTotal = totalLabel("grossTotalLabel", 2, QStringLiteral("Brutto"), true);
+    m_paymentStatus = new QComboBox(this);
+    m_paymentStatus->setObjectName(QStringLiteral("paymentStatusChooser"));
+    m_paymentStatus->addItems({statusUnpaid, statusPaid});
+    auto* statusLabel = new QLabel(QStringLiteral("Status płatności"), this);
+    statusLabel->setBuddy(m_paymentStatus);
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(statusLabel);
+    bottomRow->addWidget(m_paymentStatus);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(totalsBox);
+    contentLayout->addLayout(bottomRow);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(invoiceBox, 1);
+    top->addWidget(buyerBox, 2);
+    layout->addLayout(top);
+    layout->addWidget(contentBox, 1);
+    const DialogButtons buttons = addDialogButtons(this, layout);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+    resize(1142, 652);
+
+    // Rules and reactions.
+    InputRules::digits(m_term, QStringLiteral("0"), [this] { onTermChanged(); });
+    m_lines->setFilter([this](const DbfTable& table) {
+        return table.text(QStringLiteral("_no_fakt")) == m_lineFilterNumber;
+    });
+    connect(m_number, &QLineEdit::textChanged, this, [this] { applyNumberFilter(); });
+    m_okRule = new OkRule(m_okButton, [this] { return okAllowed(); },
+                          {m_number, m_place, m_buyerName, m_address, m_postcode, m_postTown});
+    m_okRule->watch(m_saleDate, &QDateEdit::dateChanged);
+    m_okRule->watch(m_lines, &DbfTable::rowsChanged);
+    connect(m_issueDate, &QDateEdit::dateChanged, this, [this] {
+        m_okRule->reevaluate();
+        if (m_dateCheckActive)
+            CheckPaymentDate();
+    });
+    connect(m_dueDate, &QDateEdit::dateChanged, this, [this] {
+        if (m_dateCheckActive)
+            CheckPaymentDate();
+    });
+    connect(m_kind, &QComboBox::activated, this,
+            [this] { ErrorBox::guarded(this, [this] { onKindChosen(); }); });
+    connect(m_payment, &QComboBox::activated, this, &InvoiceEditor::applyPaymentMethod);
+    connect(m_lines, &DbfTable::rowsChanged, this, &InvoiceEditor::updateLineActions);
+    connect(m_lines, &DbfTable::currentRowChanged, this, &InvoiceEditor::updateLineActions);
+
+    const auto guardedCommand = [this](QAction* a, void (InvoiceEditor::*command)()) {
+        connect(a, &QAction::triggered, this,
+                [this, command] { ErrorBox::guarded(this, [&] { (this->*command)(); }); });
+    };
+    guardedCommand(m_addAction, &InvoiceEditor::addLine);
+    guardedCommand(m_editAction, &InvoiceEditor::editLine);
+    guardedCommand(m_deleteAction, &InvoiceEditor::deleteLine);
+    guardedCommand(m_printAction, &InvoiceEditor::printInvoice);
+    guardedCommand(m_sendAction, &InvoiceEditor::sendInvoice);
+    connect(originalAction, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [&] { exportPdf(InvoiceKind::Printout::Original); }); });
+    connect(copyAction, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [&] { exportPdf(InvoiceKind::Printout::Copy); }); });
+    connect(m_pickClient, &QToolButton::clicked, this,
+            [this] { ErrorBox::guarded(this, [&] { pickClient(); }); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+        if (lineCount() > 0)
+            ErrorBox::guarded(this, [&] { editLine(); });
+    });
+
+    m_pdfDialog.setDefaultSuffix(QStringLiteral("pdf"));
+    buildReport();
+
+    ErrorBox::guarded(this, [this] {
+        m_lines->open(AppDir::file(QStringLiteral("datafile")), QStringLiteral("faktury_d.dbf"));
+        SchemaUpgrade(*m_lines, 12, QStringLiteral("convert_faktury_d_tmp.dbf"),
+                      TableLayouts::invoiceLines());
+    });
+    applyNumberFilter();
+    updateLineActions();
+}
+
+InvoiceEditor::~InvoiceEditor() = default;
+
+void InvoiceEditor::buildReport()
+{
+    m_report.setDataSet(QStringLiteral("invoiceLines"), *m_lines);
+    m_report.setVariables([this](const QString& name) {
+        return InvoiceVariable(name, m_kind->currentIndex(), header(), ProgramSettings::current().company);
+    });
+    m_report.setObjectHook([](ReportObject& object) {
+        InsertCompanyLogo(object, {QStringLiteral("Picture1"), QStringLiteral("Picture2")});
+    });
+}
+
+// --- the register's side ---
+
+void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const CompanyData& company)
+{
+    m_dateCheckActive = false;
+    m_newInvoiceMode = true;
+    m_numbers = numbers;
+    setWindowTitle(QStringLiteral("Nowa faktura"));
+    m_kind->setCurrentIndex(0);
+    m_kind->setEnabled(true);
+    m_place->setText(company.street);
+    for (QLineEdit* input : {m_buyerName, m_address, m_postcode, m_postTown, m_taxNumber})
+        input->clear();
+    m_payment->setCurrentIndex(0);
+    m_term->setText(QStringLiteral("0"));
+    m_bankName->setEnabled(false);
+    m_account->setEnabled(false);
+    m_bankName->setText(company.bankName);
+    m_account->setText(company.bankAccount);
+    resetTotals();
+    const QDate today = QDate::currentDate();
+    m_saleDate->setDate(today);
+    m_issueDate->setDate(today);
+    m_dueDate->setDate(today);
+    m_clientEmail.clear();
+    m_sendStatusText.clear();
+    m_paymentStatus->setCurrentIndex(0);
+    setNumber(numbers.number(InvoiceKind::fromItem(0)));
+    updateLineActions();
+}
+
+void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
+{
+    m_dateCheckActive = false;
+    m_newInvoiceMode = false;
+    setWindowTitle(QStringLiteral("Szczegóły faktury"));
+    const int kind = InvoiceKind::itemOfCode(header.type);
+    if (kind >= 0)
+        m_kind->setCurrentIndex(kind);
+    m_kind->setEnabled(false);
+    setNumber(header.number);
+    m_buyerName->setText(header.buyerName);
+    m_address->setText(header.address);
+    m_postcode->setText(header.postcode);
+    m_postTown->setText(header.postTown);
+    m_taxNumber->setText(header.taxNumber);
+    m_place->setText(header.place);
+    setDateText(m_saleDate, header.saleDate);
+    setDateText(m_issueDate, header.issueDate);
+    chooseByText(m_payment, header.payment);
+    setDateText(m_dueDate, header.dueDate);
+    m_term->setText(header.term);
+    m_bankName->setText(header.bankName);
+    m_account->setText(header.account);
+    m_bankName->setEnabled(false);
+    m_account->setEnabled(false);
+    chooseByText(m_paymentStatus, header.status);
+    m_clientEmail = header.email;
+    m_sendStatusText = header.sendStatus;
+    RecalcTotals();
+    updateLineActions();
+}
+
+void InvoiceEditor::setNumber(const QString& number)
+{
+    m_number->setText(number);
+    // The same text fires no change, but the filter must be in force all the same.
+    if (m_lineFilterNumber != number || !m_lines->isFiltered())
+        applyNumberFilter();
+}
+
+void InvoiceEditor::deleteShownLines()
+{
+    // An empty number shows no lines: never a reason to delete anything.
+    if (m_lineFilterNumber.isEmpty() || !m_lines->isOpen() || !m_lines->isFiltered())
+        return;
+    for (DbfTable::Bookmark row : m_lines->visibleRecords()) {
+        m_lines->gotoBookmark(row);
+        if (m_lines->currentRecord() == row)
+            m_lines->remove();
+    }
+}
+
+InvoiceHeader InvoiceEditor::header() const
+{
+    InvoiceHeader h;
+    h.type = InvoiceKind::fromItem(m_kind->currentIndex()).code();
+    h.number = m_number->text();
+    h.place = m_place->text();
+    h.saleDate = dateText(m_saleDate);
+    h.issueDate = dateText(m_issueDate);
+    h.taxNumber = m_taxNumber->text();
+    h.buyerName = m_buyerName->text();
+    h.address = m_address->text();
+    h.postcode = m_postcode->text();
+    h.postTown = m_postTown->text();
+    h.payment = m_payment->currentText();
+    h.term = m_term->text();
+    h.dueDate = dateText(m_dueDate);
+    h.bankName = m_bankName->text();
+    h.account = m_account->text();
+    h.net = m_netTotal->text();
+    h.vat = m_vatTotal->text();
+    h.gross = m_grossTotal->text();
+    h.status = m_paymentStatus->currentText();
+    h.sendStatus = m_sendStatusText;
+    h.email = m_clientEmail;
+    return h;
+}
+
+bool InvoiceEditor::RecalcTotals()
+{
+    if (m_kind->currentIndex() < 0 || !m_lines->isOpen())
+        return true;
+    try {
+        InvoiceTotals.addLines(*m_lines);
+    } catch (const AppError& error) {
+        ErrorBox::show(this, error.message());
+        return false;
+    }
+    m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
+    m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
+    m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
+    return true;
+}
+
+void InvoiceEditor::resetTotals()
+{
+    for (QLabel* label : {m_netTotal, m_vatTotal, m_grossTotal})
+        label->setText(zeroAmount);
+}
+
+int InvoiceEditor::lineCount() const
+{
+    return m_lines->isOpen() ? m_lines->recordCount() : 0;
+}
+
+// --- reactions ---
+
+void InvoiceEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    applyPaymentMethod();
+}
+
+void InvoiceEditor::applyNumberFilter()
+{
+    if (!m_lines->isOpen())
+        return;
+    m_lines->setFiltered(false);
+    m_lineFilterNumber = m_number->text();
+    // Exactly the invoice's own lines: an empty number shows none of another invoice's lines.
+    m_lines->setFiltered(true);
+    m_okRule->reevaluate();
+}
+
+void InvoiceEditor::updateLineActions()
+{
+    const bool lines = lineCount() > 0;
+    for (QAction* a : {m_deleteAction, m_editAction, m_printAction, m_sendAction, m_pdfAction})
+        a->setEnabled(lines);
+    m_addAction->setEnabled(m_lines->isOpen());
+    m_kind->setEnabled(!lines && m_newInvoiceMode);
+    m_okRule->reevaluate();
+}
+
+bool InvoiceEditor::okAllowed() const
+{
+    for (const QLineEdit* input : {m_number, m_place, m_buyerName, m_address, m_postcode, m_postTown})
+        if (input->text().isEmpty())
+            return false;
+    return !m_saleDate->text().isEmpty() && !m_issueDate->text().isEmpty() && lineCount() > 0;
+}
+
+void InvoiceEditor::applyPaymentMethod()
+{
+    const bool transfer = m_payment->currentIndex() == 1;
+    m_bankName->setEnabled(transfer);
+    m_account->setEnabled(transfer);
+}
+
+void InvoiceEditor::onKindChosen()
+{
+    const InvoiceKind kind = InvoiceKind::fromItem(m_kind->currentIndex());
+    if (!kind.isValid())
+        return;
+    setNumber(m_numbers.number(kind));
+    RecalcTotals();
+}
+
+void InvoiceEditor::onTermChanged()
+{
+    bool ok = false;
+    const qint64 days = m_term->text().toLongLong(&ok);
+    const QDate due = ok ? m_issueDate->date().addDays(days) : QDate();
+    if (!due.isValid() || days > 36500)
+        throw AppError(QStringLiteral("Nieprawidłowy termin płatności: %1 dni.").arg(m_term->text()));
+    m_dueDate->setDate(due);
+    if (m_dateCheckActive)
+        CheckPaymentDate();
+}
+
+void InvoiceEditor::CheckPaymentDate()
+{
+    const QDate issue = m_issueDate->date();
+    const QDate due = m_dueDate->date();
+    if (due >= issue) {
+        InputRules::setTextIfDifferent(m_term, QString::number(issue.daysTo(due)));
+        return;
+    }
+    Prompts::warn(
+        this, QStringLiteral("Termin płatności nie może być wcześniejszy niż data wystawienia dokumentu"));
+    m_dueDate->setDate(issue);
+}
+
+// --- lines ---
+
+void InvoiceEditor::fillLineDialog(const QString& caption)
+{
+    if (!m_lineDialog)
+        throw AppError(QStringLiteral("Okno pozycji faktury nie jest dostępne."));
+    m_lineDialog->setWindowTitle(caption);
+    m_lineDialog->setLineDialogCaller(LineDialog::invoiceEditorCaller);
+}
+
+// The columns the line dialog gives; the kind and the number are the caller's.
+void InvoiceEditor::writeLineColumns(const LineValues& line)
+{
+    m_lines->setText(QStringLiteral("_naz_tow"), line.name);
+    m_lines->setText(QStringLiteral("_jm"), line.unit);
+    m_lines->setText(QStringLiteral("_ilosc"), line.quantity);
+    m_lines->setText(QStringLiteral("_jm_netto"), line.unitNetPrice);
+    m_lines->setText(QStringLiteral("_jm_brutto"), line.unitGrossPrice);
+    m_lines->setText(QStringLiteral("_wart_nett"), line.netValue);
+    m_lines->setText(QStringLiteral("_st_podat"), line.vatRate);
+    m_lines->setText(QStringLiteral("_wart_pod"), line.vat);
+    m_lines->setText(QStringLiteral("_wart_brut"), line.grossValue);
+}
+
+void InvoiceEditor::addLine()
+{
+    if (!m_lines->isOpen())
+        return;
+    fillLineDialog(QStringLiteral("Dodaj usługę do faktury"));
+    if (m_kind->currentIndex() >= 0)
+        m_lineDialog->setLine(LineValues::newLine());
+    if (m_lineDialog->exec() != QDialog::Accepted)
+        return;
+    const LineValues line = m_lineDialog->line();
+    const QString type = InvoiceKind::fromItem(m_kind->currentIndex()).code();
+    const QString number = m_number->text();
+    m_lines->writeRow(DbfTable::RowChange::Append, [&] {
+        m_lines->setText(QStringLiteral("_type"), type);
+        m_lines->setText(QStringLiteral("_no_fakt"), number);
+        writeLineColumns(line);
+    });
+    RecalcTotals();
+}
+
+void InvoiceEditor::editLine()
+{
+    if (lineCount() == 0)
+        return;
+    const DbfTable::Bookmark row = m_lines->currentRecord();
+    fillLineDialog(QStringLiteral("Edytuj usługę na fakturze"));
+    if (m_kind->currentIndex() >= 0) {
+        LineValues stored;
+        stored.name = m_lines->text(QStringLiteral("_naz_tow"));
+        stored.unit = m_lines->text(QStringLiteral("_jm"));
+        stored.quantity = m_lines->text(QStringLiteral("_ilosc"));
+        stored.unitNetPrice = m_lines->text(QStringLiteral("_jm_netto"));
+        stored.unitGrossPrice = zeroAmount;
+        stored.netValue = m_lines->text(QStringLiteral("_wart_nett"));
+        stored.vatRate = m_lines->text(QStringLiteral("_st_podat"));
+        stored.grossValue = m_lines->text(QStringLiteral("_wart_brut"));
+        m_lineDialog->setLine(stored);
+    }
+    if (m_lineDialog->exec() != QDialog::Accepted)
+        return;
+    const LineValues line = m_lineDialog->line();
+    // The line the edit started on, wherever the cursor went meanwhile.
+    m_lines->gotoBookmark(row);
+    if (m_lines->currentRecord() != row)
+        throw AppError(QStringLiteral("Pozycja faktury nie jest już dostępna; zmiany nie zostały zapisane."));
+    m_lines->writeRow(DbfTable::RowChange::Edit, [&] { writeLineColumns(line); });
+    RecalcTotals();
+}
+
+void InvoiceEditor::deleteLine()
+{
+    if (lineCount() == 0)
+        return;
+    const DbfTable::Bookmark row = m_lines->currentRecord();
+    const QString name = m_lines->text(QStringLiteral("_naz_tow"));
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć z faktury pozycję „%1”?").arg(name)))
+        return;
+    m_lines->gotoBookmark(row);
+    if (m_lines->currentRecord() != row)
+        return;
+    m_lines->remove();
+    RecalcTotals();
+}
+
+void InvoiceEditor::pickClient()
+{
+    if (!m_clients)
+        return;
+    m_clients->setWindowTitle(QStringLiteral("Klienci"));
+    if (m_clients->exec() != QDialog::Accepted)
+        return;
+    m_taxNumber->setText(m_clients->currentValue(QStringLiteral("_nip")));
+    m_buyerName->setText(m_clients->currentValue(QStringLiteral("_naz_klien")));
+    m_address->setText(m_clients->currentValue(QStringLiteral("_adres")));
+    m_postcode->setText(m_clients->currentValue(QStringLiteral("_kod")));
+    m_postTown->setText(m_clients->currentValue(QStringLiteral("_poczta")));
+    m_clientEmail = m_clients->currentValue(QStringLiteral("_email"));
+}
+
+// --- printouts ---
+
+void InvoiceEditor::runReport(InvoiceKind::Printout printout,
+                              const std::function<void(const QString& templatePath)>& output)
+{
+    const InvoiceKind kind = InvoiceKind::fromItem(m_kind->currentIndex());
+    if (!kind.isValid())
+        return;
+    auto summary = std::make_shared<MemoryReportDataSet>(QStringList{
+        QStringLiteral("_wn"), QStringLiteral("_sp"), QStringLiteral("_wp"), QStringLiteral("_wb")});
+    if (kind.isVat()) {
+        // A summary table left by the program this one replaces is of no use: the summary is
+        // built in memory.
+        QFile::remove(AppDir::file(vatSummaryLeftover));
+        InvoiceTotals.addLines(*m_lines); // a line that cannot be summed ends the action
+        m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
+        m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
+        m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
+        for (const VatSummaryRow& row : InvoiceTotals.summaryRows())
+            summary->addRow({row.net, row.rate, row.vat, row.gross});
+    }
+    m_report.setDataSet(QStringLiteral("vatSummary"), summary);
+    output(kind.templatePath(printout));
+}
+
+void InvoiceEditor::printInvoice()
+{
+    const QString title = InvoiceKind::fromItem(m_kind->currentIndex()).previewTitle();
+    runReport(InvoiceKind::Printout::Preview,
+              [&](const QString& templatePath) { PreviewReport(this, m_report, templatePath, title); });
+}
+
+void InvoiceEditor::writeInvoicePdf(InvoiceKind::Printout printout, const QString& path)
+{
+    runReport(printout, [&](const QString& templatePath) { WriteReportPdf(m_report, templatePath, path); });
+}
+
+void InvoiceEditor::exportPdf(InvoiceKind::Printout printout)
+{
+    const InvoiceKind kind = InvoiceKind::fromItem(m_kind->currentIndex());
+    if (!kind.isValid())
+        return;
+    m_pdfDialog.setFileName(kind.proposedPdfName(m_buyerName->text()));
+    const QString path = m_pdfDialog.choose(this);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).isDir())
+        throw AppError(QStringLiteral("Nie można zapisać pliku „%1”: to jest folder.").arg(path));
+    writeInvoicePdf(printout, path);
+}
+
+// --- e-mail ---
+
+void InvoiceEditor::sendInvoice()
+{
+    const bool resend = m_sendStatusText == sentWord;
+    if (resend &&
+        !Prompts::ask(this, QStringLiteral("Faktura została już wysłana na adres ") + m_clientEmail +
+                                QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + m_clientEmail +
+                                QStringLiteral("?")))
+        return;
+    if (!m_memoDialog)
+        throw AppError(QStringLiteral("Okno treści wiadomości nie jest dostępne."));
+    m_memoDialog->setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
+    m_memoDialog->setText(QStringLiteral("W załączniku przesyłam fakturę. Pozdrawiam."));
+    if (m_memoDialog->exec() != QDialog::Accepted)
+        return;
+    const QString memo = m_memoDialog->text();
+
+    const QString pdfPath = AppDir::file(mailPdfName);
+    writeInvoicePdf(InvoiceKind::Printout::Original, pdfPath);
+    if (!m_clientEmail.contains(QLatin1Char('@'))) {
+        Prompts::warn(this, QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));
+        return;
+    }
+    if (!QFileInfo::exists(pdfPath)) {
+        Prompts::warn(this, QStringLiteral("Brak pliku \"Faktura.pdf\" do wysłania"));
+        return;
+    }
+    if (!resend && !Prompts::ask(this, QStringLiteral("Czy chcesz wysłać fakturę na aders: ") +
+                                           m_clientEmail + QStringLiteral("?")))
+        return;
+
+    const MailSettings settings =
+        m_mailSettings ? m_mailSettings() : ProgramSettings::current().mailSettings();
+    DocumentMail mail;
+    mail.recipient = m_clientEmail;
+    mail.subject = QStringLiteral("Faktura");
+    mail.attachmentPath = pdfPath;
+    mail.statusWords = invoiceStatusWords;
+
+    // Whatever happens from here on, the attachment goes and "Zamknij" comes back.
+    struct Cleanup
+    {
+        QString path;
+        QPointer<SendStatusWindow> window;
+        ~Cleanup()
+        {
+            if (window)
+                window->setCloseEnabled(true);
+            QFile::remove(path);
+        }
+    } cleanup{pdfPath, m_sendStatus};
+
+    // The memo is the user's own text: escaped like every value in a mail body, so "a < b"
+    // arrives as typed; its line breaks stay in the one paragraph.
+    mail.htmlBody =
+        BuildDocumentMailHtml({QStringLiteral("<p>") + htmlEscape(memo) + QStringLiteral("</p>")}, settings);
+    if (m_sendStatus) {
+        m_sendStatus->setCloseEnabled(false);
+        m_sendStatus->show();
+        m_sendStatus->raise();
+    }
+    const auto status = [this](const QString& word) {
+        m_sendStatusText = word;
+        if (m_sendStatus)
+            m_sendStatus->setStatus(word);
+    };
+    SendDocumentMail(this, settings.account, mail, status, m_mailTransport);
+}

@@ -1,0 +1,197 @@
+#include "commerce/InvoiceRegisterWindow.h"
+
+#include "commerce/InvoiceEditor.h"
+#include "common/ErrorBox.h"
+#include "common/Prompts.h"
+#include "store/AppDir.h"
+#include "store/AppError.h"
+#include "store/ProgramSettings.h"
+#include "store/SchemaUpgrade.h"
+#include "store/TableLayouts.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString numberColumn = QStringLiteral("_no_fakt");
+
+} // namespace
+
+InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(parent)
+{
+    setObjectName(QStringLiteral("invoiceRegisterWindow"));
+    setWindowTitle(QStringLiteral("Faktury"));
+    setFixedSize(1282, 493);
+
+    const auto action = [this](const char* objectName, const QString& text, const QString& hint) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(objectName));
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        toolBar()->addAction(a);
+        return a;
+    };
+    m_newAction =
+        action("newInvoiceAction", QStringLiteral("Nowa faktura"), QStringLiteral("Utwórz nową fakturę"));
+    m_deleteAction = action("deleteInvoiceAction", QStringLiteral("Usuń"), QStringLiteral("Usuń fakturę"));
+    m_detailsAction =
+        action("invoiceDetailsAction", QStringLiteral("Szczegóły"), QStringLiteral("Szczegóły faktury"));
+    m_statusAction =
+        action("paymentStatusAction", QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
+    auto* statusMenu = new QMenu(this);
+    for (const QString& status : {statusUnpaid, statusPaid}) {
+        QAction* item = statusMenu->addAction(status);
+        connect(item, &QAction::triggered, this,
+                [this, status] { ErrorBox::guarded(this, [&] { setPaymentStatus(status); }); });
+    }
+    m_statusAction->setMenu(statusMenu);
+    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_statusAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    addRowAction(m_deleteAction);
+    addRowAction(m_detailsAction);
+    addRowAction(m_statusAction);
+    connect(m_newAction, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [&] { newInvoice(); }); });
+    connect(m_deleteAction, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [&] { deleteInvoice(); }); });
+    connect(m_detailsAction, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [&] { ShowInvoiceDetails(); }); });
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    setGridColumns({{QStringLiteral("_type"), QStringLiteral("Typ faktury"), Qt::AlignCenter},
+                    {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury")},
+                    {QStringLiteral("_data_wyst"), QStringLiteral("Data wystawienia")},
+                    {QStringLiteral("_nip"), QStringLiteral("NIP")},
+                    {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa")},
+                    {QStringLiteral("_netto"), QStringLiteral("Wartość netto"), right},
+                    {QStringLiteral("_vat"), QStringLiteral("VAT"), right},
+                    {QStringLiteral("_brutto"), QStringLiteral("Wartość brutto"), right},
+                    {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty")},
+                    {QStringLiteral("_status"), QStringLiteral("Status płatności")},
+                    {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki")}});
+    setSearchColumns({{QStringLiteral("NIP"), QStringLiteral("_nip")},
+                      {QStringLiteral("Nr. faktury"), QStringLiteral("_no_fakt")},
+                      {QStringLiteral("Data wystawienia"), QStringLiteral("_data_wyst")},
+                      {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}},
+                     0);
+    columnChooser()->setToolTip(QStringLiteral("Kryteria wyszukiwania"));
+
+    ErrorBox::guarded(this, [this] {
+        table()->open(AppDir::file(QStringLiteral("datafile")), QStringLiteral("faktury_m.dbf"));
+        SchemaUpgrade(*table(), 21, QStringLiteral("convert_faktury_m_tmp.dbf"),
+                      TableLayouts::invoiceHeaders());
+        table()->last();
+    });
+    updateActions();
+}
+
+void InvoiceRegisterWindow::editCurrentRow()
+{
+    ErrorBox::guarded(this, [&] { ShowInvoiceDetails(); });
+}
+
+bool InvoiceRegisterWindow::numberTaken(const QString& number) const
+{
+    const int column = table()->fieldIndex(numberColumn);
+    // Every stored header counts, whatever the search shows.
+    DbfTable headers;
+    headers.open(table()->folder(), table()->fileName());
+    for (headers.first(); !headers.eof(); headers.next())
+        if (headers.text(column) == number)
+            return true;
+    if (m_editor && m_editor->lineTable()->isOpen()) {
+        const DbfTable& lines = *m_editor->lineTable();
+        DbfTable all;
+        all.open(lines.folder(), lines.fileName());
+        for (all.first(); !all.eof(); all.next())
+            if (all.text(numberColumn) == number)
+                return true;
+    }
+    return false;
+}
+
+void InvoiceRegisterWindow::newInvoice()
+{
+    if (!m_editor || !table()->isOpen())
+        return;
+    m_editor->setDateCheckActive(false);
+    m_newInvoiceMode = true;
+    m_numbers = MonthlyInvoiceCounter::prepare(QDate::currentDate(),
+                                               [this](const QString& number) { return numberTaken(number); });
+    m_editor->prepareNew(m_numbers, ProgramSettings::current().company);
+    m_editor->setDateCheckActive(true);
+    if (m_editor->exec() != QDialog::Accepted) {
+        m_editor->deleteShownLines();
+        return;
+    }
+    const InvoiceHeader header = m_editor->header();
+    const InvoiceKind kind = InvoiceKind::fromItem(InvoiceKind::itemOfCode(header.type));
+    table()->writeRow(DbfTable::RowChange::Append, [&] { header.write(*table(), true); });
+    MonthlyInvoiceCounter::commit(kind, m_numbers.sequenceFor(kind), QDate::currentDate());
+    searchField()->clear();
+    ApplySearchFilter();
+    table()->last();
+}
+
+void InvoiceRegisterWindow::ShowInvoiceDetails()
+{
+    if (!m_editor || !hasRows())
+        return;
+    const DbfTable::Bookmark row = table()->currentRecord();
+    m_editor->setDateCheckActive(false);
+    m_newInvoiceMode = false;
+    m_editor->loadInvoice(InvoiceHeader::read(*table()));
+    m_editor->setDateCheckActive(true);
+    const bool confirmed = m_editor->exec() == QDialog::Accepted;
+    const InvoiceHeader header = m_editor->header();
+    m_editor->resetTotals();
+
+    // The header the details were opened on, wherever the register's cursor went meanwhile.
+    table()->gotoBookmark(row);
+    if (table()->currentRecord() != row)
+        throw AppError(
+            QStringLiteral("Faktura nie jest już widoczna na liście; zmiany nie zostały zapisane."));
+    table()->writeRow(DbfTable::RowChange::Edit, [&] {
+        if (confirmed) {
+            header.write(*table(), false);
+            return;
+        }
+        // The line changes are stored already: the header's totals and send status follow them.
+        table()->setText(QStringLiteral("_netto"), header.net);
+        table()->setText(QStringLiteral("_vat"), header.vat);
+        table()->setText(QStringLiteral("_brutto"), header.gross);
+        table()->setText(QStringLiteral("_stat_send"), header.sendStatus);
+    });
+    if (!searchField()->text().isEmpty())
+        ApplySearchFilter();
+    searchField()->end(false);
+}
+
+void InvoiceRegisterWindow::deleteInvoice()
+{
+    if (!m_editor || !hasRows())
+        return;
+    const DbfTable::Bookmark row = table()->currentRecord();
+    const QString number = table()->text(numberColumn);
+    m_editor->setNumber(number);
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
+                                QStringLiteral(" z listy faktur?")))
+        return;
+    m_editor->deleteShownLines();
+    table()->gotoBookmark(row);
+    if (table()->currentRecord() == row)
+        table()->remove();
+}
+
+void InvoiceRegisterWindow::setPaymentStatus(const QString& status)
+{
+    if (!hasRows())
+        return;
+    table()->writeRow(DbfTable::RowChange::Edit,
+                      [&] { table()->setText(QStringLiteral("_status"), status); });
+}

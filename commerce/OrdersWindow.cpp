@@ -1,0 +1,154 @@
+#include "commerce/OrdersWindow.h"
+
+#include "commerce/OrderDelivery.h"
+#include "commerce/YearlyDocumentCounter.h"
+#include "common/ErrorBox.h"
+#include "common/ListWindow.h"
+#include "common/Prompts.h"
+#include "common/report/ReportActions.h"
+#include "store/DocumentLineLayouts.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+WholesalerDocumentWindow::Texts orderTexts()
+{
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    WholesalerDocumentWindow::Texts t;
+    t.setup.caption = QStringLiteral("Zamówienia do hurtowni");
+    t.setup.seriesFolder = QStringLiteral("zamówienia");
+    t.setup.numberColumn = QStringLiteral("_zam_numer");
+    t.setup.registerHeading = QStringLiteral("Lista zamówień");
+    t.setup.linesHeading = QStringLiteral("Zawartość zamówienia");
+    t.setup.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data")},
+                               {QStringLiteral("_zam_numer"), QStringLiteral("Nr. zamówienia")},
+                               {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia")},
+                               {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec")},
+                               {QStringLiteral("_mail_hand"), QStringLiteral("E-mail")},
+                               {QStringLiteral("_status"), QStringLiteral("Status wysyłki")}};
+    t.setup.lineColumns = {{QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy")},
+                           {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru")},
+                           {QStringLiteral("_jm"), QStringLiteral("J.m."), centre},
+                           {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right}};
+    t.series = &DocumentSeries::orders();
+    t.lineLayout = TableLayouts::orderLines();
+    t.newDocument = {QStringLiteral("Nowe zamówienie"),
+                     QStringLiteral("Nowe zamówienie towarów do hurtowni")};
+    t.deleteDocument = {QStringLiteral("Usuń zamówienie"),
+                        QStringLiteral("Usuń zamówienie z listy zamówień")};
+    t.editDocument = {QStringLiteral("Edytuj zamówienie"),
+                      QStringLiteral("Edytuj zamówienie na liście zamówień")};
+    t.send = {QStringLiteral("Wyślij zamówienie"), QStringLiteral("Wyślij zamówienie do hurtowni")};
+    t.addLine = {QStringLiteral("Dodaj do zamówienia"), QStringLiteral("Dodaj towar do zamówienia")};
+    t.removeLine = {QStringLiteral("Usuń z zamówienia"), QStringLiteral("Usuń towar z zamówienia")};
+    t.editLine = {QStringLiteral("Edytuj towar"), QStringLiteral("Edytuj towar w zamówieniu")};
+    t.deleteQuestionStart = QStringLiteral("Czy chcesz usunąć zamówienie numer ");
+    t.deleteQuestionEnd = QStringLiteral(" z listy zamówień?");
+    t.removeLineQuestion = QStringLiteral("Czy chcesz usunąć z zamówienia ");
+    t.sendQuestion = [](const QString& number) -> QString {
+        return QStringLiteral("Czy chcesz wysłać zamówienie nr: ") + number + QStringLiteral("?");
+    };
+    t.resendQuestion = [](const QString& number) -> QString {
+        return QStringLiteral("Zamówienie materiałów ") + number +
+               QStringLiteral(" zostało już wysłane. Czy chcesz wysłać je ponownie?");
+    };
+    t.mailHeadingWord = QStringLiteral("Zamówienie");
+    t.mailSubject = QStringLiteral("Zamówienie materiałów");
+    t.sendingStatus = QStringLiteral("Wysyłanie zamówienia...");
+    return t;
+}
+
+} // namespace
+
+OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentWindow(orderTexts(), parent)
+{
+    setObjectName(QStringLiteral("ordersWindow"));
+    m_print = addCommand(QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"),
+                         QStringLiteral("printAction"), QStyle::SP_FileDialogListView, [this] { print(); });
+    toolBar()->insertAction(sendAction(), m_print);
+
+    m_book = addCommand(QStringLiteral("Dodaj do magazynu"),
+                        QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"),
+                        QStringLiteral("bookAction"), QStyle::SP_DialogSaveButton, [] {});
+    m_bookMenu = new QMenu(this);
+    m_bookLine = m_bookMenu->addAction(QStringLiteral("Pojedynczo (zaznaczone)"));
+    m_bookLine->setObjectName(QStringLiteral("bookLineAction"));
+    m_bookOrder = m_bookMenu->addAction(QStringLiteral("Wszystko (całe zamówienie)"));
+    m_bookOrder->setObjectName(QStringLiteral("bookOrderAction"));
+    m_book->setMenu(m_bookMenu);
+    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_book)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    connect(m_bookLine, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { bookLine(); }); });
+    connect(m_bookOrder, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { bookOrder(); }); });
+
+    m_report.setDataSet(QStringLiteral("orderLines"), *lineTable());
+    m_report.setVariables([this](const QString& name) {
+        if (name == QLatin1String("ORDER"))
+            return currentNumber();
+        if (name == QLatin1String("DATE"))
+            return registerValue(QStringLiteral("_date"));
+        return QString();
+    });
+
+    updateRegisterActions();
+    updateLineActions();
+}
+
+void OrdersWindow::updateLineActions()
+{
+    WholesalerDocumentWindow::updateLineActions();
+    if (!m_print)
+        return; // still being made
+    m_print->setEnabled(hasLines());
+    m_book->setEnabled(hasLines());
+    m_bookLine->setEnabled(hasLines());
+    m_bookOrder->setEnabled(hasLines());
+}
+
+void OrdersWindow::print()
+{
+    if (!hasLines())
+        return;
+    PreviewReport(this, m_report, QStringLiteral("lrfs/zamówienie.lrf"),
+                  QStringLiteral("Zamówienie do hurtowni elektrycznej"));
+}
+
+bool OrdersWindow::orderWasSent()
+{
+    if (registerValue(QStringLiteral("_status")) == sentStatus)
+        return true;
+    Prompts::info(this, QStringLiteral("Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie."));
+    return false;
+}
+
+void OrdersWindow::bookLine()
+{
+    if (!hasLines() || !warehousePicker() || !orderWasSent())
+        return;
+    const DbfTable::Bookmark line = lineTable()->currentRecord();
+    if (line < 0)
+        return;
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu ") +
+                                lineTable()->text(QStringLiteral("_naz_tow")) +
+                                QStringLiteral(" z listy zamówienia?")))
+        return;
+    lineTable()->gotoBookmark(line);
+    if (lineTable()->currentRecord() == line)
+        OrderDelivery::bookCurrentLine(*lineTable(), *warehousePicker()->table());
+}
+
+void OrdersWindow::bookOrder()
+{
+    if (!hasLines() || !warehousePicker() || !orderWasSent())
+        return;
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?")))
+        return;
+    OrderDelivery::bookAllLines(*lineTable(), *warehousePicker()->table());
+}

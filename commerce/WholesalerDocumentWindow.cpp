@@ -1,0 +1,218 @@
+#include "commerce/WholesalerDocumentWindow.h"
+
+#include "commerce/DocumentMails.h"
+#include "commerce/YearlyDocumentCounter.h"
+#include "common/ListWindow.h"
+#include "common/Prompts.h"
+#include "common/QuantityDialog.h"
+#include "common/mail/DocumentMailHtml.h"
+#include "store/PolishFormat.h"
+#include "store/ProgramSettings.h"
+
+#include <QAction>
+#include <QToolBar>
+
+const QString WholesalerDocumentWindow::sentStatus = QStringLiteral("Wysłane");
+const QString WholesalerDocumentWindow::notSentStatus = QStringLiteral("Nie wysłane");
+
+WholesalerDocumentWindow::WholesalerDocumentWindow(const Texts& texts, QWidget* parent)
+    : RegisterLinesWindow(texts.setup, parent), m_texts(texts),
+      m_mailSettings([] { return ProgramSettings::current().mailSettings(); })
+{
+    const auto command = [this](const Command& c, const char* name, QStyle::StandardPixmap icon,
+                                void (WholesalerDocumentWindow::*run)()) {
+        return addCommand(c.text, c.hint, QLatin1String(name), icon, [this, run] { (this->*run)(); });
+    };
+    m_new = command(texts.newDocument, "newDocumentAction", QStyle::SP_FileIcon,
+                    &WholesalerDocumentWindow::newDocument);
+    m_delete = command(texts.deleteDocument, "deleteDocumentAction", QStyle::SP_TrashIcon,
+                       &WholesalerDocumentWindow::deleteDocument);
+    m_edit = command(texts.editDocument, "editDocumentAction", QStyle::SP_FileDialogDetailedView,
+                     &WholesalerDocumentWindow::editDocument);
+    m_send = command(texts.send, "sendAction", QStyle::SP_ArrowForward, &WholesalerDocumentWindow::send);
+    toolBar()->addSeparator();
+    m_addLine = command(texts.addLine, "addLineAction", QStyle::SP_FileDialogNewFolder,
+                        &WholesalerDocumentWindow::addLine);
+    m_removeLine = command(texts.removeLine, "removeLineAction", QStyle::SP_DialogDiscardButton,
+                           &WholesalerDocumentWindow::removeLine);
+    m_editLine = command(texts.editLine, "editLineAction", QStyle::SP_FileDialogContentsView,
+                         &WholesalerDocumentWindow::editCurrentLine);
+}
+
+WholesalerDocumentWindow::~WholesalerDocumentWindow() = default;
+
+void WholesalerDocumentWindow::setWholesalersPicker(ListWindow* picker)
+{
+    m_wholesalers = picker;
+}
+
+void WholesalerDocumentWindow::setWarehousePicker(ListWindow* picker)
+{
+    m_warehouse = picker;
+}
+
+void WholesalerDocumentWindow::setQuantityDialog(QuantityDialog* dialog)
+{
+    m_quantityDialog = dialog;
+}
+
+ListWindow* WholesalerDocumentWindow::warehousePicker() const
+{
+    return m_warehouse;
+}
+
+void WholesalerDocumentWindow::updateRegisterActions()
+{
+    m_delete->setEnabled(registerHasRows());
+    m_edit->setEnabled(registerHasRows());
+}
+
+void WholesalerDocumentWindow::updateLineActions()
+{
+    m_addLine->setEnabled(linesOpen());
+    m_removeLine->setEnabled(hasLines());
+    m_editLine->setEnabled(hasLines());
+    m_send->setEnabled(hasLines() && !registerValue(QStringLiteral("_mail_hand")).isEmpty());
+}
+
+bool WholesalerDocumentWindow::pickWholesaler()
+{
+    return m_wholesalers && m_wholesalers->exec() == QDialog::Accepted;
+}
+
+void WholesalerDocumentWindow::copyWholesaler()
+{
+    DbfTable& reg = *registerTable();
+    for (const char* column : {"_naz_hurt", "_naz_hand", "_mail_hand"})
+        reg.setText(QLatin1String(column), m_wholesalers->currentValue(QLatin1String(column)));
+}
+
+void WholesalerDocumentWindow::copyMaterial()
+{
+    DbfTable& lines = *lineTable();
+    for (const char* column : {"_klucz", "_nr_kat", "_naz_tow", "_jm"})
+        lines.setText(QLatin1String(column), m_warehouse->currentValue(QLatin1String(column)));
+}
+
+void WholesalerDocumentWindow::newDocument()
+{
+    if (!pickWholesaler())
+        return;
+    createDocument(*m_texts.series, m_texts.lineLayout, [this](const QString& number) {
+        DbfTable& reg = *registerTable();
+        reg.setText(QStringLiteral("_date"), PolishFormat::today());
+        reg.setText(setup().numberColumn, number);
+        copyWholesaler();
+        reg.setText(QStringLiteral("_status"), notSentStatus);
+    });
+}
+
+void WholesalerDocumentWindow::deleteDocument()
+{
+    if (!registerHasRows())
+        return;
+    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    if (!Prompts::ask(this, m_texts.deleteQuestionStart + currentNumber() + m_texts.deleteQuestionEnd))
+        return;
+    closeLines();
+    // The folder and line table stay on disk; the number is never issued again.
+    registerTable()->gotoBookmark(row);
+    if (registerTable()->currentRecord() == row)
+        registerTable()->remove();
+}
+
+void WholesalerDocumentWindow::editDocument()
+{
+    if (!registerHasRows())
+        return;
+    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    if (!pickWholesaler())
+        return;
+    registerTable()->gotoBookmark(row);
+    if (registerTable()->currentRecord() != row)
+        return;
+    writeRegisterRow([this] { copyWholesaler(); });
+}
+
+void WholesalerDocumentWindow::send()
+{
+    if (!hasLines())
+        return;
+    const QString number = currentNumber();
+    const QString address = registerValue(QStringLiteral("_mail_hand"));
+    if (address.isEmpty())
+        return;
+    const bool sentBefore = registerValue(QStringLiteral("_status")) == sentStatus;
+    if (!Prompts::ask(this, sentBefore ? m_texts.resendQuestion(number) : m_texts.sendQuestion(number)))
+        return;
+
+    const MailSettings settings = m_mailSettings();
+    DocumentMail mail;
+    mail.recipient = address;
+    mail.subject = m_texts.mailSubject;
+    mail.htmlBody = BuildDocumentMailHtml(
+        WholesalerDocumentMailContent(m_texts.mailHeadingWord, registerValue(QStringLiteral("_date")), number,
+                                      *lineTable()),
+        settings);
+    mail.statusWords = {m_texts.sendingStatus, sentStatus, notSentStatus};
+    // The first status write closes the lines, as every write to the register does.
+    SendDocumentMail(this, settings.account, mail,
+                     statusColumnOfCurrentRow(*registerTable(), QStringLiteral("_status")), m_transport);
+}
+
+void WholesalerDocumentWindow::addLine()
+{
+    if (!linesOpen() || !m_warehouse || !m_quantityDialog)
+        return;
+    if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
+        return;
+    QString quantity;
+    if (!m_quantityDialog->askNumber(QString(), &quantity))
+        return;
+    const QString number = currentNumber();
+    DbfTable& lines = *lineTable();
+    lines.writeRow(DbfTable::RowChange::Append, [&] {
+        copyMaterial();
+        lines.setText(setup().numberColumn, number);
+        lines.setText(QStringLiteral("_ilosc"), quantity);
+    });
+}
+
+void WholesalerDocumentWindow::editCurrentLine()
+{
+    if (!hasLines() || !m_warehouse || !m_quantityDialog)
+        return;
+    DbfTable& lines = *lineTable();
+    const DbfTable::Bookmark line = lines.currentRecord();
+    if (line < 0)
+        return;
+    // The picker's search is emptied first, so that it opens on the line's own material and
+    // OK cannot silently put another one into the line.
+    m_warehouse->clearSearch();
+    m_warehouse->locate(QStringLiteral("_klucz"), lines.text(QStringLiteral("_klucz")));
+    if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
+        return;
+    QString quantity;
+    if (!m_quantityDialog->askNumber(lines.text(QStringLiteral("_ilosc")), &quantity))
+        return;
+    lines.gotoBookmark(line);
+    if (lines.currentRecord() != line)
+        return;
+    lines.writeRow(DbfTable::RowChange::Edit, [&] {
+        copyMaterial();
+        lines.setText(QStringLiteral("_ilosc"), quantity);
+    });
+}
+
+void WholesalerDocumentWindow::removeLine()
+{
+    if (!hasLines())
+        return;
+    DbfTable& lines = *lineTable();
+    const DbfTable::Bookmark line = lines.currentRecord();
+    if (!Prompts::ask(this, m_texts.removeLineQuestion + lines.text(QStringLiteral("_naz_tow"))))
+        return;
+    lines.gotoBookmark(line);
+    if (lines.currentRecord() == line)
+        lines.remove();
+}

@@ -1,0 +1,138 @@
+#include "commerce/invoices/InvoiceTestSupport.h"
+#include "support/MailTestPeers.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString user = QStringLiteral("biuro@elektro-mont.pl");
+const QString password = QStringLiteral("Hasło testowe 7");
+const QString address = QStringLiteral("Klient@Example.PL");
+
+class InvoiceMailTest : public InvoiceWindowsFixture
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceWindowsFixture::SetUp();
+        MailTransport transport;
+        transport.extraCaCertificates = {TestCertificates::get().ca()};
+        transport.timeoutMs = 10000;
+        editor->setMailTransport(transport);
+        makeInvoice(1, [&] { addLine("MONTAŻ", "1", "100", "23"); });
+        registerWindow->table()->writeRow(DbfTable::RowChange::Edit,
+                                          [&] { registerWindow->table()->setText("_email", address); });
+    }
+
+    void useServer(const SmtpTestServer& server, const QString& accountPassword = password)
+    {
+        const quint16 port = server.port();
+        editor->setMailSettings([port, accountPassword] {
+            MailSettings settings;
+            settings.account.senderName = QStringLiteral("ELEKTRO-MONT");
+            settings.account.mailbox = user;
+            settings.account.server = QStringLiteral("127.0.0.1");
+            settings.account.port = QString::number(port);
+            settings.account.password = accountPassword;
+            settings.account.encryption = MailAccount::Encryption::Auto;
+            return settings;
+        });
+    }
+
+    static SmtpTestServer::Options serverOptions()
+    {
+        SmtpTestServer::Options o;
+        o.tls = SmtpTestServer::Tls::StartTls;
+        o.user = user;
+        o.password = password;
+        return o;
+    }
+
+    // "Wyślij" in the details of the invoice, the memo confirmed with `memoText` (or cancelled);
+    // the details are then confirmed with OK.
+    void sendFromDetails(const QString& memoText, bool confirmMemo = true)
+    {
+        registerWindow->table()->first();
+        whenShown(editor.get(), [&] {
+            whenShown(memo.get(), [&] {
+                EXPECT_EQ(memo->windowTitle(), "Treść wiadomości e-mail");
+                EXPECT_EQ(memo->text(), "W załączniku przesyłam fakturę. Pozdrawiam.");
+                memo->setText(memoText);
+                if (confirmMemo)
+                    memo->accept();
+            });
+            editor->sendInvoice();
+            editor->okButton()->click();
+        });
+        registerWindow->ShowInvoiceDetails();
+    }
+};
+
+} // namespace
+
+TEST_F(InvoiceMailTest, InvoiceArrivesWithItsHtmlAndPdfAndTheStatusIsStored)
+{
+    SmtpTestServer server(serverOptions());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    useServer(server);
+
+    prompts().answerYes();
+    sendFromDetails("Dzień dobry,\nfaktura w załączniku & pozdrowienia.");
+    EXPECT_EQ(prompts().questions(), QStringList{"Czy chcesz wysłać fakturę na aders: " + address + "?"});
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+
+    ASSERT_TRUE(server.received());
+    const QJsonObject message = parseReceivedMessage(server.messagePath());
+    EXPECT_EQ(message["to"].toString(), "klient@example.pl");
+    EXPECT_EQ(message["subject"].toString(), "Faktura");
+    const QJsonArray parts = message["root"].toObject()["children"].toArray();
+    ASSERT_GE(parts.size(), 2);
+    const QString html = parts[0].toObject()["text"].toString();
+    EXPECT_TRUE(html.contains("<p>Dzień dobry,\nfaktura w załączniku &amp; pozdrowienia.</p>"))
+        << html.toStdString();
+    EXPECT_EQ(parts[1].toObject()["type"].toString(), "application/pdf");
+    EXPECT_EQ(parts[1].toObject()["filename"].toString(), "faktura.pdf");
+
+    EXPECT_EQ(sendStatus->statusLabel()->text(), "Status wysyłania: Wysłana");
+    EXPECT_TRUE(sendStatus->isVisible());
+    EXPECT_TRUE(sendStatus->closeButton()->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
+    EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Wysłana"});
+    sendStatus->closeButton()->click();
+    EXPECT_FALSE(sendStatus->isVisible());
+
+    // A second send asks the re-send question alone; a refused password leaves "Nie wysłana",
+    // shown in the window too, and takes the attachment away all the same.
+    prompts().reset();
+    prompts().answerYes();
+    useServer(server, QStringLiteral("złe hasło"));
+    sendFromDetails("Ponownie.");
+    EXPECT_EQ(prompts().questions(), QStringList{"Faktura została już wysłana na adres " + address +
+                                                 " Czy chcesz wysłać ją ponownie na: " + address + "?"});
+    EXPECT_EQ(prompts().messages(), QStringList{"Błąd autoryzacji. Sprawdź ustawienia."});
+    EXPECT_EQ(sendStatus->statusLabel()->text(), "Status wysyłania: Nie wysłana");
+    EXPECT_TRUE(sendStatus->closeButton()->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
+    EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Nie wysłana"});
+}
+
+TEST_F(InvoiceMailTest, NothingIsSentWithoutMemoOkOrAValidAddress)
+{
+    SmtpTestServer server(serverOptions());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    useServer(server);
+
+    sendFromDetails("x", false);
+    EXPECT_TRUE(prompts().shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
+
+    registerWindow->table()->writeRow(DbfTable::RowChange::Edit,
+                                      [&] { registerWindow->table()->setText("_email", "brak-adresu"); });
+    sendFromDetails("x");
+    EXPECT_EQ(prompts().messages(), QStringList{"Brak adresu e-mail lub jest niepoprawny."});
+    EXPECT_TRUE(prompts().questions().isEmpty());
+    EXPECT_FALSE(server.received());
+    EXPECT_EQ(headerColumn("_stat_send"), QStringList{""});
+}

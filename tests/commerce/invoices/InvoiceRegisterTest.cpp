@@ -1,0 +1,249 @@
+#include "commerce/invoices/InvoiceTestSupport.h"
+#include "store/IniFile.h"
+#include "store/TableLayouts.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTableView>
+
+namespace {
+
+class InvoiceRegisterTest : public InvoiceWindowsFixture
+{
+protected:
+    IniFile counter(const char* file) const { return IniFile(path(QLatin1String(file))); }
+};
+
+} // namespace
+
+TEST_F(InvoiceRegisterTest, NewInvoicesOfTheFourKindsDrawOnTwoMonthlySequences)
+{
+    const QDate today = QDate::currentDate();
+    const struct
+    {
+        int kind;
+        QString number;
+        const char* file;
+        int no;
+    } cases[] = {{0, number("F", 1), "fn.ini", 1},
+                 {1, number("FV", 2), "fn.ini", 2},
+                 {2, number("FP", 1), "fnpf.ini", 1},
+                 {3, number("FPV", 2), "fnpf.ini", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        QString shown;
+        makeInvoice(c.kind, [&] {
+            shown = editor->numberInput()->text();
+            addLine("USŁUGA", "1", "10", "23");
+        });
+        EXPECT_EQ(shown, c.number);
+        const IniFile ini = counter(c.file);
+        EXPECT_EQ(ini.readInteger("FN", "No"), c.no);
+        EXPECT_EQ(ini.readInteger("FN", "MoY"), today.month());
+        EXPECT_EQ(ini.readInteger("FN", "NoY"), today.year());
+        EXPECT_EQ(registerWindow->table()->text("_no_fakt"), c.number); // the new row is current
+    }
+    EXPECT_EQ(headerColumn("_type"), (QStringList{"F", "FV", "FP", "FPV"}));
+    EXPECT_EQ(headerColumn("_stat_send"), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(headerColumn("_status"), QStringList(4, "Nie zapłacona"));
+    EXPECT_EQ(headerColumn("_m_wyst"), QStringList(4, "KRAKÓW"));
+    EXPECT_EQ(headerColumn("_naz_banku"), QStringList(4, "BANK SPÓŁDZIELCZY"));
+    EXPECT_EQ(lineColumn("_no_fakt"),
+              (QStringList{cases[0].number, cases[1].number, cases[2].number, cases[3].number}));
+    EXPECT_EQ(lineColumn("_type"), (QStringList{"F", "FV", "FP", "FPV"}));
+    EXPECT_EQ(lineColumn("_jm_brutto"), QStringList(4, "0,00"));
+}
+
+TEST_F(InvoiceRegisterTest, SequenceRestartsInANewMonthOrYearAndSkipsNumbersInUse)
+{
+    const QDate today = QDate::currentDate();
+    const struct
+    {
+        int no, month, year, expected;
+    } cases[] = {{7, today.month(), today.year(), 8},
+                 {7, today.addMonths(-1).month(), today.addMonths(-1).year(), 1},
+                 {7, today.month(), today.year() - 1, 1}};
+    for (const auto& c : cases) {
+        IniFile ini;
+        ini.load(path("fn.ini"));
+        ini.writeInteger("FN", "No", c.no);
+        ini.writeInteger("FN", "MoY", c.month);
+        ini.writeInteger("FN", "NoY", c.year);
+        ini.save();
+        const PreparedInvoiceNumbers next = MonthlyInvoiceCounter::prepare(today);
+        EXPECT_EQ(next.nextInvoiceNo, c.expected) << c.no << " " << c.month << "/" << c.year;
+        EXPECT_EQ(next.nextProformaNo, 1);
+    }
+
+    // A lost counter file: numbers F1 and FV2 of this month are in use already.
+    makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
+    makeInvoice(1, [&] { addLine("B", "1", "1", "23"); });
+    QFile::remove(path("fn.ini"));
+    QString shown;
+    QStringList linesShown;
+    makeInvoice(0, [&] {
+        shown = editor->numberInput()->text();
+        linesShown.append(QString::number(editor->lineCount()));
+        addLine("C", "1", "1", "23");
+    });
+    EXPECT_EQ(shown, number("F", 3));
+    EXPECT_EQ(linesShown, QStringList{"0"});
+    EXPECT_EQ(lineColumn("_no_fakt"), (QStringList{number("F", 1), number("FV", 2), number("F", 3)}));
+}
+
+TEST_F(InvoiceRegisterTest, CancelledNewInvoiceTakesItsLinesAndLeavesTheCounters)
+{
+    makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
+    const QByteArray counterBefore = [&] {
+        QFile f(path("fn.ini"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    makeInvoice(
+        0,
+        [&] {
+            addLine("B", "1", "1", "23");
+            addLine("C", "2", "1", "8");
+        },
+        false);
+    EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"A"});
+    EXPECT_EQ(headerColumn("_no_fakt"), QStringList{number("F", 1)});
+    QFile f(path("fn.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), counterBefore);
+    EXPECT_FALSE(QFileInfo::exists(path("fnpf.ini")));
+    EXPECT_EQ(MonthlyInvoiceCounter::prepare(QDate::currentDate()).nextInvoiceNo, 2);
+}
+
+TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)
+{
+    // Pro-forma numbers from FPV10 on are longer than the 12 bytes older tables kept.
+    IniFile ini;
+    ini.load(path("fnpf.ini"));
+    ini.writeInteger("FN", "No", 9);
+    ini.writeInteger("FN", "MoY", QDate::currentDate().month());
+    ini.writeInteger("FN", "NoY", QDate::currentDate().year());
+    ini.save();
+    makeInvoice(3, [&] { addLine("PIERWSZA", "1", "10", "23"); });
+    makeInvoice(3, [&] { addLine("DRUGA", "1", "20", "23"); });
+    const QStringList numbers = headerColumn("_no_fakt");
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(numbers[0], number("FPV", 10));
+    EXPECT_EQ(numbers[1], number("FPV", 11));
+    EXPECT_EQ(lineColumn("_no_fakt"), numbers);
+
+    // Deleting the first deletes its line only.
+    registerWindow->table()->first();
+    prompts().answerYes();
+    registerWindow->deleteInvoice();
+    EXPECT_EQ(prompts().questions(),
+              QStringList{"Czy chcesz usunąć fakturę numer " + numbers[0] + " z listy faktur?"});
+    EXPECT_EQ(headerColumn("_no_fakt"), QStringList{numbers[1]});
+    EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"DRUGA"});
+}
+
+TEST_F(InvoiceRegisterTest, DeleteAsksAndAnEmptyNumberNeverTakesOtherInvoicesLines)
+{
+    makeInvoice(1, [&] { addLine("A", "1", "1", "23"); });
+    prompts().answerNo();
+    registerWindow->deleteInvoice();
+    prompts().answerEsc();
+    registerWindow->deleteInvoice();
+    EXPECT_EQ(headerColumn("_no_fakt").size(), 1);
+    EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"A"});
+
+    // A header without a number (written by other software) goes alone.
+    registerWindow->table()->writeRow(DbfTable::RowChange::Append, [&] {
+        registerWindow->table()->setText("_type", "FV");
+        registerWindow->table()->setText("_naz_klien", "BEZ NUMERU");
+    });
+    prompts().answerYes();
+    registerWindow->deleteInvoice();
+    EXPECT_EQ(headerColumn("_naz_klien"), QStringList{"KOWALSKI SP. Z O.O."});
+    EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"A"});
+}
+
+TEST_F(InvoiceRegisterTest, DetailsStoreTheHeaderOnOkAndTotalsWithSendStatusOnCancel)
+{
+    makeInvoice(1, [&] { addLine("A", "1", "100", "23"); });
+    makeInvoice(1, [&] { addLine("B", "1", "50", "8"); });
+    // Details of the first while a search shows it alone.
+    registerWindow->columnChooser()->setCurrentIndex(1);
+    registerWindow->searchField()->setText(number("FV", 1));
+    ASSERT_EQ(registerWindow->table()->recordCount(), 1);
+
+    whenShown(editor.get(), [&] {
+        EXPECT_EQ(editor->windowTitle(), "Szczegóły faktury");
+        EXPECT_FALSE(editor->kindChooser()->isEnabled());
+        EXPECT_EQ(editor->grossTotalLabel()->text(), "123,00");
+        editor->placeInput()->setText("TARNÓW");
+        editor->paymentStatusChooser()->setCurrentIndex(1);
+        editor->okButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_EQ(headerColumn("_m_wyst"), (QStringList{"TARNÓW", "KRAKÓW"}));
+    EXPECT_EQ(headerColumn("_status"), (QStringList{"Zapłacona", "Nie zapłacona"}));
+    EXPECT_EQ(headerColumn("_no_fakt"), (QStringList{number("FV", 1), number("FV", 2)}));
+    EXPECT_EQ(editor->grossTotalLabel()->text(), "0,00");
+
+    // "Anuluj" after a line was added: the header keeps its inputs but its totals follow the lines.
+    whenShown(editor.get(), [&] {
+        addLine("DOPŁATA", "1", "10", "23");
+        editor->placeInput()->setText("RZESZÓW");
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_EQ(headerColumn("_m_wyst"), (QStringList{"TARNÓW", "KRAKÓW"}));
+    EXPECT_EQ(headerColumn("_netto"), (QStringList{"110,00", "50,00"}));
+    EXPECT_EQ(headerColumn("_vat"), (QStringList{"25,30", "4,00"}));
+    EXPECT_EQ(headerColumn("_brutto"), (QStringList{"135,30", "54,00"}));
+    EXPECT_EQ(registerWindow->table()->recordCount(), 1);
+}
+
+TEST_F(InvoiceRegisterTest, SearchStatusAndEnabling)
+{
+    makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
+    makeInvoice(1, [&] { addLine("B", "1", "1", "23"); });
+    EXPECT_EQ(registerWindow->windowTitle(), "Faktury");
+    registerWindow->columnChooser()->setCurrentIndex(1);
+    registerWindow->searchField()->setText("FV");
+    EXPECT_EQ(registerWindow->table()->recordCount(), 1);
+    EXPECT_EQ(registerWindow->table()->text("_type"), "FV");
+
+    registerWindow->setPaymentStatus("Zapłacona");
+    EXPECT_EQ(headerColumn("_status"), (QStringList{"Nie zapłacona", "Zapłacona"}));
+
+    registerWindow->searchField()->setText("XYZ");
+    for (QAction* a : {registerWindow->detailsAction(), registerWindow->deleteInvoiceAction(),
+                       registerWindow->statusAction()})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(registerWindow->okButton()->isEnabled());
+    EXPECT_TRUE(registerWindow->newInvoiceAction()->isEnabled());
+    registerWindow->searchField()->clear();
+    EXPECT_EQ(registerWindow->table()->recordCount(), 2);
+    EXPECT_TRUE(registerWindow->detailsAction()->isEnabled());
+}
+
+TEST_F(InvoiceRegisterTest, OlderTablesAreWidenedWhenTheWindowsAreMade)
+{
+    registerWindow.reset();
+    editor.reset();
+    FieldList headers = TableLayouts::invoiceHeaders();
+    FieldList lines = TableLayouts::invoiceLines();
+    for (FieldDef& f : headers)
+        if (f.name == "_no_fakt" || f.name == "_email")
+            f.width = f.name == "_no_fakt" ? 12 : 40;
+    for (FieldDef& f : lines)
+        if (f.name == "_no_fakt")
+            f.width = 12;
+    DbfTable::create(path("datafile"), "faktury_m.dbf", headers);
+    DbfTable::create(path("datafile"), "faktury_d.dbf", lines);
+    editor = std::make_unique<InvoiceEditor>();
+    registerWindow = std::make_unique<InvoiceRegisterWindow>();
+    for (const auto& [table, column, width] : {std::tuple{registerWindow->table(), "_no_fakt", 20},
+                                               std::tuple{registerWindow->table(), "_email", 50},
+                                               std::tuple{editor->lineTable(), "_no_fakt", 20}}) {
+        ASSERT_TRUE(table->isOpen());
+        EXPECT_EQ(table->fields().at(table->fieldIndex(column)).width, width) << column;
+    }
+}

@@ -1,0 +1,180 @@
+#include "commerce/OrdersWindow.h"
+#include "commerce/QuoteRequestsWindow.h"
+#include "commerce/orders/WholesalerDocumentFixture.h"
+#include "support/MailTestPeers.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+class OrderSendAndBookTest : public WholesalerDocumentFixture
+{
+protected:
+    void useServer(WholesalerDocumentWindow& w, const SmtpTestServer& server)
+    {
+        w.setMailSettings([port = server.port()] {
+            MailSettings s;
+            s.account.senderName = "Firma";
+            s.account.mailbox = "biuro@firma.pl";
+            s.account.server = "127.0.0.1";
+            s.account.port = QString::number(port);
+            s.account.password = "haslo";
+            s.account.encryption = MailAccount::Encryption::None;
+            s.signature.company = "FIRMA";
+            return s;
+        });
+        MailTransport transport;
+        transport.timeoutMs = 10000;
+        w.setMailTransport(transport);
+    }
+
+    static SmtpTestServer::Options options()
+    {
+        SmtpTestServer::Options o;
+        o.user = "biuro@firma.pl";
+        o.password = "haslo";
+        return o;
+    }
+
+    // Writes a line's quantity behind the window's back, as another program might.
+    void setQuantity(OrdersWindow& w, int line, const QString& quantity)
+    {
+        DbfTable& lines = *w.lineTable();
+        lines.gotoBookmark(lines.visibleRecords().at(line));
+        lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_ilosc", quantity); });
+    }
+};
+
+} // namespace
+
+TEST_F(OrderSendAndBookTest, SentOrderIsBookedWholeIntoTheWarehouse)
+{
+    SmtpTestServer server(options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    OrdersWindow w;
+    wire(w);
+    useServer(w, server);
+    newDocument(w, "ELEKTRO");
+    const QString z1 = "Z1-" + thisYear();
+    addLine(w, "MAG-1-MAG", "2,5");
+    addLine(w, "MAG-2-MAG", "2");
+    addLine(w, "MAG-2-MAG", "0,00001");
+    addLine(w, "MAG-3-MAG", "1");
+
+    // Booking before sending is refused.
+    w.bookOrderAction()->trigger();
+    EXPECT_EQ(prompts().lastMessage(), "Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie.");
+    EXPECT_EQ(stockOf("MAG-1-MAG"), "10");
+
+    prompts().answerYes();
+    w.sendAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0), "Czy chcesz wysłać zamówienie nr: " + z1 + "?");
+    EXPECT_EQ(w.registerValue("_status"), "Wysłane");
+    EXPECT_FALSE(w.linesOpen()); // the status write closed the lines
+    ASSERT_TRUE(server.received());
+    EXPECT_EQ(server.session()["rcpt_tos"].toArray(), QJsonArray{"jan.kowal@hurt.pl"});
+    const QJsonObject message = parseReceivedMessage(server.messagePath());
+    EXPECT_EQ(message["subject"].toString(), "Zamówienie materiałów");
+    const QString html = message["root"]["children"][0]["text"].toString();
+    EXPECT_TRUE(html.contains("<h4><b>Zamówienie z dnia " + QDate::currentDate().toString("dd.MM.yyyy") +
+                              " nr: " + z1 + "</b></h4>"))
+        << html.toStdString();
+    EXPECT_TRUE(
+        html.contains("<tr>\n<td>K-1</td>\n<td>KABEL YDY 3X2,5</td>\n<td>SZT.</td>\n<td>2,5</td>\n</tr>"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("<!-- and so on... --> \n </tbody></table>"));
+
+    // A second send asks the re-send question; No sends nothing.
+    openDocument(w, 0);
+    w.sendAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(1),
+              "Zamówienie materiałów " + z1 + " zostało już wysłane. Czy chcesz wysłać je ponownie?");
+    EXPECT_TRUE(w.linesOpen());
+
+    // One material left the warehouse meanwhile; one line has a quantity that is no number.
+    {
+        DbfTable& stock = *warehouse->table();
+        ASSERT_TRUE(stock.locate("_klucz", "MAG-3-MAG"));
+        stock.remove();
+    }
+    setQuantity(w, 1, "1,2,3");
+    prompts().answerYes();
+    w.bookOrderAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(2), "Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?");
+    EXPECT_EQ(prompts().lastMessage(),
+              "Pozycja GNIAZDO: „1,2,3” nie jest prawidłową liczbą. Nic nie zostało dodane do magazynu.");
+    EXPECT_EQ(stockOf("MAG-1-MAG"), "10");
+    EXPECT_EQ(lineColumn("zamówienia", z1, "_ilosc").size(), 4);
+
+    setQuantity(w, 1, "2");
+    prompts().answerYes();
+    w.bookOrderAction()->trigger();
+    EXPECT_EQ(stockOf("MAG-1-MAG"), "12,5");
+    EXPECT_EQ(stockOf("MAG-2-MAG"), "5,00001"); // exact: no rounding to 4 decimals
+    EXPECT_EQ(lineColumn("zamówienia", z1, "_naz_tow"), QStringList{"LAMPA"});
+    EXPECT_EQ(warehouse->currentValue("_klucz"), "MAG-2-MAG");
+    EXPECT_EQ(w.registerValue("_status"), "Wysłane");
+}
+
+TEST_F(OrderSendAndBookTest, OneLineIsBookedAsTheWarehouseSearchShowsIt)
+{
+    OrdersWindow w;
+    wire(w);
+    newDocument(w, "ELEKTRO");
+    addLine(w, "MAG-1-MAG", "2");
+    w.registerTable()->writeRow(DbfTable::RowChange::Edit,
+                                [&] { w.registerTable()->setText("_status", "Wysłane"); });
+    openDocument(w, 0);
+
+    // Hidden by the warehouse's search: not found, the line stays, nothing said.
+    warehouse->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(warehouse->searchField(), "LAMPA");
+    prompts().answerYes();
+    w.bookLineAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0),
+              "Czy chcesz dodać do magazynu KABEL YDY 3X2,5 z listy zamówienia?");
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    EXPECT_EQ(lineColumn("zamówienia", w.currentNumber(), "_ilosc"), QStringList{"2"});
+
+    // Not Yes: nothing.
+    warehouse->clearSearch();
+    w.bookLineAction()->trigger();
+    EXPECT_EQ(stockOf("MAG-1-MAG"), "10");
+
+    prompts().answerYes();
+    w.bookLineAction()->trigger();
+    EXPECT_EQ(stockOf("MAG-1-MAG"), "12");
+    EXPECT_EQ(lineColumn("zamówienia", w.currentNumber(), "_ilosc"), QStringList{});
+    EXPECT_EQ(w.linesGrid()->model()->rowCount(), 0);
+    EXPECT_FALSE(w.bookAction()->isEnabled());
+    EXPECT_FALSE(w.printAction()->isEnabled());
+}
+
+TEST_F(OrderSendAndBookTest, QuoteRequestIsMailedWithItsOwnWords)
+{
+    SmtpTestServer server(options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    QuoteRequestsWindow q;
+    wire(q);
+    useServer(q, server);
+    newDocument(q, "ELEKTRO");
+    addLine(q, "MAG-2-MAG", "4");
+    const QString w1 = "W1-" + thisYear();
+    prompts().answerYes();
+    q.sendAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0), "Czy chcesz wysłać prośbę o wycenę nr: " + w1 + "?");
+    EXPECT_EQ(q.registerValue("_status"), "Wysłane");
+    ASSERT_TRUE(server.received());
+    const QJsonObject message = parseReceivedMessage(server.messagePath());
+    EXPECT_EQ(message["subject"].toString(), "Wycena materiałów");
+    const QString html = message["root"]["children"][0]["text"].toString();
+    EXPECT_TRUE(html.contains("<h4><b>Prośba o wycenę z dnia " + QDate::currentDate().toString("dd.MM.yyyy") +
+                              " nr: " + w1 + "</b></h4>"));
+    EXPECT_TRUE(html.contains("<td>GNIAZDO</td>"));
+
+    openDocument(q, 0);
+    q.sendAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(1),
+              "Prośba o wycenę nr: " + w1 + " została już wysłana. Czy chcesz wysłać ją ponownie?");
+}
