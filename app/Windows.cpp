@@ -54,6 +54,8 @@ template <typename Window> void create(Window*& slot, QWidget* parent)
 
 } // namespace
 
+Windows::Windows() = default;
+
 Windows::~Windows()
 {
     // The main window owns every other window (they are its children).

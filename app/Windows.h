@@ -48,7 +48,7 @@ class ProtocolPointDialogs;
 class Windows
 {
 public:
-    Windows() = default;
+    Windows();
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
