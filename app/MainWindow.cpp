@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "catalogues/JobNaming.h"
 #include "common/DateDialog.h"
+#include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/ListWindow.h"
@@ -732,10 +733,12 @@ void MainWindow::addMaterial()
     m_warehouse->switchFilterOff();
     if (m_warehouse->exec() != QDialog::Accepted)
         return;
+    EditedRecord picked(*m_warehouse->table());
     m_quantityDialog->setWindowTitle(quantityCaption);
     m_quantityDialog->setText({});
     if (m_quantityDialog->exec() != QDialog::Accepted)
         return;
+    picked.restore();
     m_workspace.addMaterial(m_quantityDialog->text());
     // While the search is on the status bar stays as it was.
     if (!m_workspace.isSearching())
@@ -764,10 +767,12 @@ void MainWindow::editMaterialQuantity()
     m_warehouse->clearSearch();
     m_warehouse->switchFilterOff();
     m_workspace.requireCurrentRowInWarehouse();
+    EditedRecord jobRow(m_workspace.jobTable());
     m_quantityDialog->setWindowTitle(quantityCaption);
     m_quantityDialog->setText(m_workspace.jobTable().text(QStringLiteral("_ilosc")));
     if (m_quantityDialog->exec() != QDialog::Accepted)
         return;
+    jobRow.restore();
     m_workspace.editQuantity(m_quantityDialog->text());
     // Also while the search is on: then the totals of the rows shown.
     showTotals();

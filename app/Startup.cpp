@@ -3,6 +3,7 @@
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/SchemaUpgrade.h"
 #include "store/TableLayouts.h"
 
 #include <QDir>
@@ -22,12 +23,37 @@ void makeFolderIfMissing(const QString& name)
         throw AppError(QStringLiteral("Nie można utworzyć folderu %1.").arg(QDir::toNativeSeparators(path)));
 }
 
+// The tables that windows rebuild to a newer layout, with the temporary table each rebuild uses.
+struct UpgradedTable
+{
+    const char* folder;
+    const char* table;
+    const char* temp;
+};
+constexpr UpgradedTable kUpgradedTables[] = {
+    {"datafile", "materiały.dbf", "convert_tmp.dbf"},
+    {"datafile", "klienci.dbf", "convert_klienci_tmp.dbf"},
+    {"datafile", "faktury_m.dbf", "convert_faktury_m_tmp.dbf"},
+    {"datafile", "faktury_d.dbf", "convert_faktury_d_tmp.dbf"},
+};
+
+// An upgrade that was killed half-way is finished or rolled back before a missing table is made
+// anew in place of the one it had moved aside.
+void recoverInterruptedUpgrades(const QString& folder)
+{
+    for (const UpgradedTable& upgraded : kUpgradedTables)
+        if (folder == QString::fromUtf8(upgraded.folder))
+            RecoverInterruptedSchemaUpgrade(AppDir::file(folder), QString::fromUtf8(upgraded.table),
+                                            QString::fromUtf8(upgraded.temp));
+}
+
 } // namespace
 
 void makeFoldersAndTables()
 {
     for (const TableLayouts::StartupFolder& folder : TableLayouts::startupFolders()) {
         makeFolderIfMissing(folder.folder);
+        recoverInterruptedUpgrades(folder.folder);
         for (const auto& [fileName, fields] : folder.tables) {
             const QString relative = folder.folder + QLatin1Char('/') + fileName;
             if (QFileInfo::exists(AppDir::file(relative)))

@@ -17,6 +17,7 @@
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/MemoDialog.h"
+#include "commerce/OffersWindow.h"
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/SendStatusWindow.h"
@@ -97,6 +98,7 @@ void Windows::createAll()
     create(earthingPointDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
+    create(offers, parent);
     create(correctionFactorHelp, parent);
     create(memoDialog, parent);
     create(sendStatus, parent);
@@ -162,6 +164,14 @@ void Windows::wire()
             documents->setWarehousePicker(warehouse);
             documents->setQuantityDialog(quantityDialog);
         }
+    if (offers) {
+        offers->setNameDialog(nameDialog);
+        offers->setClientsPicker(clients);
+        offers->setWarehousePicker(warehouse);
+        offers->setQuantityDialog(quantityDialog);
+        offers->setLineDialog(lineDialog);
+        offers->setMemoDialog(memoDialog);
+    }
     if (protocolRegister)
         protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
     for (ProtocolEditor* editor :
@@ -183,6 +193,7 @@ void Windows::wire()
         main->setSettings(settings);
         main->setOrders(orders);
         main->setQuoteRequests(quoteRequests);
+        main->setOffers(offers);
         main->setProtocolRegister(protocolRegister);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }

@@ -25,6 +25,7 @@ class NotesWindow;
 class MemoDialog;
 class OrdersWindow;
 class QuoteRequestsWindow;
+class OffersWindow;
 class SendStatusWindow;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
@@ -77,6 +78,7 @@ public:
     QuoteRequestsWindow* quoteRequests = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
+    OffersWindow* offers = nullptr;
     CorrectionFactorHelp* correctionFactorHelp = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;

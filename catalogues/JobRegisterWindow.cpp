@@ -4,6 +4,7 @@
 #include "catalogues/ClientsWindow.h"
 #include "catalogues/JobNaming.h"
 #include "common/DateDialog.h"
+#include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
@@ -127,6 +128,7 @@ void JobRegisterWindow::editRecord()
         Prompts::info(this, QStringLiteral("Nie można edytować zakończonej roboty"));
         return;
     }
+    EditedRecord edited(*table());
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Edycja roboty"));
     names->setText(table()->text(QStringLiteral("_naz_rob")));
@@ -134,6 +136,7 @@ void JobRegisterWindow::editRecord()
         return;
     if (clientsPicker()->exec() != QDialog::Accepted)
         return;
+    edited.restore();
     m_register.renameCurrent(pickedClient(), names->text());
 }
 
@@ -145,9 +148,11 @@ void JobRegisterWindow::finishJob()
                       QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek "
                                      "edycja dokumentu.")))
         return;
+    EditedRecord edited(*table());
     DateDialog* dates = dateDialog();
     dates->setWindowTitle(QStringLiteral("Data zakończenia roboty"));
     if (dates->exec() != QDialog::Accepted)
         return;
+    edited.restore();
     m_register.finishCurrent(dates->dateText());
 }

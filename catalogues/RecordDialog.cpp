@@ -2,6 +2,7 @@
 
 #include "catalogues/CatalogueActions.h"
 #include "common/DialogButtons.h"
+#include "common/EditedRecord.h"
 #include "common/InputRules.h"
 #include "common/OkRule.h"
 #include "store/DbfTable.h"
@@ -98,9 +99,16 @@ void RecordDialog::storeTo(DbfTable& table) const
 bool RecordDialog::execAndWrite(DbfTable& table, const QString& caption, bool append)
 {
     setWindowTitle(caption);
+    if (append) {
+        if (exec() != QDialog::Accepted)
+            return false;
+        table.writeRow(DbfTable::RowChange::Append, [&] { storeTo(table); });
+        return true;
+    }
+    EditedRecord edited(table);
     if (exec() != QDialog::Accepted)
         return false;
-    table.writeRow(append ? DbfTable::RowChange::Append : DbfTable::RowChange::Edit, [&] { storeTo(table); });
+    edited.write([&] { storeTo(table); });
     return true;
 }
 

@@ -34,7 +34,8 @@ public:
     void storeTo(DbfTable& table) const;  // into the row being edited or appended
 
     // Shows the dialog (modal) with `caption`, its inputs as the caller set them; on OK writes
-    // them into a new row (append) or the current row and posts. True when a row was written.
+    // them into a new row (append) or the row that was current when the dialog opened, and
+    // posts. True when a row was written.
     bool execAndWrite(DbfTable& table, const QString& caption, bool append);
 
     QLineEdit* input(const QString& column) const;

@@ -2,6 +2,7 @@
 
 #include "catalogues/CatalogueActions.h"
 #include "catalogues/ServiceDialog.h"
+#include "common/EditedRecord.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -42,15 +43,13 @@ void ServicesWindow::showEvent(QShowEvent* event)
     CatalogueWindow::showEvent(event);
 }
 
-void ServicesWindow::storeService(bool append)
+void ServicesWindow::fillService()
 {
     ServiceDialog* dialog = serviceDialog();
-    table()->writeRow(append ? DbfTable::RowChange::Append : DbfTable::RowChange::Edit, [&] {
-        table()->setText(QStringLiteral("_service"), dialog->name());
-        table()->setText(QStringLiteral("_cena_nett"), dialog->netPrice());
-        table()->setText(QStringLiteral("_vat"), dialog->vatRate());
-        table()->setText(QStringLiteral("_cena_brut"), dialog->grossPrice());
-    });
+    table()->setText(QStringLiteral("_service"), dialog->name());
+    table()->setText(QStringLiteral("_cena_nett"), dialog->netPrice());
+    table()->setText(QStringLiteral("_vat"), dialog->vatRate());
+    table()->setText(QStringLiteral("_cena_brut"), dialog->grossPrice());
 }
 
 void ServicesWindow::addRecord()
@@ -62,7 +61,7 @@ void ServicesWindow::addRecord()
     dialog->prepareNew(searchField()->text());
     if (dialog->exec() != QDialog::Accepted)
         return;
-    storeService(true);
+    table()->writeRow(DbfTable::RowChange::Append, [this] { fillService(); });
     clearSearch();
     table()->last();
 }
@@ -73,8 +72,9 @@ void ServicesWindow::editRecord()
     dialog->setWindowTitle(QStringLiteral("Edycja usługi"));
     dialog->setValues(table()->text(QStringLiteral("_service")), table()->text(QStringLiteral("_cena_nett")),
                       table()->text(QStringLiteral("_vat")), table()->text(QStringLiteral("_cena_brut")));
+    EditedRecord edited(*table());
     if (dialog->exec() == QDialog::Accepted)
-        storeService(false);
+        edited.write([this] { fillService(); });
 }
 
 void ServicesWindow::deleteRecord()

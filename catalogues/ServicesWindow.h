@@ -26,7 +26,7 @@ protected:
     void editRecord() override;
 
 private:
-    void storeService(bool append);
+    void fillService(); // the dialog's values into the row being written
 
     QPointer<ServiceDialog> m_dialog;
 };

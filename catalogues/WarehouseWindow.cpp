@@ -4,6 +4,7 @@
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/StockBooking.h"
 #include "catalogues/WebSearch.h"
+#include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
@@ -303,13 +304,14 @@ void WarehouseWindow::addRecord()
 
 void WarehouseWindow::editRecord()
 {
+    EditedRecord edited(*table());
     MaterialEditor* editor = materialEditor();
     editor->setWindowTitle(MaterialEditor::editCaption());
     bool pictureReadable = true;
     editor->setPicture(currentPicture(*table(), &pictureReadable));
     editor->setFields(MaterialFields::fromRow(*table()));
     if (editor->exec() == QDialog::Accepted)
-        table()->writeRow(DbfTable::RowChange::Edit, [&] {
+        edited.write([&] {
             editor->fields().writeTo(*table());
             // A picture that could not be read stays as stored unless another one was loaded.
             if (pictureReadable || !editor->picture().isEmpty())
@@ -332,16 +334,18 @@ void WarehouseWindow::bookStock(bool in)
 {
     if (!hasRows())
         return; // no material to book onto
+    EditedRecord edited(*table());
     QuantityDialog* dialog = quantityDialog();
     dialog->setWindowTitle(in ? QStringLiteral("Ilość przyjmowanego materiału do magazynu")
                               : QStringLiteral("Ilość usuwanego materiału z magazynu"));
     dialog->setText(QStringLiteral("0"));
     if (dialog->exec() != QDialog::Accepted)
         return;
+    edited.restore();
     const QString stock = table()->text(QStringLiteral("_ilosc"));
     const QString booked =
         in ? StockBooking::bookIn(stock, dialog->text()) : StockBooking::bookOut(stock, dialog->text());
-    table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(QStringLiteral("_ilosc"), booked); });
+    edited.write([&] { table()->setText(QStringLiteral("_ilosc"), booked); });
 }
 
 void WarehouseWindow::showPurchasePrice()

@@ -35,6 +35,8 @@ WholesalerDocumentWindow::Texts orderTexts()
                            {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru")},
                            {QStringLiteral("_jm"), QStringLiteral("J.m."), centre},
                            {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right}};
+    t.setup.registerWidths = {80, 110, 240, 160, 180, 152};
+    t.setup.lineWidths = {140, 420, 60, 80};
     t.series = &DocumentSeries::orders();
     t.lineLayout = TableLayouts::orderLines();
     t.newDocument = {QStringLiteral("Nowe zamówienie"),
@@ -99,6 +101,7 @@ OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentWindow(orderText
 
     updateRegisterActions();
     updateLineActions();
+    fitToolBar();
 }
 
 void OrdersWindow::updateLineActions()

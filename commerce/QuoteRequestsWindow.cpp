@@ -24,6 +24,8 @@ WholesalerDocumentWindow::Texts quoteRequestTexts()
         {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru")},
         {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter},
         {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter}};
+    t.setup.registerWidths = {80, 110, 240, 160, 180, 152};
+    t.setup.lineWidths = {140, 420, 60, 80};
     t.series = &DocumentSeries::quoteRequests();
     t.lineLayout = TableLayouts::quoteRequestLines();
     t.newDocument = {QStringLiteral("Nowa wycena"),
@@ -60,4 +62,5 @@ QuoteRequestsWindow::QuoteRequestsWindow(QWidget* parent)
     setObjectName(QStringLiteral("quoteRequestsWindow"));
     updateRegisterActions();
     updateLineActions();
+    fitToolBar();
 }

@@ -86,6 +86,10 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     m_registerModel->attach(m_registerGrid);
     m_linesModel = new TableModel(&m_lines, setup.lineColumns, this);
     m_linesModel->attach(m_linesGrid);
+    for (qsizetype i = 0; i < setup.registerWidths.size(); ++i)
+        m_registerGrid->setColumnWidth(int(i), setup.registerWidths[i]);
+    for (qsizetype i = 0; i < setup.lineWidths.size(); ++i)
+        m_linesGrid->setColumnWidth(int(i), setup.lineWidths[i]);
 
     connect(&m_register, &DbfTable::rowsChanged, this, &RegisterLinesWindow::onRegisterMovedOrWritten);
     connect(&m_register, &DbfTable::currentRowChanged, this, &RegisterLinesWindow::onRegisterMovedOrWritten);
@@ -98,6 +102,11 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
                 editCurrentLine();
         });
     });
+}
+
+void RegisterLinesWindow::fitToolBar()
+{
+    resize(qMax(width(), m_toolBar->sizeHint().width() + 8), height());
 }
 
 QAction* RegisterLinesWindow::action(const QString& objectName) const

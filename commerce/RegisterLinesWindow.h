@@ -39,10 +39,13 @@ public:
         QString linesHeading;
         QList<TableModel::Column> registerColumns;
         QList<TableModel::Column> lineColumns;
+        QList<int> registerWidths; // pixels per column, in order; the last column stretches
+        QList<int> lineWidths;
     };
 
     DbfTable* registerTable() { return &m_register; }
     DbfTable* lineTable() { return &m_lines; }
+    const DbfTable* lineTable() const { return &m_lines; }
     QTableView* registerGrid() const { return m_registerGrid; }
     QTableView* linesGrid() const { return m_linesGrid; }
     QToolBar* toolBar() const { return m_toolBar; }
@@ -67,6 +70,8 @@ protected:
     QAction* addCommand(const QString& text, const QString& hint, const QString& objectName,
                         QStyle::StandardPixmap icon, const std::function<void()>& run);
     QVBoxLayout* extraArea() const { return m_extraArea; }
+    // Widens the window so that the whole tool bar shows; call once the commands stand.
+    void fitToolBar();
 
     // The steps of a "new" command after its pickers: the next number's folder, the document's
     // line table in it, the register row (`fillRow` sets its values for the number), the lines

@@ -1,12 +1,65 @@
 #include "store/IniFile.h"
 
 #include "store/AppError.h"
+#include "store/SystemError.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
+
+[[noreturn]] void throwSaveFailed(const QString& path, int errorNumber)
+{
+    const QString reason =
+        errorNumber ? QStringLiteral(" (%1)").arg(SystemError::reason(errorNumber)) : QString();
+    throw AppError(
+        QStringLiteral("Nie można zapisać pliku %1%2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Writes `content` to `path` whole or not at all: into a temporary file beside it, which then
+// takes the file's place. The temporary file has one fixed name, so one that an interrupted
+// save left behind is removed by the next save instead of staying forever.
+void replaceFile(const QString& path, const QByteArray& content)
+{
+    // A link is followed: the file it points at is replaced, the link stays.
+    const QFileInfo info(path);
+    const QString target =
+        info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+    const QString temp = target + QLatin1String(".tmp");
+    QFile::remove(temp);
+
+    const QFileInfo existing(target);
+    const QFile::Permissions permissions =
+        existing.exists() ? existing.permissions()
+                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile file(temp);
+    errno = 0;
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions) &&
+              file.write(content) == content.size() && file.flush();
+#ifdef Q_OS_UNIX
+    ok = ok && ::fsync(file.handle()) == 0;
+#endif
+    int errorNumber = errno;
+    file.close();
+    std::error_code renameError;
+    if (ok) {
+        std::filesystem::rename(QFileInfo(temp).filesystemFilePath(), QFileInfo(target).filesystemFilePath(),
+                                renameError);
+        ok = !renameError;
+        errorNumber = renameError.value();
+    }
+    if (!ok) {
+        QFile::remove(temp);
+        throwSaveFailed(path, errorNumber);
+    }
+}
 
 bool isCommentOrBlank(const QString& line)
 {
@@ -102,9 +155,7 @@ void IniFile::save() const
             content += (entry.key.isEmpty() ? entry.line : entry.key + '=' + entry.value).toUtf8() + "\r\n";
         content += "\r\n";
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw AppError(QStringLiteral("Nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(m_path)));
+    replaceFile(m_path, content);
 }
 
 void IniFile::saveAs(const QString& path)

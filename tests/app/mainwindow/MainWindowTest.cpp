@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/ClientsWindow.h"
 #include "catalogues/JobRegisterWindow.h"
+#include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
 #include "common/DateDialog.h"
 #include "common/ListWindow.h"
@@ -329,6 +331,40 @@ TEST_F(MainWindowTest, EscOnTheReturnQuestionDeletesNothing)
     act("deleteAction")->trigger();
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
+}
+
+// The warehouse as the job's picker: a material edited there with a search on (its name emptied,
+// which switches the filter off) is the one changed, and the one then picked is booked.
+TEST_F(MainWindowTest, EditInTheWarehousePickerWritesTheMaterialItStartedOn)
+{
+    newJob("dom");
+    DialogScript script;
+    script.then([&](QWidget* w) {
+        ASSERT_EQ(w, warehouse);
+        warehouse->columnChooser()->setCurrentIndex(1);
+        QTest::keyClicks(warehouse->searchField(), QStringLiteral("PUSZKA"));
+        MaterialEditor* editor = warehouse->materialEditor();
+        whenShown(editor, [editor] {
+            editor->nameInput()->selectAll();
+            QTest::keyClick(editor->nameInput(), Qt::Key_Backspace);
+            QTest::keyClicks(editor->nameInput(), QStringLiteral("PUSZKA NATYNKOWA"));
+            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        });
+        warehouse->editRecordAction()->trigger();
+        warehouse->okButton()->click();
+    });
+    script.then([&](QWidget* w) {
+        ASSERT_EQ(w, quantityDialog);
+        QTest::keyClicks(quantityDialog->quantityField(), QStringLiteral("2"));
+        quantityDialog->okButton()->click();
+    });
+    script.run([&] { act("addAction")->trigger(); });
+    EXPECT_EQ(columnValues(path("datafile"), QStringLiteral("materiały.dbf"), QStringLiteral("_naz_tow")),
+              (QStringList{"KABEL YDY 3X1,5", "PUSZKA NATYNKOWA"}));
+    EXPECT_EQ(columnValues(path("datafile"), QStringLiteral("materiały.dbf"), QStringLiteral("_ilosc")),
+              (QStringList{"10", "48"}));
+    ASSERT_EQ(window->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(window->grid(), 0, Name), QStringLiteral("PUSZKA NATYNKOWA"));
 }
 
 TEST_F(MainWindowTest, SearchFiltersTheJob)

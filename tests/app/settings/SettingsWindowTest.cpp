@@ -166,7 +166,7 @@ TEST_F(SettingsWindowTest, OkThatCannotWriteKeepsTheWindowAndTheTypedText)
     type("companyNameEdit", "nowa");
     click("okButton");
     EXPECT_EQ(prompts().lastMessage(),
-              "Nie można zapisać pliku " + QDir::toNativeSeparators(path("data.ini")) + ".");
+              "Nie można zapisać pliku " + QDir::toNativeSeparators(path("data.ini")) + " (to jest folder).");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(input("companyNameEdit")->text(), "NOWA");
     EXPECT_EQ(ProgramSettings::current().company.name, "");

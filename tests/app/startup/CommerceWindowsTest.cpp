@@ -2,6 +2,7 @@
 #include "app/Windows.h"
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/WholesalersWindow.h"
+#include "commerce/OffersWindow.h"
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "store/ProgramSettings.h"
@@ -32,6 +33,7 @@ TEST_F(CommerceWindowsTest, MainWindowOpensOrdersThatPickFromTheSharedWholesaler
     ASSERT_NE(windows.quoteRequests, nullptr);
     EXPECT_TRUE(windows.main->action("ordersAction")->isEnabled());
     EXPECT_TRUE(windows.main->action("quoteRequestsAction")->isEnabled());
+    EXPECT_TRUE(windows.main->action("offersAction")->isEnabled());
 
     DbfTable& hurt = *windows.wholesalers->table();
     hurt.writeRow(DbfTable::RowChange::Append, [&] { hurt.setText("_naz_hurt", "ELEKTRO"); });
@@ -50,4 +52,7 @@ TEST_F(CommerceWindowsTest, MainWindowOpensOrdersThatPickFromTheSharedWholesaler
     whenShown(windows.quoteRequests, [&] { caption = windows.quoteRequests->windowTitle(); });
     windows.main->action("quoteRequestsAction")->trigger();
     EXPECT_EQ(caption, "Wyceny towarów do hurtowni");
+    whenShown(windows.offers, [&] { caption = windows.offers->windowTitle(); });
+    windows.main->action("offersAction")->trigger();
+    EXPECT_EQ(caption, "Wyceny dla klienta");
 }

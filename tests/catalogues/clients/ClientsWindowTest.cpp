@@ -214,3 +214,26 @@ TEST_F(ClientsWindowTest, TableLeftInTheOlderLayoutIsStillEdited)
     EXPECT_EQ(w.table()->state(), DbfTable::State::Browse);
     EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_adres"), QStringList{"POLNA 1"});
 }
+
+// The name emptied and typed anew while the cursor moves (here the list's first row, as a filter
+// switched off would put it): the edit goes into the client it started on.
+TEST_F(ClientsWindowTest, EditWithASearchOnWritesTheClientItStartedOn)
+{
+    addClients({{"ADAM NOWAK"}, {"KOWALSKI JAN", "111"}, {"KOWALCZYK EWA", "222"}});
+    ClientsWindow w;
+    ClientDialog dialog;
+    w.setClientDialog(&dialog);
+    QTest::keyClicks(w.searchField(), "KOWAL");
+    ASSERT_TRUE(w.locate("_nip", "222"));
+    whenShown(&dialog, [&] {
+        QLineEdit* name = dialog.input("_naz_klien");
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        w.switchFilterOff();
+        QTest::keyClicks(name, "NOWAK EWA");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editRecordAction()->trigger();
+    EXPECT_EQ(names(), QStringList({"ADAM NOWAK", "KOWALSKI JAN", "NOWAK EWA"}));
+    EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_nip"), QStringList({"", "111", "222"}));
+}

@@ -167,3 +167,41 @@ TEST_F(JobRegisterWindowTest, CancelledOrExistingJobAddsNothingAndBadNamesAreRef
     EXPECT_EQ(column("_naz_rob"), QStringList({"DOM", "GARAŻ"}));
     EXPECT_TRUE(QFile::exists(path("data/JAN KOWALSKI GARAŻ.dbf")));
 }
+
+// While the name dialog and the clients picker are open the register's cursor may move: the rename
+// and the finish go to the job they started on.
+TEST_F(JobRegisterWindowTest, RenameAndFinishWriteTheJobTheyStartedOn)
+{
+    answer("dom", "JAN KOWALSKI", QDate(2026, 3, 2));
+    jobs->addRecordAction()->trigger();
+    answer("biuro", "ANNA NOWAK", QDate(2026, 3, 3));
+    jobs->addRecordAction()->trigger();
+    ASSERT_EQ(column("_naz_rob"), QStringList({"DOM", "BIURO"}));
+
+    ASSERT_TRUE(jobs->locate("_naz_rob", "BIURO"));
+    whenShown(&names, [this] {
+        names.nameField()->selectAll();
+        QTest::keyClick(names.nameField(), Qt::Key_Backspace);
+        jobs->table()->first();
+        typeText(names.nameField(), "SKLEP");
+        QTest::mouseClick(names.okButton(), Qt::LeftButton);
+    });
+    whenShown(clients.get(), [this] {
+        clients->locate("_naz_klien", "ANNA NOWAK");
+        QTest::mouseClick(clients->okButton(), Qt::LeftButton);
+    });
+    jobs->editRecordAction()->trigger();
+    EXPECT_EQ(column("_naz_rob"), QStringList({"DOM", "SKLEP"}));
+    EXPECT_TRUE(QFile::exists(path("data/ANNA NOWAK SKLEP.dbf")));
+    EXPECT_TRUE(QFile::exists(path("data/JAN KOWALSKI DOM.dbf")));
+
+    ASSERT_TRUE(jobs->locate("_naz_rob", "SKLEP"));
+    prompts().answerYes();
+    whenShown(&dates, [this] {
+        jobs->table()->first();
+        dates.calendar()->setSelectedDate(QDate(2026, 4, 1));
+        QTest::mouseClick(dates.okButton(), Qt::LeftButton);
+    });
+    jobs->finishJobAction()->trigger();
+    EXPECT_EQ(column("_data_zako"), QStringList({"", "01.04.2026"}));
+}

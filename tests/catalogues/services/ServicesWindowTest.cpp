@@ -184,3 +184,32 @@ TEST_F(ServicesWindowTest, StoredOddValuesAreShownAsTheyAreAndABadPriceIsNotConf
     EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_cena_nett"), QStringList({"12,5,0", "1,00"}));
     EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_cena_brut"), QStringList({"zz", "1,23"}));
 }
+
+// The name emptied and typed anew while the search's filter goes off (the cursor then stands on the
+// first service): the edit goes into the service it started on.
+TEST_F(ServicesWindowTest, EditWithASearchOnWritesTheServiceItStartedOn)
+{
+    ServicesWindow w;
+    ServiceDialog dialog;
+    w.setServiceDialog(&dialog);
+    for (const char* name : {"MONTAZ", "POMIAR RCD", "POMIAR IZOLACJI"}) {
+        w.table()->append();
+        w.table()->setText("_service", name);
+        w.table()->setText("_cena_nett", "10,00");
+        w.table()->setText("_vat", "23");
+        w.table()->setText("_cena_brut", "12,30");
+        w.table()->post();
+    }
+    QTest::keyClicks(w.searchField(), "POMIAR");
+    ASSERT_TRUE(w.locate("_service", "POMIAR IZOLACJI"));
+    whenShown(&dialog, [&] {
+        dialog.nameInput()->selectAll();
+        QTest::keyClick(dialog.nameInput(), Qt::Key_Backspace);
+        w.switchFilterOff();
+        QTest::keyClicks(dialog.nameInput(), "BADANIE");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editRecordAction()->trigger();
+    EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_service"),
+              QStringList({"MONTAZ", "POMIAR RCD", "BADANIE"}));
+}

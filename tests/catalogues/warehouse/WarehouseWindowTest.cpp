@@ -233,6 +233,38 @@ TEST_F(WarehouseWindowTest, EditKeepsTheSearchAndWritesTheEditorsFields)
     EXPECT_EQ(w->searchField()->text(), "KABEL");
 }
 
+// Emptying the name in the editor switches the search's filter off, which moves the cursor to the
+// first material: the edit still goes into the material it started on, and only into it.
+TEST_F(WarehouseWindowTest, EditWithASearchOnWritesTheMaterialItStartedOn)
+{
+    addMaterials({{"GNIAZDO", "1", "G-1"}, {"KABEL YDY", "5", "K-1"}, {"KABEL OMY", "2", "K-2"}});
+    makeWindow();
+    w->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(w->searchField(), "KABEL");
+    ASSERT_TRUE(w->locate("_nr_kat", "K-2"));
+    whenShown(&editor, [this] {
+        editor.nameInput()->selectAll();
+        QTest::keyClick(editor.nameInput(), Qt::Key_Backspace);
+        QTest::keyClicks(editor.nameInput(), "PRZEWOD OMY");
+        editor.stockInput()->setText("7");
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    w->editRecordAction()->trigger();
+    EXPECT_EQ(column("_naz_tow"), QStringList({"GNIAZDO", "KABEL YDY", "PRZEWOD OMY"}));
+    EXPECT_EQ(column("_ilosc"), QStringList({"1", "5", "7"}));
+    EXPECT_EQ(column("_nr_kat"), QStringList({"G-1", "K-1", "K-2"}));
+
+    // The stock commands keep to their row as well.
+    ASSERT_TRUE(w->locate("_nr_kat", "K-1"));
+    whenShown(&quantity, [this] {
+        w->table()->first(); // whatever moves the cursor while the dialog is open
+        quantity.setText("2");
+        QTest::mouseClick(quantity.okButton(), Qt::LeftButton);
+    });
+    w->stockInAction()->trigger();
+    EXPECT_EQ(column("_ilosc"), QStringList({"1", "7", "7"}));
+}
+
 TEST_F(WarehouseWindowTest, InformationCommandsUseTheCurrentRow)
 {
     addMaterials({{"KABEL & CO #1", "1", "", "12,50"}});
@@ -328,11 +360,10 @@ TEST_F(WarehouseWindowTest, OlderFourteenColumnTableIsUpgradedAtCreation)
     EXPECT_FALSE(QFile::exists(path("datafile/convert_tmp.dbt")));
 
     // Other dBase software reads the upgraded table the same way.
-    const QString read = runPython(
-        "import sys, dbfread\n"
-        "t = dbfread.DBF(sys.argv[1], encoding='utf-8')\n"
-        "print(len(t.field_names), [r['_naz_tow'] for r in t])\n",
-        {path("datafile/materiały.dbf")});
+    const QString read = runPython("import sys, dbfread\n"
+                                   "t = dbfread.DBF(sys.argv[1], encoding='utf-8')\n"
+                                   "print(len(t.field_names), [r['_naz_tow'] for r in t])\n",
+                                   {path("datafile/materiały.dbf")});
     EXPECT_EQ(read.trimmed(), "15 ['A', 'C']");
 }
 

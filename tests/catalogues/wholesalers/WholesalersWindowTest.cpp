@@ -68,3 +68,33 @@ TEST_F(WholesalersWindowTest, AddEditDeleteAndPick)
     EXPECT_FALSE(w.hasRows());
     EXPECT_FALSE(w.editRecordAction()->isEnabled());
 }
+
+// The list has no search; whatever moves its cursor while the dialog is open, the edit goes into
+// the wholesaler it started on.
+TEST_F(WholesalersWindowTest, EditWritesTheWholesalerItStartedOn)
+{
+    {
+        DbfTable t;
+        t.open(path("datafile"), "hurtownie.dbf");
+        for (const char* name : {"ELEKTRO", "HURTEL", "VOLT"}) {
+            t.append();
+            t.setText("_naz_hurt", name);
+            t.post();
+        }
+    }
+    WholesalersWindow w;
+    WholesalerDialog dialog;
+    w.setWholesalerDialog(&dialog);
+    ASSERT_TRUE(w.locate("_naz_hurt", "HURTEL"));
+    whenShown(&dialog, [&] {
+        QLineEdit* name = dialog.input("_naz_hurt");
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        w.table()->last();
+        QTest::keyClicks(name, "AMPER");
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    w.editRecordAction()->trigger();
+    EXPECT_EQ(columnValues(path("datafile"), "hurtownie.dbf", "_naz_hurt"),
+              QStringList({"ELEKTRO", "AMPER", "VOLT"}));
+}

@@ -1,7 +1,7 @@
+#include "commerce/LocalMailServer.h"
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
-#include "support/MailTestPeers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,32 +11,6 @@ namespace {
 class OrderSendAndBookTest : public WholesalerDocumentFixture
 {
 protected:
-    void useServer(WholesalerDocumentWindow& w, const SmtpTestServer& server)
-    {
-        w.setMailSettings([port = server.port()] {
-            MailSettings s;
-            s.account.senderName = "Firma";
-            s.account.mailbox = "biuro@firma.pl";
-            s.account.server = "127.0.0.1";
-            s.account.port = QString::number(port);
-            s.account.password = "haslo";
-            s.account.encryption = MailAccount::Encryption::None;
-            s.signature.company = "FIRMA";
-            return s;
-        });
-        MailTransport transport;
-        transport.timeoutMs = 10000;
-        w.setMailTransport(transport);
-    }
-
-    static SmtpTestServer::Options options()
-    {
-        SmtpTestServer::Options o;
-        o.user = "biuro@firma.pl";
-        o.password = "haslo";
-        return o;
-    }
-
     // Writes a line's quantity behind the window's back, as another program might.
     void setQuantity(OrdersWindow& w, int line, const QString& quantity)
     {
@@ -50,11 +24,11 @@ protected:
 
 TEST_F(OrderSendAndBookTest, SentOrderIsBookedWholeIntoTheWarehouse)
 {
-    SmtpTestServer server(options());
+    SmtpTestServer server(LocalMailServer::options());
     ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
     OrdersWindow w;
     wire(w);
-    useServer(w, server);
+    LocalMailServer::use(w, server);
     newDocument(w, "ELEKTRO");
     const QString z1 = "Z1-" + thisYear();
     addLine(w, "MAG-1-MAG", "2,5");
@@ -153,11 +127,11 @@ TEST_F(OrderSendAndBookTest, OneLineIsBookedAsTheWarehouseSearchShowsIt)
 
 TEST_F(OrderSendAndBookTest, QuoteRequestIsMailedWithItsOwnWords)
 {
-    SmtpTestServer server(options());
+    SmtpTestServer server(LocalMailServer::options());
     ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
     QuoteRequestsWindow q;
     wire(q);
-    useServer(q, server);
+    LocalMailServer::use(q, server);
     newDocument(q, "ELEKTRO");
     addLine(q, "MAG-2-MAG", "4");
     const QString w1 = "W1-" + thisYear();

@@ -2,6 +2,7 @@
 
 #include "store/AppError.h"
 #include "support/AppFolderFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 
@@ -158,4 +159,39 @@ TEST_F(IniFileTest, ReadsBooleansAndDefaults)
     IniFile unwritable;
     unwritable.writeInteger(QStringLiteral("S"), QStringLiteral("k"), 1);
     EXPECT_THROW(unwritable.saveAs(path(QStringLiteral("brak/folder/x.ini"))), AppError);
+}
+
+// A save is whole or nothing, and what an interrupted save left behind goes with the next one;
+// the file keeps its permissions (a file with a password stays the owner's alone).
+TEST_F(IniFileTest, SavesReplaceTheFileWholeAndClearAnInterruptedSavesLeftovers)
+{
+    const QString file = path(QStringLiteral("data.ini"));
+    const QString leftover = file + QStringLiteral(".tmp");
+    IniFile ini;
+    ini.writeString(QStringLiteral("DC"), QStringLiteral("Name"), QStringLiteral("Firma"));
+    ini.saveAs(file);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        QFile interrupted(leftover);
+        ASSERT_TRUE(interrupted.open(QIODevice::WriteOnly));
+        interrupted.write("[DC]\r\nNa");
+    }
+
+    ini.writeString(QStringLiteral("DC"), QStringLiteral("Name"), QStringLiteral("Nowa firma"));
+    ini.save();
+    EXPECT_EQ(read(file), QByteArray("[DC]\r\nName=Nowa firma\r\n\r\n"));
+    EXPECT_FALSE(QFile::exists(leftover));
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(file) & (others | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    // A save the disk cannot take leaves the file as it was and nothing beside it.
+    ini.writeString(QStringLiteral("DC"), QStringLiteral("Name"), QStringLiteral("Niezapisana"));
+    {
+        const FileSizeLimit fullDisk(4);
+        EXPECT_THROW(ini.save(), AppError);
+    }
+    EXPECT_EQ(read(file), QByteArray("[DC]\r\nName=Nowa firma\r\n\r\n"));
+    EXPECT_FALSE(QFile::exists(leftover));
 }

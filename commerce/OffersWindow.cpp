@@ -1,0 +1,499 @@
+#include "commerce/OffersWindow.h"
+
+#include "commerce/DocumentMails.h"
+#include "commerce/LineDialog.h"
+#include "commerce/MemoDialog.h"
+#include "commerce/OfferLines.h"
+#include "commerce/YearlyDocumentCounter.h"
+#include "common/ErrorBox.h"
+#include "common/ListWindow.h"
+#include "common/Money.h"
+#include "common/NameDialog.h"
+#include "common/Prompts.h"
+#include "common/QuantityDialog.h"
+#include "common/mail/DocumentMailHtml.h"
+#include "common/report/ReportActions.h"
+#include "store/DocumentLineLayouts.h"
+#include "store/PolishFormat.h"
+#include "store/ProgramSettings.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString sentStatus = QStringLiteral("Wysłane");
+const QString notSentStatus = QStringLiteral("Nie wysłane");
+const QString materialKind = QStringLiteral("TOWAR");
+const QString serviceKind = QStringLiteral("USLUGA");
+const QString zeroAmount = QStringLiteral("0,00");
+
+RegisterLinesWindow::Setup offerSetup()
+{
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    RegisterLinesWindow::Setup s;
+    s.caption = QStringLiteral("Wyceny dla klienta");
+    s.seriesFolder = QStringLiteral("oferty");
+    s.numberColumn = QStringLiteral("_ofk_numer");
+    s.registerHeading = QStringLiteral("Lista wycen");
+    s.linesHeading = QStringLiteral("Zawartość oferty");
+    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data")},
+                         {QStringLiteral("_ofk_numer"), QStringLiteral("Nr. wyceny")},
+                         {QStringLiteral("_naz_klien"), QStringLiteral("Wycena dla")},
+                         {QStringLiteral("_naz_ofer"), QStringLiteral("Nazwa wyceny")},
+                         {QStringLiteral("_mail_kli"), QStringLiteral("E-mail")},
+                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki")}};
+    s.lineColumns = {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa materiału/usługi")},
+                     {QStringLiteral("_jm"), QStringLiteral("J.m."), centre},
+                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
+                     {QStringLiteral("_jm_netto"), QStringLiteral("Cena netto za j.m."), right},
+                     {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right},
+                     {QStringLiteral("_st_podat"), QStringLiteral("VAT %"), centre},
+                     {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right},
+                     {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right}};
+    s.registerWidths = {80, 90, 240, 240, 160, 152};
+    s.lineWidths = {320, 56, 40, 120, 120, 50, 120, 120};
+    return s;
+}
+
+} // namespace
+
+OffersWindow::OffersWindow(QWidget* parent)
+    : RegisterLinesWindow(offerSetup(), parent),
+      m_mailSettings([] { return ProgramSettings::current().mailSettings(); })
+{
+    setObjectName(QStringLiteral("offersWindow"));
+    const auto command = [this](const char* text, const char* hint, const char* name,
+                                QStyle::StandardPixmap icon, void (OffersWindow::*run)()) {
+        return addCommand(QString::fromUtf8(text), QString::fromUtf8(hint), QLatin1String(name), icon,
+                          [this, run] { (this->*run)(); });
+    };
+    m_new = command("Nowa wycena", "Nowa wycena dla klienta", "newOfferAction", QStyle::SP_FileIcon,
+                    &OffersWindow::newOffer);
+    m_delete = command("Usuń wycenę", "Usuń wycenę", "deleteOfferAction", QStyle::SP_TrashIcon,
+                       &OffersWindow::deleteOffer);
+    m_edit = command("Edytuj wycenę", "Edytuj wycenę", "editOfferAction", QStyle::SP_FileDialogDetailedView,
+                     &OffersWindow::editOffer);
+    m_remarks = command("Uwagi", "Uwagi do wyceny", "remarksAction", QStyle::SP_FileDialogInfoView,
+                        &OffersWindow::editRemarks);
+    m_print = command("Drukuj", "Drukuj wycenę", "printAction", QStyle::SP_FileDialogListView,
+                      &OffersWindow::print);
+    m_send = command("Wyślij wycenę", "Wyślij wycenę dla klienta", "sendAction", QStyle::SP_ArrowForward,
+                     &OffersWindow::send);
+    toolBar()->addSeparator();
+    m_addLine =
+        addCommand(QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"),
+                   QStringLiteral("addLineAction"), QStyle::SP_FileDialogNewFolder, [] {});
+    m_addMenu = new QMenu(this);
+    m_addMaterial = m_addMenu->addAction(QStringLiteral("Materiał do wykonania roboty elektrycznej"));
+    m_addMaterial->setObjectName(QStringLiteral("addMaterialAction"));
+    m_addService = m_addMenu->addAction(QStringLiteral("Usługę za robotę"));
+    m_addService->setObjectName(QStringLiteral("addServiceAction"));
+    m_addLine->setMenu(m_addMenu);
+    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_addLine)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    connect(m_addMaterial, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { addMaterial(); }); });
+    connect(m_addService, &QAction::triggered, this,
+            [this] { ErrorBox::guarded(this, [this] { addService(); }); });
+    m_removeLine = command("Usuń z wyceny", "Usuń z wyceny", "removeLineAction",
+                           QStyle::SP_DialogDiscardButton, &OffersWindow::removeLine);
+    m_editLine = command("Edytuj pozycję w wycenie", "Edytuj pozycję w wycenie", "editLineAction",
+                         QStyle::SP_FileDialogContentsView, &OffersWindow::editCurrentLine);
+
+    // The totals panel at the bottom right.
+    auto* totalsRow = new QHBoxLayout;
+    totalsRow->addStretch();
+    auto* totalsBox = new QGroupBox(QStringLiteral("Razem"), this);
+    auto* grid = new QGridLayout(totalsBox);
+    const auto total = [&](int row, const QString& caption, const char* name) {
+        auto* label = new QLabel(zeroAmount, totalsBox);
+        label->setObjectName(QLatin1String(name));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(100);
+        auto* title = new QLabel(caption, totalsBox);
+        title->setBuddy(label);
+        grid->addWidget(title, row, 0);
+        grid->addWidget(label, row, 1);
+        return label;
+    };
+    m_netTotal = total(0, QStringLiteral("Netto"), "netTotalLabel");
+    m_vatTotal = total(1, QStringLiteral("VAT"), "vatTotalLabel");
+    m_grossTotal = total(2, QStringLiteral("Brutto"), "grossTotalLabel");
+    QFont bold = m_grossTotal->font();
+    bold.setBold(true);
+    m_grossTotal->setFont(bold);
+    totalsRow->addWidget(totalsBox);
+    extraArea()->addLayout(totalsRow);
+
+    m_report.setDataSet(QStringLiteral("offerLines"), *lineTable());
+    m_report.setVariables([this](const QString& name) { return reportValue(name); });
+
+    updateRegisterActions();
+    updateLineActions();
+    fitToolBar();
+}
+
+OffersWindow::~OffersWindow() = default;
+
+void OffersWindow::setNameDialog(NameDialog* dialog)
+{
+    m_nameDialog = dialog;
+}
+void OffersWindow::setClientsPicker(ListWindow* picker)
+{
+    m_clients = picker;
+}
+void OffersWindow::setWarehousePicker(ListWindow* picker)
+{
+    m_warehouse = picker;
+}
+void OffersWindow::setQuantityDialog(QuantityDialog* dialog)
+{
+    m_quantityDialog = dialog;
+}
+void OffersWindow::setLineDialog(LineDialog* dialog)
+{
+    m_lineDialog = dialog;
+}
+void OffersWindow::setMemoDialog(MemoDialog* dialog)
+{
+    m_memoDialog = dialog;
+}
+
+void OffersWindow::updateRegisterActions()
+{
+    for (QAction* a : {m_delete, m_edit, m_remarks})
+        a->setEnabled(registerHasRows());
+}
+
+void OffersWindow::updateLineActions()
+{
+    if (!m_editLine)
+        return; // still being made
+    m_addLine->setEnabled(linesOpen());
+    m_addMaterial->setEnabled(linesOpen());
+    m_addService->setEnabled(linesOpen());
+    for (QAction* a : {m_removeLine, m_editLine, m_print})
+        a->setEnabled(hasLines());
+    m_send->setEnabled(hasLines() && !registerValue(QStringLiteral("_mail_kli")).isEmpty());
+}
+
+void OffersWindow::linesOpenedOrClosed()
+{
+    RecalcTotals();
+}
+
+void OffersWindow::RecalcTotals()
+{
+    OfferTotals.clear();
+    if (linesOpen()) {
+        // A line that cannot be summed is reported; the totals then show zero.
+        ErrorBox::guarded(this, [this] { OfferTotals.addLines(*lineTable()); });
+    }
+    m_netTotal->setText(FormatMoney(OfferTotals.grand().net));
+    m_vatTotal->setText(FormatMoney(OfferTotals.grand().vat));
+    m_grossTotal->setText(FormatMoney(OfferTotals.grand().gross));
+}
+
+void OffersWindow::copyClient()
+{
+    DbfTable& reg = *registerTable();
+    for (const char* column : {"_naz_klien", "_adres", "_kod", "_poczta", "_nip"})
+        reg.setText(QLatin1String(column), m_clients->currentValue(QLatin1String(column)));
+    reg.setText(QStringLiteral("_mail_kli"), m_clients->currentValue(QStringLiteral("_email")));
+}
+
+void OffersWindow::newOffer()
+{
+    if (!m_nameDialog || !m_clients)
+        return;
+    m_nameDialog->setWindowTitle(QStringLiteral("Nazwa wyceny"));
+    m_nameDialog->setText(QString());
+    if (m_nameDialog->exec() != QDialog::Accepted)
+        return;
+    const QString offerName = m_nameDialog->text();
+    if (m_clients->exec() != QDialog::Accepted || !m_clients->hasRows())
+        return;
+    createDocument(DocumentSeries::offers(), TableLayouts::offerLines(), [&](const QString& number) {
+        DbfTable& reg = *registerTable();
+        reg.setText(QStringLiteral("_date"), PolishFormat::today());
+        reg.setText(QStringLiteral("_ofk_numer"), number);
+        copyClient();
+        reg.setText(QStringLiteral("_naz_ofer"), offerName);
+        reg.setText(QStringLiteral("_remarks"), QString());
+        reg.setInteger(QStringLiteral("_oferta"), 1);
+        reg.setText(QStringLiteral("_status"), notSentStatus);
+    });
+}
+
+void OffersWindow::deleteOffer()
+{
+    if (!registerHasRows())
+        return;
+    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    const QString question = QStringLiteral("Czy chcesz usunąć wycenę numer ") + currentNumber() +
+                             QStringLiteral(" z listy wycen? ") + QStringLiteral("\r\r") +
+                             QStringLiteral("Usunięta zostanie również cała jej zawartość.");
+    if (!Prompts::ask(this, question))
+        return;
+    closeLines();
+    // The folder and line table stay on disk; the number is never issued again.
+    registerTable()->gotoBookmark(row);
+    if (registerTable()->currentRecord() == row)
+        registerTable()->remove();
+}
+
+void OffersWindow::editOffer()
+{
+    if (!registerHasRows() || !m_nameDialog || !m_clients)
+        return;
+    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    m_nameDialog->setWindowTitle(QStringLiteral("Edycja wyceny"));
+    m_nameDialog->setText(registerValue(QStringLiteral("_naz_ofer")));
+    if (m_nameDialog->exec() != QDialog::Accepted)
+        return;
+    const QString offerName = m_nameDialog->text();
+    if (m_clients->exec() != QDialog::Accepted || !m_clients->hasRows())
+        return;
+    registerTable()->gotoBookmark(row);
+    if (registerTable()->currentRecord() != row)
+        return;
+    writeRegisterRow([&] {
+        registerTable()->setText(QStringLiteral("_naz_ofer"), offerName);
+        copyClient();
+    });
+}
+
+void OffersWindow::editRemarks()
+{
+    if (!registerHasRows() || !m_memoDialog)
+        return;
+    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    m_memoDialog->setWindowTitle(QStringLiteral("Uwagi do wyceny"));
+    m_memoDialog->setText(registerValue(QStringLiteral("_remarks")));
+    if (m_memoDialog->exec() != QDialog::Accepted)
+        return;
+    const QString remarks = m_memoDialog->text();
+    registerTable()->gotoBookmark(row);
+    if (registerTable()->currentRecord() != row)
+        return;
+    writeRegisterRow([&] { registerTable()->setText(QStringLiteral("_remarks"), remarks); });
+}
+
+bool OffersWindow::pickMaterialAndQuantity(const QString& key, QString* quantity)
+{
+    if (!m_warehouse || !m_quantityDialog)
+        return false;
+    m_warehouse->clearSearch();
+    m_warehouse->switchFilterOff();
+    if (!key.isEmpty())
+        m_warehouse->locate(QStringLiteral("_klucz"), key);
+    if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
+        return false;
+    return m_quantityDialog->askNumber(QString(), quantity);
+}
+
+void OffersWindow::writeMaterialLine(DbfTable::RowChange change, const QString& quantity)
+{
+    // Every value is worked out before the line is touched: a price or rate that is no number
+    // ends the command with no line written.
+    const OfferMaterialLine values =
+        OfferMaterialLine::compute(m_warehouse->currentValue(QStringLiteral("_klucz")),
+                                   m_warehouse->currentValue(QStringLiteral("_naz_tow")),
+                                   m_warehouse->currentValue(QStringLiteral("_jm")),
+                                   m_warehouse->currentValue(QStringLiteral("_cena_nett")),
+                                   m_warehouse->currentValue(QStringLiteral("_st_vat")), quantity);
+    DbfTable& lines = *lineTable();
+    lines.writeRow(change, [&] {
+        lines.setText(QStringLiteral("_klucz"), values.key);
+        lines.setText(QStringLiteral("_ofk_numer"), QString());
+        lines.setText(QStringLiteral("_rodzaj"), materialKind);
+        lines.setText(QStringLiteral("_naz_tow"), values.name);
+        lines.setText(QStringLiteral("_jm"), values.unit);
+        lines.setText(QStringLiteral("_ilosc"), values.quantity);
+        lines.setText(QStringLiteral("_jm_netto"), values.unitNetPrice);
+        lines.setText(QStringLiteral("_jm_brutto"), QString());
+        lines.setText(QStringLiteral("_wart_nett"), values.netValue);
+        lines.setText(QStringLiteral("_st_podat"), values.vatRate);
+        lines.setText(QStringLiteral("_wart_pod"), values.vat);
+        lines.setText(QStringLiteral("_wart_brut"), values.grossValue);
+    });
+    RecalcTotals();
+}
+
+void OffersWindow::writeServiceLine(DbfTable::RowChange change)
+{
+    const LineValues values = m_lineDialog->line();
+    const QString number = currentNumber();
+    DbfTable& lines = *lineTable();
+    lines.writeRow(change, [&] {
+        lines.setText(QStringLiteral("_ofk_numer"), number);
+        if (change == DbfTable::RowChange::Append)
+            lines.setText(QStringLiteral("_rodzaj"), serviceKind);
+        lines.setText(QStringLiteral("_naz_tow"), values.name);
+        lines.setText(QStringLiteral("_jm"), values.unit);
+        lines.setText(QStringLiteral("_ilosc"), values.quantity);
+        lines.setText(QStringLiteral("_jm_netto"), values.unitNetPrice);
+        lines.setText(QStringLiteral("_wart_nett"), values.netValue);
+        lines.setText(QStringLiteral("_st_podat"), values.vatRate);
+        lines.setText(QStringLiteral("_wart_pod"), values.vat);
+        lines.setText(QStringLiteral("_wart_brut"), values.grossValue);
+    });
+    RecalcTotals();
+}
+
+void OffersWindow::addMaterial()
+{
+    if (!linesOpen())
+        return;
+    QString quantity;
+    if (pickMaterialAndQuantity(QString(), &quantity))
+        writeMaterialLine(DbfTable::RowChange::Append, quantity);
+}
+
+void OffersWindow::addService()
+{
+    if (!linesOpen() || !m_lineDialog)
+        return;
+    m_lineDialog->setWindowTitle(QStringLiteral("Dodaj usługę do wyceny"));
+    m_lineDialog->setLineDialogCaller(LineDialog::offersCaller);
+    m_lineDialog->setLine(LineValues::newLine());
+    if (m_lineDialog->exec() == QDialog::Accepted)
+        writeServiceLine(DbfTable::RowChange::Append);
+}
+
+void OffersWindow::editCurrentLine()
+{
+    if (!hasLines())
+        return;
+    DbfTable& lines = *lineTable();
+    const DbfTable::Bookmark line = lines.currentRecord();
+    if (line < 0)
+        return;
+    const auto backToLine = [&] {
+        lines.gotoBookmark(line);
+        return lines.currentRecord() == line;
+    };
+    if (lines.text(QStringLiteral("_rodzaj")) == serviceKind) {
+        if (!m_lineDialog)
+            return;
+        m_lineDialog->setWindowTitle(QStringLiteral("Edytuj usługę do wyceny"));
+        m_lineDialog->setLineDialogCaller(LineDialog::offersCaller);
+        LineValues values;
+        values.name = lines.text(QStringLiteral("_naz_tow"));
+        values.unit = lines.text(QStringLiteral("_jm"));
+        values.unitGrossPrice = zeroAmount;
+        values.quantity = lines.text(QStringLiteral("_ilosc"));
+        values.unitNetPrice = lines.text(QStringLiteral("_jm_netto"));
+        values.netValue = lines.text(QStringLiteral("_wart_nett"));
+        values.vatRate = lines.text(QStringLiteral("_st_podat"));
+        values.grossValue = lines.text(QStringLiteral("_wart_brut"));
+        m_lineDialog->setLine(values);
+        if (m_lineDialog->exec() == QDialog::Accepted && backToLine())
+            writeServiceLine(DbfTable::RowChange::Edit);
+        return;
+    }
+    QString quantity;
+    if (pickMaterialAndQuantity(lines.text(QStringLiteral("_klucz")), &quantity) && backToLine())
+        writeMaterialLine(DbfTable::RowChange::Edit, quantity);
+}
+
+void OffersWindow::removeLine()
+{
+    if (!hasLines())
+        return;
+    DbfTable& lines = *lineTable();
+    const DbfTable::Bookmark line = lines.currentRecord();
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + lines.text(QStringLiteral("_naz_tow")) +
+                                QStringLiteral(" z wykazu wycen?")))
+        return;
+    lines.gotoBookmark(line);
+    if (lines.currentRecord() == line)
+        lines.remove();
+    RecalcTotals();
+}
+
+QString OffersWindow::reportValue(const QString& name) const
+{
+    const CompanyData& company = ProgramSettings::current().company;
+    const QList<QPair<const char*, QString>> companyValues = {
+        {"_nazwa", company.name},    {"_adres", company.street},       {"_numer", company.houseNumber},
+        {"_kod", company.postcode},  {"_poczta", company.postTown},    {"_nip", company.taxNumber},
+        {"_bank", company.bankName}, {"_n_konta", company.bankAccount}};
+    for (const auto& [key, value] : companyValues)
+        if (name == QLatin1String(key))
+            return value;
+    const QList<QPair<const char*, const char*>> offerColumns = {
+        {"_ofk_kli", "_naz_klien"}, {"_ofk_adres", "_adres"}, {"_ofk_kod", "_kod"},
+        {"_ofk_poczta", "_poczta"}, {"_ofk_nip", "_nip"},     {"_uwagi", "_remarks"},
+        {"nr", "_ofk_numer"},       {"na", "_naz_ofer"}};
+    for (const auto& [key, column] : offerColumns)
+        if (name == QLatin1String(key))
+            return registerValue(QLatin1String(column));
+    if (name == QLatin1String("netto"))
+        return m_netTotal->text();
+    if (name == QLatin1String("podatek"))
+        return m_vatTotal->text();
+    if (name == QLatin1String("brutto"))
+        return m_grossTotal->text();
+    return QString();
+}
+
+void OffersWindow::print()
+{
+    if (!hasLines())
+        return;
+    PreviewReport(this, m_report, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
+}
+
+QString OffersWindow::BuildOfferMailHtml(const MailSettings& settings) const
+{
+    OfferMailValues offer;
+    offer.date = registerValue(QStringLiteral("_date"));
+    offer.number = currentNumber();
+    offer.clientName = registerValue(QStringLiteral("_naz_klien"));
+    offer.offerName = registerValue(QStringLiteral("_naz_ofer"));
+    offer.remarks = registerValue(QStringLiteral("_remarks"));
+    offer.netTotal = m_netTotal->text();
+    offer.vatTotal = m_vatTotal->text();
+    offer.grossTotal = m_grossTotal->text();
+    return BuildDocumentMailHtml(OfferMailContent(offer, *lineTable()), settings);
+}
+
+void OffersWindow::send()
+{
+    if (!hasLines())
+        return;
+    const QString number = currentNumber();
+    const QString address = registerValue(QStringLiteral("_mail_kli"));
+    if (address.isEmpty())
+        return;
+    const QString question =
+        registerValue(QStringLiteral("_status")) == sentStatus
+            ? QStringLiteral("Wycena nr: ") + number +
+                  QStringLiteral(" została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: ") +
+                  address + QStringLiteral("?")
+            : QStringLiteral("Czy chcesz wysłać wycenę nr ") + number + QStringLiteral(" na adres e-mail: ") +
+                  address + QStringLiteral("?");
+    if (!Prompts::ask(this, question))
+        return;
+
+    const MailSettings settings = m_mailSettings();
+    DocumentMail mail;
+    mail.recipient = address;
+    mail.subject = QStringLiteral("Wycena na ") + registerValue(QStringLiteral("_naz_ofer"));
+    mail.htmlBody = BuildOfferMailHtml(settings); // built before the first status write closes the lines
+    mail.statusWords = {QStringLiteral("Wysyłanie wyceny..."), sentStatus, notSentStatus};
+    mail.successMessage = QStringLiteral(
+        "Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
+    SendDocumentMail(this, settings.account, mail,
+                     statusColumnOfCurrentRow(*registerTable(), QStringLiteral("_status")), m_transport);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/mail/DocumentMail.h"
+#include "store/MailAccount.h"
+#include "support/MailTestPeers.h"
+
+// A document window's mail account pointed at a local SMTP test server (plain SMTP with a
+// password, as a user who chose no encryption), and the server that takes it.
+struct LocalMailServer
+{
+    static SmtpTestServer::Options options()
+    {
+        SmtpTestServer::Options o;
+        o.user = QStringLiteral("biuro@firma.pl");
+        o.password = QStringLiteral("haslo");
+        return o;
+    }
+
+    // Gives `window` the account and a transport with a short timeout.
+    template <typename Window> static void use(Window& window, const SmtpTestServer& server)
+    {
+        window.setMailSettings([port = server.port()] {
+            MailSettings s;
+            s.account.senderName = QStringLiteral("Firma");
+            s.account.mailbox = QStringLiteral("biuro@firma.pl");
+            s.account.server = QStringLiteral("127.0.0.1");
+            s.account.port = QString::number(port);
+            s.account.password = QStringLiteral("haslo");
+            s.account.encryption = MailAccount::Encryption::None;
+            s.signature.company = QStringLiteral("FIRMA");
+            return s;
+        });
+        MailTransport transport;
+        transport.timeoutMs = 10000;
+        window.setMailTransport(transport);
+    }
+};

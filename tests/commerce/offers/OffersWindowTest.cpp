@@ -1,0 +1,403 @@
+#include "commerce/OffersWindow.h"
+
+#include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientsWindow.h"
+#include "catalogues/WarehouseWindow.h"
+#include "commerce/LineDialog.h"
+#include "commerce/LocalMailServer.h"
+#include "commerce/MemoDialog.h"
+#include "common/NameDialog.h"
+#include "common/QuantityDialog.h"
+#include "common/report/ReportPreviewWindow.h"
+#include "store/ProgramSettings.h"
+#include "support/AppFolderFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <memory>
+
+namespace {
+
+class OffersWindowTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        makeStartupTables();
+        ProgramSettings settings;
+        settings.company.name = "ELEKTRO-MONT JAN NOWAK";
+        settings.company.taxNumber = "677-000-00-00";
+        ProgramSettings::store(settings);
+
+        DbfTable clientTable;
+        clientTable.open(path("datafile"), "klienci.dbf");
+        for (const auto& [name, mail] :
+             {std::pair{"KOWALSKI & SYN", "Biuro@Kowalski.PL"}, std::pair{"NOWAK", ""}})
+            clientTable.writeRow(DbfTable::RowChange::Append, [&] {
+                clientTable.setText("_naz_klien", name);
+                clientTable.setText("_adres", "UL. DŁUGA 5");
+                clientTable.setText("_kod", "31-100");
+                clientTable.setText("_poczta", "KRAKÓW");
+                clientTable.setText("_nip", "945-111-22-33");
+                clientTable.setText("_email", mail);
+            });
+        DbfTable materials;
+        materials.open(path("datafile"), "materiały.dbf");
+        for (const auto& [key, name, price, rate] :
+             {std::tuple{"MAG-1-MAG", "KABEL YDY 3X2,5", "10,00", "23"},
+              std::tuple{"MAG-2-MAG", "ZŁĄCZKA", "1,50", "23"},
+              std::tuple{"MAG-3-MAG", "BEZ CENY", "", "23"}})
+            materials.writeRow(DbfTable::RowChange::Append, [&] {
+                materials.setText("_klucz", key);
+                materials.setText("_naz_tow", name);
+                materials.setText("_jm", "SZT.");
+                materials.setText("_cena_nett", price);
+                materials.setText("_st_vat", rate);
+            });
+
+        warehouse = std::make_unique<WarehouseWindow>();
+        clients = std::make_unique<ClientsWindow>();
+        window = std::make_unique<OffersWindow>();
+        window->setNameDialog(&nameDialog);
+        window->setClientsPicker(clients.get());
+        window->setWarehousePicker(warehouse.get());
+        window->setQuantityDialog(&quantity);
+        window->setLineDialog(&lineDialog);
+        window->setMemoDialog(&memo);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ProgramSettings::forgetCurrent();
+        AppFolderFixture::TearDown();
+    }
+
+    void newOffer(const QString& name, const QString& client)
+    {
+        whenShown(&nameDialog, [=, this] {
+            typeText(nameDialog.nameField(), name);
+            nameDialog.okButton()->click();
+        });
+        whenShown(clients.get(), [=, this] {
+            clients->locate("_naz_klien", client);
+            clients->okButton()->click();
+        });
+        window->newOfferAction()->trigger();
+    }
+
+    void addMaterial(const QString& key, const QString& typed)
+    {
+        whenShown(warehouse.get(), [=, this] {
+            warehouse->locate("_klucz", key);
+            warehouse->okButton()->click();
+        });
+        whenShown(&quantity, [=, this] {
+            QTest::keyClicks(quantity.quantityField(), typed);
+            quantity.okButton()->click();
+        });
+        window->addMaterialAction()->trigger();
+    }
+
+    // A service line built forward from its unit net price, as a person types it.
+    void addService(const QString& name, const QString& price, const QString& rate)
+    {
+        whenShown(&lineDialog, [=, this] {
+            QApplication::setActiveWindow(&lineDialog);
+            lineDialog.nameInput()->setText(name);
+            lineDialog.unitInput()->setCurrentIndex(0);
+            lineDialog.vatRateInput()->setFocus(Qt::TabFocusReason);
+            lineDialog.vatRateInput()->setText(rate);
+            lineDialog.unitNetPriceInput()->setFocus(Qt::TabFocusReason);
+            lineDialog.unitNetPriceInput()->setText(price);
+            lineDialog.okButton()->click();
+        });
+        window->addServiceAction()->trigger();
+    }
+
+    QStringList lineColumn(const char* column)
+    {
+        const QString number = window->currentNumber();
+        return columnValues(path("oferty/" + number), number + ".dbf", column);
+    }
+    QStringList totals() const
+    {
+        return {window->netTotalLabel()->text(), window->vatTotalLabel()->text(),
+                window->grossTotalLabel()->text()};
+    }
+    QStringList enabledActions() const
+    {
+        QStringList on;
+        for (QAction* a : window->toolBar()->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->text();
+        return on;
+    }
+    static QString thisYear() { return QString::number(QDate::currentDate().year()); }
+
+    std::unique_ptr<WarehouseWindow> warehouse;
+    std::unique_ptr<ClientsWindow> clients;
+    NameDialog nameDialog;
+    QuantityDialog quantity;
+    LineDialog lineDialog;
+    MemoDialog memo;
+    std::unique_ptr<OffersWindow> window;
+};
+
+} // namespace
+
+TEST_F(OffersWindowTest, NewOfferWithMaterialAndServiceLinesAndTheirTotals)
+{
+    EXPECT_EQ(window->windowTitle(), "Wyceny dla klienta");
+    QStringList shown;
+    for (QAction* a : window->toolBar()->actions())
+        shown << (a->isSeparator() ? QString("|") : a->text() + " / " + a->toolTip());
+    EXPECT_EQ(shown, (QStringList{"Nowa wycena / Nowa wycena dla klienta", "Usuń wycenę / Usuń wycenę",
+                                  "Edytuj wycenę / Edytuj wycenę", "Uwagi / Uwagi do wyceny",
+                                  "Drukuj / Drukuj wycenę", "Wyślij wycenę / Wyślij wycenę dla klienta", "|",
+                                  "Dodaj do wyceny / Dodaj do wyceny materiał lub usługę",
+                                  "Usuń z wyceny / Usuń z wyceny",
+                                  "Edytuj pozycję w wycenie / Edytuj pozycję w wycenie"}));
+    QStringList menu;
+    for (QAction* a : window->addLineMenu()->actions())
+        menu << a->text();
+    EXPECT_EQ(menu, (QStringList{"Materiał do wykonania roboty elektrycznej", "Usługę za robotę"}));
+    EXPECT_EQ(enabledActions(), QStringList{"Nowa wycena"});
+
+    newOffer("INSTALACJA DOMU", "KOWALSKI & SYN");
+    const QString o1 = "O1-" + thisYear();
+    EXPECT_EQ(nameDialog.windowTitle(), "Nazwa wyceny");
+    EXPECT_EQ(window->currentNumber(), o1);
+    EXPECT_EQ(window->registerValue("_naz_ofer"), "INSTALACJA DOMU");
+    EXPECT_EQ(window->registerValue("_mail_kli"), "Biuro@Kowalski.PL");
+    EXPECT_EQ(window->registerValue("_kod"), "31-100");
+    EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
+    EXPECT_EQ(window->registerTable()->integer("_oferta"), 1);
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+    EXPECT_EQ(enabledActions(),
+              (QStringList{"Nowa wycena", "Usuń wycenę", "Edytuj wycenę", "Uwagi", "Dodaj do wyceny"}));
+
+    // A material line: exact quantity text, VAT and gross from the net in fixed point.
+    addMaterial("MAG-1-MAG", "1,50");
+    EXPECT_EQ(lineColumn("_ilosc"), QStringList{"1,5"});
+    EXPECT_EQ(lineColumn("_jm_netto"), QStringList{"10,00"});
+    EXPECT_EQ(lineColumn("_wart_nett"), QStringList{"15,00"});
+    EXPECT_EQ(lineColumn("_st_podat"), QStringList{"23"});
+    EXPECT_EQ(lineColumn("_wart_pod"), QStringList{"3,45"});
+    EXPECT_EQ(lineColumn("_wart_brut"), QStringList{"18,45"});
+    EXPECT_EQ(lineColumn("_rodzaj"), QStringList{"TOWAR"});
+    EXPECT_EQ(lineColumn("_ofk_numer"), QStringList{""});
+    EXPECT_EQ(totals(), (QStringList{"15,00", "3,45", "18,45"}));
+
+    // Edited to another material: 1,50 at 23 % gives VAT 0,35 beside gross 1,85.
+    window->linesGrid()->setCurrentIndex(window->linesGrid()->model()->index(0, 0));
+    QString offeredQuantity = "?";
+    whenShown(warehouse.get(), [&] {
+        EXPECT_EQ(warehouse->currentValue("_klucz"), "MAG-1-MAG");
+        warehouse->locate("_klucz", "MAG-2-MAG");
+        warehouse->okButton()->click();
+    });
+    whenShown(&quantity, [&] {
+        offeredQuantity = quantity.text();
+        QTest::keyClicks(quantity.quantityField(), "1");
+        quantity.okButton()->click();
+    });
+    window->editLineAction()->trigger();
+    EXPECT_EQ(offeredQuantity, "");
+    EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"ZŁĄCZKA"});
+    EXPECT_EQ(lineColumn("_wart_pod"), QStringList{"0,35"});
+    EXPECT_EQ(lineColumn("_wart_brut"), QStringList{"1,85"});
+
+    // A material without a price leaves no half-written line.
+    addMaterial("MAG-3-MAG", "2");
+    EXPECT_EQ(prompts().lastMessage(), "„” nie jest prawidłową liczbą.");
+    EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"ZŁĄCZKA"});
+
+    // Service lines; the totals per rate follow the invoice rules.
+    prompts().answerYes();
+    window->removeLineAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć ZŁĄCZKA z wykazu wycen?");
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+    EXPECT_EQ(enabledActions(),
+              (QStringList{"Nowa wycena", "Usuń wycenę", "Edytuj wycenę", "Uwagi", "Dodaj do wyceny"}));
+    addService("MONTAŻ", "100,00", "23");
+    addService("POMIAR", "10,00", "8");
+    addService("DOJAZD", "5,00", "0");
+    EXPECT_EQ(lineDialog.windowTitle(), "Dodaj usługę do wyceny");
+    EXPECT_EQ(lineDialog.LineDialogCaller(), LineDialog::offersCaller);
+    EXPECT_EQ(lineColumn("_rodzaj"), QStringList(3, "USLUGA"));
+    EXPECT_EQ(lineColumn("_ofk_numer"), QStringList(3, o1));
+    EXPECT_EQ(lineColumn("_klucz"), QStringList(3, ""));
+    EXPECT_EQ(lineColumn("_jm_brutto"), QStringList(3, ""));
+    EXPECT_EQ(lineColumn("_wart_pod"), (QStringList{"23,00", "0,80", "0,00"}));
+    EXPECT_EQ(totals(), (QStringList{"115,00", "23,80", "138,80"}));
+    EXPECT_EQ(window->offerTotals().rate(8).gross.counts(), 108000);
+
+    // Editing a service line goes through the line dialog with the stored values.
+    window->linesGrid()->setCurrentIndex(window->linesGrid()->model()->index(1, 0));
+    QString shownGross;
+    whenShown(&lineDialog, [&] {
+        shownGross = lineDialog.grossValueInput()->text();
+        lineDialog.nameInput()->setText("POMIAR RCD");
+        lineDialog.okButton()->click();
+    });
+    window->editLineAction()->trigger();
+    EXPECT_EQ(lineDialog.windowTitle(), "Edytuj usługę do wyceny");
+    EXPECT_EQ(shownGross, "10,80");
+    EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"MONTAŻ", "POMIAR RCD", "DOJAZD"}));
+    EXPECT_EQ(totals(), (QStringList{"115,00", "23,80", "138,80"}));
+
+    // The offer's own texts.
+    EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_ofk_numer"), QStringList{o1});
+}
+
+TEST_F(OffersWindowTest, RegisterWritesCloseTheLinesAndTheOfferIsPrintedAndMailedWhole)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    addService("MONTAŻ", "100,00", "23");
+    addService("POMIAR", "10,00", "8");
+    addService("DOJAZD", "5,00", "0");
+
+    // Remarks are a write to the register: the lines close and the totals show zero.
+    whenShown(&memo, [&] {
+        EXPECT_EQ(memo.windowTitle(), "Uwagi do wyceny");
+        memo.setText("Termin realizacji: 2 tygodnie & <gwarancja>");
+        memo.okButton()->click();
+    });
+    window->remarksAction()->trigger();
+    EXPECT_EQ(window->registerValue("_remarks"), "Termin realizacji: 2 tygodnie & <gwarancja>");
+    EXPECT_FALSE(window->linesOpen());
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+    window->openCurrentDocument();
+    EXPECT_EQ(totals(), (QStringList{"115,00", "23,80", "138,80"}));
+
+    // The printout carries the lines, the totals as shown and the remarks.
+    QString caption, text;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        caption = preview->windowTitle();
+        QPdfWriter pdf(path("oferta.pdf"));
+        preview->document().print(pdf);
+        preview->reject();
+    });
+    window->printAction()->trigger();
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+    EXPECT_EQ(caption, "Podgląd - Wycena usługowa");
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path("oferta.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* expected : {"O1-", "INSTALACJA", "KOWALSKI & SYN", "ELEKTRO-MONT JAN NOWAK", "MONTAŻ",
+                                 "POMIAR", "DOJAZD", "115,00", "23,80", "138,80", "2 tygodnie & <gwarancja>"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+
+    // The mail to the client.
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    LocalMailServer::use(*window, server);
+    const QString o1 = window->currentNumber();
+    prompts().answerYes();
+    window->sendAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0),
+              "Czy chcesz wysłać wycenę nr " + o1 + " na adres e-mail: Biuro@Kowalski.PL?");
+    EXPECT_EQ(prompts().lastMessage(),
+              "Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
+    EXPECT_EQ(window->registerValue("_status"), "Wysłane");
+    EXPECT_FALSE(window->linesOpen());
+    ASSERT_TRUE(server.received());
+    EXPECT_EQ(server.session()["rcpt_tos"].toArray(), QJsonArray{"biuro@kowalski.pl"});
+    const QJsonObject message = parseReceivedMessage(server.messagePath());
+    EXPECT_EQ(message["subject"].toString(), "Wycena na INSTALACJA");
+    const QString html = message["root"]["children"][0]["text"].toString();
+    for (const QString& expected : QStringList{
+             "<h4><b>Wycena z dnia " + QDate::currentDate().toString("dd.MM.yyyy") + " nr: " + o1 +
+                 " Dla: KOWALSKI &amp; SYN Na: INSTALACJA</b></h4>",
+             QString("<tr>\n<td>POMIAR</td>\n<td align=\"center\">SZT.</td>\n<td align=\"right\">1</td>\n"
+                     "<td align=\"right\">10,00</td>\n<td align=\"right\">10,00</td>\n<td "
+                     "align=\"center\">8</td>\n"
+                     "<td align=\"right\">0,80</td>\n<td align=\"right\">10,80</td>\n</tr>"),
+             QString("<th align=\"right\">Razem:</th>\n<th align=\"right\">115,00</th>\n<th></th>\n"
+                     "<th align=\"right\">23,80</th>\n<th align=\"right\">138,80</th>"),
+             QString(
+                 "<p style=\"text-indent: 50px;\">Termin realizacji: 2 tygodnie &amp; &lt;gwarancja&gt;<p>")})
+        EXPECT_TRUE(html.contains(expected)) << expected.toStdString() << "\n" << html.toStdString();
+
+    // Sent before: the re-send question; not Yes sends nothing.
+    window->openCurrentDocument();
+    window->sendAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(1),
+              "Wycena nr: " + o1 +
+                  " została już wysłana. Czy chcesz wysłać ją ponownie na adres "
+                  "e-mail: Biuro@Kowalski.PL?");
+    EXPECT_TRUE(window->linesOpen());
+}
+
+TEST_F(OffersWindowTest, EditDeleteAndAClientWithoutMail)
+{
+    newOffer("A", "NOWAK");
+    addService("MONTAŻ", "100,00", "23");
+    EXPECT_FALSE(window->sendAction()->isEnabled()); // no address: never sent
+    EXPECT_TRUE(window->printAction()->isEnabled());
+
+    newOffer("B", "KOWALSKI & SYN");
+    EXPECT_EQ(window->currentNumber(), "O2-" + thisYear());
+    // One click on another offer empties the lines and zeroes the totals.
+    window->registerGrid()->setCurrentIndex(window->registerGrid()->model()->index(0, 0));
+    EXPECT_FALSE(window->linesOpen());
+    EXPECT_EQ(window->linesGrid()->model()->rowCount(), 0);
+    window->openCurrentDocument();
+    EXPECT_EQ(totals(), (QStringList{"100,00", "23,00", "123,00"}));
+
+    // Editing renames the offer and takes another client; number, status and remarks stay.
+    whenShown(&nameDialog, [&] {
+        EXPECT_EQ(nameDialog.windowTitle(), "Edycja wyceny");
+        EXPECT_EQ(nameDialog.text(), "A");
+        nameDialog.setText("AA");
+        nameDialog.okButton()->click();
+    });
+    whenShown(clients.get(), [&] {
+        clients->locate("_naz_klien", "KOWALSKI & SYN");
+        clients->okButton()->click();
+    });
+    window->editOfferAction()->trigger();
+    EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_naz_ofer"), (QStringList{"AA", "B"}));
+    EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_mail_kli"),
+              (QStringList{"Biuro@Kowalski.PL", "Biuro@Kowalski.PL"}));
+    EXPECT_EQ(window->currentNumber(), "O1-" + thisYear());
+
+    prompts().answerYes();
+    window->deleteOfferAction()->trigger();
+    EXPECT_EQ(prompts().questions().value(0),
+              "Czy chcesz usunąć wycenę numer O1-" + thisYear() +
+                  " z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.");
+    EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_ofk_numer"), QStringList{"O2-" + thisYear()});
+    EXPECT_TRUE(QFileInfo::exists(path("oferty/O1-" + thisYear() + "/O1-" + thisYear() + ".dbf")));
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+    newOffer("C", "NOWAK");
+    EXPECT_EQ(window->currentNumber(), "O3-" + thisYear());
+
+    // The next number's folder stands: the message, and nothing written.
+    QDir().mkpath(path("oferty/O4-" + thisYear()));
+    newOffer("D", "NOWAK");
+    EXPECT_EQ(prompts().lastMessage(), "Katalog " + path("oferty/O4-" + thisYear()) +
+                                           " prawdopodobnie już istnieje i nie możesz dodać nowej pozycji");
+    EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_ofk_numer").size(), 2);
+}
