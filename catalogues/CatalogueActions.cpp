@@ -38,6 +38,11 @@ bool pricesAreAmounts(QWidget* dialog, std::initializer_list<QLineEdit*> prices)
             return false;
         }
     }
+    // Enter confirms without leaving the input: the amounts are written as leaving them writes
+    // them, with the same change reactions (a gross price worked out again).
+    for (QLineEdit* price : prices)
+        if (!price->text().isEmpty())
+            InputRules::setTextIfDifferent(price, RoundAmountText(price->text()));
     return true;
 }
 

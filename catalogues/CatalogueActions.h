@@ -25,6 +25,7 @@ void askAndDelete(QWidget* parent, DbfTable& table, const QString& name);
 // "OK" without leaving the input, so its own format check has not run. Otherwise shows
 // "Nieprawidłowy format wpisanej kwoty.", puts the focus on the first bad input and returns
 // false. An empty input passes: it comes only from a stored row and goes back as it came.
+// Otherwise each amount is rewritten as leaving its input rewrites it ("350" -> "350,00").
 bool pricesAreAmounts(QWidget* dialog, std::initializer_list<QLineEdit*> prices);
 
 } // namespace CatalogueActions

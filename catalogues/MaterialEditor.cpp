@@ -316,6 +316,8 @@ void MaterialEditor::prepareNew()
     // Not left to the net price's change reaction: the text may already be "0,00".
     updateGrossPrice();
     m_priceDate->setDate(QDate::currentDate());
+    m_storedPriceDate.clear();
+    m_loadedPriceDate = QDate();
     setPicture({});
 }
 
@@ -338,6 +340,9 @@ void MaterialEditor::setFields(const MaterialFields& f)
     m_grossPrice->setText(f.grossPrice); // after net and rate: shown as stored
     const QDate date = PolishFormat::parseDate(f.priceDate);
     m_priceDate->setDate(date.isValid() ? date : m_priceDate->minimumDate());
+    // A stored date in another form (from other software) goes back as it came unless changed.
+    m_storedPriceDate = f.priceDate;
+    m_loadedPriceDate = m_priceDate->date();
 }
 
 MaterialFields MaterialEditor::fields() const
@@ -355,9 +360,12 @@ MaterialFields MaterialEditor::fields() const
     f.netPrice = m_netPrice->text();
     f.vatRate = m_vat->text();
     f.grossPrice = m_grossPrice->text();
-    f.priceDate = m_priceDate->date() == m_priceDate->minimumDate()
-                      ? QString()
-                      : PolishFormat::formatDate(m_priceDate->date());
+    if (m_loadedPriceDate.isValid() && m_priceDate->date() == m_loadedPriceDate)
+        f.priceDate = m_storedPriceDate;
+    else
+        f.priceDate = m_priceDate->date() == m_priceDate->minimumDate()
+                          ? QString()
+                          : PolishFormat::formatDate(m_priceDate->date());
     return f;
 }
 

@@ -4,6 +4,7 @@
 #include "catalogues/MaterialPicture.h"
 #include "catalogues/ProducerList.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QPointer>
 
@@ -120,6 +121,8 @@ private:
     QLineEdit* m_vat = nullptr;
     QLineEdit* m_grossPrice = nullptr;
     QDateEdit* m_priceDate = nullptr;
+    QString m_storedPriceDate; // the price date as the row held it
+    QDate m_loadedPriceDate;   // and as it was shown; invalid for a new material
     QLabel* m_pictureLabel = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;

@@ -287,7 +287,7 @@ void WarehouseWindow::addRecord()
     try {
         // The counter is written before the row: should it fail, no material is added, where
         // writing it afterwards would hand the same key to every following material.
-        const int number = MaterialKeyCounter::next();
+        const qint64 number = MaterialKeyCounter::next(*table());
         MaterialKeyCounter::store(number);
         table()->writeRow(DbfTable::RowChange::Append, [&] {
             table()->setText(QStringLiteral("_klucz"), MaterialKeyCounter::keyFor(number));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QTableView>
@@ -95,6 +96,8 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     connect(&m_register, &DbfTable::currentRowChanged, this, &RegisterLinesWindow::onRegisterMovedOrWritten);
     connect(&m_lines, &DbfTable::rowsChanged, this, [this] { updateLineActions(); });
     connect(&m_lines, &DbfTable::currentRowChanged, this, [this] { updateLineActions(); });
+    m_registerGrid->installEventFilter(this);
+    m_linesGrid->installEventFilter(this);
     connect(m_registerGrid, &QTableView::doubleClicked, this, [this] { openCurrentDocument(); });
     connect(m_linesGrid, &QTableView::doubleClicked, this, [this] {
         ErrorBox::guarded(this, [this] {
@@ -107,6 +110,31 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
 void RegisterLinesWindow::fitToolBar()
 {
     resize(qMax(width(), m_toolBar->sizeHint().width() + 8), height());
+    for (QAction* command : m_toolBar->actions())
+        if (QWidget* button = m_toolBar->widgetForAction(command); button && !command->isSeparator())
+            button->setFocusPolicy(Qt::TabFocus);
+}
+
+bool RegisterLinesWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter does on a grid what a double click does, so the keyboard reaches every command.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_registerGrid) {
+                openCurrentDocument();
+                return true;
+            }
+            if (watched == m_linesGrid) {
+                ErrorBox::guarded(this, [this] {
+                    if (hasLines())
+                        editCurrentLine();
+                });
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QAction* RegisterLinesWindow::action(const QString& objectName) const

@@ -70,8 +70,10 @@ protected:
     QAction* addCommand(const QString& text, const QString& hint, const QString& objectName,
                         QStyle::StandardPixmap icon, const std::function<void()>& run);
     QVBoxLayout* extraArea() const { return m_extraArea; }
-    // Widens the window so that the whole tool bar shows; call once the commands stand.
+    // Widens the window so that the whole tool bar shows and lets Tab reach its buttons; call
+    // once the commands stand.
     void fitToolBar();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The steps of a "new" command after its pickers: the next number's folder, the document's
     // line table in it, the register row (`fillRow` sets its values for the number), the lines

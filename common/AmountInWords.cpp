@@ -139,5 +139,7 @@ QString AmountInWords(FixedMoney amount)
 
 QString AmountInWords(const QString& amountText)
 {
-    return AmountInWords(ParseMoney(amountText));
+    // Rounded once, from the text's exact value: through 4 decimals first, 1,12501 would become
+    // the tie 1,1250 and lose its grosz.
+    return AmountInWords(ParseMoneyToGrosze(amountText));
 }

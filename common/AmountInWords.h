@@ -11,5 +11,6 @@
 // trillions by the same rule as thousands); a negative amount is "minus " and the words of its
 // absolute value.
 QString AmountInWords(FixedMoney amount);
-// The same for an amount text; throws AppError when the text is no number.
+// The same for an amount text, rounded once to whole grosze from its exact value; throws
+// AppError when the text is no number.
 QString AmountInWords(const QString& amountText);

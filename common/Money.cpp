@@ -377,6 +377,11 @@ QString FormatMoney(double value)
     return formatCents(scaledInteger(decimalFromDouble(value), 2, Ties::AwayFromZero));
 }
 
+FixedMoney ParseMoneyToGrosze(const QString& text)
+{
+    return FixedMoney::fromCounts(toCounts(scaledInteger(parseOrThrow(text), 2, Ties::ToEven) * 100));
+}
+
 QString RoundAmountText(const QString& text)
 {
     return formatCents(scaledInteger(parseOrThrow(text), 2, Ties::AwayFromZero));

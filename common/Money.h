@@ -38,6 +38,9 @@ private:
 // number (a point, a second comma, a letter, an empty text) and when it is beyond the range.
 FixedMoney ParseMoney(const QString& text);
 bool TryParseMoney(const QString& text, FixedMoney* out);
+// An amount text rounded once, from its exact decimal value, to whole grosze (ties to even).
+// Throws as ParseMoney does.
+FixedMoney ParseMoneyToGrosze(const QString& text);
 // "0.00" format with a comma: 1234,50; halves away from zero; zero is always "0,00".
 QString FormatMoney(FixedMoney value);
 // The same for a result of plain floating point: its 15 significant digits are rounded, so that

@@ -16,7 +16,12 @@
 //  - Rows are in physical order; a new row (append or insert) goes at the end.
 //  - Deleting only marks a row; deleted rows are skipped by every read and never removed.
 //  - Every post is written through to the file at once (record, header count, end mark),
-//    so a process killed at any moment leaves a table with every earlier post intact.
+//    so a process killed at any moment leaves a table with every earlier post intact; a new
+//    row the disk cannot take is cut off again, leaving the file as it was.
+//  - Opening reads the header only: rows are read where they lie in the file (mapped), so
+//    opening a large table costs no more than a small one. Opening never creates a file.
+//  - Memos are written in the form of the table's version (dBase IV blocks, or dBase III text
+//    ended by 0x1A 0x1A).
 //  - Text is stored as UTF-8 bytes, cut to the column's width at a whole character, and
 //    reads back without its trailing blanks.
 //  - Cursor flags: opening sets bof (and eof only when no row is visible); first() sets bof,

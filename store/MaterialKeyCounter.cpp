@@ -2,7 +2,11 @@
 
 #include "store/AppDir.h"
 #include "store/AppError.h"
+#include "store/DbfTable.h"
 #include "store/IniFile.h"
+
+#include <QSet>
+#include <limits>
 
 namespace {
 const QString section = QStringLiteral("MN");
@@ -14,24 +18,48 @@ QString MaterialKeyCounter::filePath()
     return AppDir::file(QStringLiteral("datafile/mn.ini"));
 }
 
-int MaterialKeyCounter::last()
+qint64 MaterialKeyCounter::last()
 {
     try {
         IniFile ini;
         if (!ini.load(filePath()))
             return 0;
-        return ini.readInteger(section, key, 0);
+        bool ok = false;
+        const qint64 number = ini.readString(section, key).trimmed().toLongLong(&ok);
+        return ok && number > 0 ? number : 0;
     } catch (const AppError&) {
         return 0;
     }
 }
 
-QString MaterialKeyCounter::keyFor(int number)
+qint64 MaterialKeyCounter::next(DbfTable& materials)
+{
+    QSet<QString> used;
+    const bool filtered = materials.isFiltered();
+    if (filtered)
+        materials.setFiltered(false);
+    const int keyColumn = materials.fieldIndex(QStringLiteral("_klucz"));
+    if (keyColumn >= 0)
+        for (const DbfTable::Bookmark record : materials.visibleRecords())
+            used.insert(materials.textAt(record, keyColumn));
+    if (filtered)
+        materials.setFiltered(true);
+
+    qint64 number = last();
+    do {
+        if (number == std::numeric_limits<qint64>::max())
+            throw AppError(QStringLiteral("Brak wolnego numeru klucza materiału (plik %1).").arg(filePath()));
+        ++number;
+    } while (used.contains(keyFor(number)));
+    return number;
+}
+
+QString MaterialKeyCounter::keyFor(qint64 number)
 {
     return QStringLiteral("MAG-") + QString::number(number) + QStringLiteral("-MAG");
 }
 
-void MaterialKeyCounter::store(int number)
+void MaterialKeyCounter::store(qint64 number)
 {
     // Keep whatever else the file holds.
     IniFile ini;
@@ -40,6 +68,6 @@ void MaterialKeyCounter::store(int number)
     } catch (const AppError&) {
         ini = IniFile(); // an unreadable file counts as empty and is written anew
     }
-    ini.writeInteger(section, key, number);
+    ini.writeString(section, key, QString::number(number));
     ini.saveAs(filePath());
 }

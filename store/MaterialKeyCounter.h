@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
-// The number of the last material key issued, kept in datafile/mn.ini ([MN] No=n). A missing
-// or unreadable file or key counts as 0; the file is made by the first write. The counter only
-// grows: keys are never compared with the table, so a deleted material's key is not reused.
+class DbfTable;
+
+// The number of the last material key issued, kept in datafile/mn.ini ([MN] No=n, 64 bits). A
+// missing or unreadable file or key counts as 0; the file is made by the first write. The counter
+// only grows, so a deleted material's key is not reused; and the next number skips every key a
+// material of the table has, so a lost or older counter never hands out a key in use.
 //
 // Usage (read when the new material is confirmed, written before its row is posted: a row
 // whose number failed to be stored would hand its key to the next material too, while a
 // stored number whose row failed is merely skipped):
-//     const int number = MaterialKeyCounter::next();
+//     const qint64 number = MaterialKeyCounter::next(materials);
 //     MaterialKeyCounter::store(number);
 //     table.setText("_klucz", MaterialKeyCounter::keyFor(number)); ... table.post();
 class MaterialKeyCounter
@@ -17,9 +21,12 @@ class MaterialKeyCounter
 public:
     static QString filePath(); // AppDir + "datafile/mn.ini"
 
-    static int last(); // No, 0 when missing or unreadable
-    static int next() { return last() + 1; }
-    static QString keyFor(int number); // "MAG-" + number + "-MAG"
+    static qint64 last(); // No, 0 when missing or unreadable
+    // The number after last() whose key no row of `materials` has (its filter, if on, is
+    // switched off for the look and on again, leaving the cursor on its first row). Throws
+    // AppError when the counter has no number left.
+    static qint64 next(DbfTable& materials);
+    static QString keyFor(qint64 number); // "MAG-" + number + "-MAG"
 
-    static void store(int number); // throws AppError when the file cannot be written
+    static void store(qint64 number); // throws AppError when the file cannot be written
 };

@@ -3,6 +3,7 @@
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/IniFile.h"
+#include "store/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,8 @@ void restrictToOwner(const QString& path)
         // Created with the narrow permissions, so the password is never readable by others.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
-            throw AppError(QStringLiteral("Nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(path)));
+            throw AppError(QStringLiteral("Nie można zapisać pliku %1%2.")
+                               .arg(QDir::toNativeSeparators(path), SystemError::lastReasonSuffix()));
         return;
     }
     QFile::setPermissions(path, ownerOnly);

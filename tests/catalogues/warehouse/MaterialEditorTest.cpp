@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -98,6 +99,50 @@ TEST_F(MaterialEditorTest, PriceThatIsNoAmountCannotBeConfirmed)
     QTest::keyClick(editor.netPriceInput(), Qt::Key_Return);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+// "OK" writes the amounts as leaving their inputs writes them, whether it is clicked (the input
+// is left first) or pressed with Enter from inside the input.
+TEST_F(MaterialEditorTest, OkFormatsTheAmountsHoweverItIsConfirmed)
+{
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "click");
+        MaterialEditor editor;
+        editor.prepareNew();
+        editor.nameInput()->setText("KABEL");
+        editor.show();
+        editor.purchasePriceInput()->setFocus();
+        editor.purchasePriceInput()->selectAll();
+        QTest::keyClicks(editor.purchasePriceInput(), "12,345");
+        editor.netPriceInput()->setFocus();
+        editor.netPriceInput()->selectAll();
+        QTest::keyClicks(editor.netPriceInput(), "350");
+        if (enter)
+            QTest::keyClick(editor.netPriceInput(), Qt::Key_Return);
+        else
+            QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+        ASSERT_EQ(editor.result(), QDialog::Accepted);
+        const MaterialFields f = editor.fields();
+        EXPECT_EQ(f.purchasePrice, "12,35");
+        EXPECT_EQ(f.netPrice, "350,00");
+        EXPECT_EQ(f.grossPrice, "430,50");
+    }
+}
+
+// A price date stored in another form (from other software) is kept unless the user changes it.
+TEST_F(MaterialEditorTest, StoredPriceDateInAnotherFormIsKeptUnlessChanged)
+{
+    MaterialEditor editor;
+    MaterialFields stored;
+    stored.name = "LAMPA";
+    stored.priceDate = "2024-01-05";
+    editor.setFields(stored);
+    EXPECT_EQ(editor.fields().priceDate, "2024-01-05");
+    editor.priceDateInput()->setDate(QDate(2026, 2, 3));
+    EXPECT_EQ(editor.fields().priceDate, "03.02.2026");
+
+    editor.prepareNew(); // a new material gets today's date in the program's form
+    EXPECT_EQ(editor.fields().priceDate, QDate::currentDate().toString("dd.MM.yyyy"));
 }
 
 TEST_F(MaterialEditorTest, GrossPriceFollowsNetAndRateAndEditShowsTheStoredOne)

@@ -4,7 +4,9 @@
 #include "catalogues/StockBooking.h"
 #include "catalogues/WebSearch.h"
 #include "store/AppError.h"
+#include "store/DbfTable.h"
 #include "store/MaterialKeyCounter.h"
+#include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
 #include <QBuffer>
@@ -59,17 +61,48 @@ protected:
 
 TEST_F(MaterialRulesTest, KeyCounterStartsAtZeroAndKeepsTheFilesOtherEntries)
 {
+    DbfTable materials;
+    DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
+    materials.open(path("datafile"), "materiały.dbf");
     EXPECT_EQ(MaterialKeyCounter::last(), 0);
-    EXPECT_EQ(MaterialKeyCounter::keyFor(MaterialKeyCounter::next()), "MAG-1-MAG");
+    EXPECT_EQ(MaterialKeyCounter::keyFor(MaterialKeyCounter::next(materials)), "MAG-1-MAG");
 
     writeFile(path("datafile/mn.ini"), "[Inne]\nA=b\n[MN]\nNo=26\n");
-    EXPECT_EQ(MaterialKeyCounter::keyFor(MaterialKeyCounter::next()), "MAG-27-MAG");
+    EXPECT_EQ(MaterialKeyCounter::keyFor(MaterialKeyCounter::next(materials)), "MAG-27-MAG");
     MaterialKeyCounter::store(27);
     EXPECT_EQ(MaterialKeyCounter::last(), 27);
     EXPECT_TRUE(readFile(path("datafile/mn.ini")).contains("A=b"));
 
     writeFile(path("datafile/mn.ini"), "[MN]\nNo=abc\n");
     EXPECT_EQ(MaterialKeyCounter::last(), 0);
+
+    // Beyond 32 bits the keys go on growing, never wrapping to a negative number.
+    writeFile(path("datafile/mn.ini"), "[MN]\nNo=2147483647\n");
+    EXPECT_EQ(MaterialKeyCounter::keyFor(MaterialKeyCounter::next(materials)), "MAG-2147483648-MAG");
+    MaterialKeyCounter::store(2147483648LL);
+    EXPECT_EQ(MaterialKeyCounter::last(), 2147483648LL);
+    writeFile(path("datafile/mn.ini"), "[MN]\nNo=9223372036854775807\n");
+    EXPECT_THROW(MaterialKeyCounter::next(materials), AppError);
+}
+
+// A lost or older counter (no mn.ini) never hands out a key a material has: the next number skips
+// every key in use, also those hidden by the warehouse's search.
+TEST_F(MaterialRulesTest, KeyCounterSkipsKeysInUse)
+{
+    DbfTable materials;
+    DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
+    materials.open(path("datafile"), "materiały.dbf");
+    for (const char* key : {"MAG-1-MAG", "MAG-2-MAG", "MAG-4-MAG", "MAG-X-MAG"}) {
+        materials.append();
+        materials.setText("_klucz", key);
+        materials.post();
+    }
+    materials.setFilter([](const DbfTable& t) { return t.text("_klucz") == "MAG-X-MAG"; });
+    materials.setFiltered(true);
+    EXPECT_EQ(MaterialKeyCounter::next(materials), 3);
+    EXPECT_TRUE(materials.isFiltered());
+    MaterialKeyCounter::store(3);
+    EXPECT_EQ(MaterialKeyCounter::next(materials), 5);
 }
 
 TEST(StockBookingTest, BooksInAndOutExactly)

@@ -257,7 +257,7 @@ TEST_F(OffersWindowTest, NewOfferWithMaterialAndServiceLinesAndTheirTotals)
         lineDialog.nameInput()->setText("POMIAR RCD");
         lineDialog.okButton()->click();
     });
-    window->editLineAction()->trigger();
+    QTest::keyClick(window->linesGrid(), Qt::Key_Return); // as a double click on the line
     EXPECT_EQ(lineDialog.windowTitle(), "Edytuj usługę do wyceny");
     EXPECT_EQ(shownGross, "10,80");
     EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"MONTAŻ", "POMIAR RCD", "DOJAZD"}));

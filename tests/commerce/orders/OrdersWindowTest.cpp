@@ -218,7 +218,7 @@ TEST_F(OrdersWindowTest, LinesBelongToTheCurrentRegisterRow)
     EXPECT_FALSE(w.linesOpen());
     EXPECT_EQ(w.linesGrid()->model()->rowCount(), 0);
     EXPECT_EQ(enabled(w, lineActions), QStringList{});
-    w.openCurrentDocument();
+    QTest::keyClick(w.registerGrid(), Qt::Key_Return); // as a double click
     EXPECT_EQ(w.documentsDir(), path("zamówienia/"));
     addLine(w, "MAG-1-MAG", "2");
     addLine(w, "MAG-1-MAG", "3");
@@ -240,6 +240,7 @@ TEST_F(OrdersWindowTest, LinesBelongToTheCurrentRegisterRow)
     });
     w.editLineAction()->trigger();
     EXPECT_EQ(offered, "2");
+    EXPECT_TRUE(w.linesOpen());
     EXPECT_EQ(lineColumn("zamówienia", z1, "_naz_tow"), (QStringList{"LAMPA", "KABEL YDY 3X2,5"}));
     EXPECT_EQ(lineColumn("zamówienia", z1, "_ilosc"), (QStringList{"4", "3"}));
 

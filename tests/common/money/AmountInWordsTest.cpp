@@ -29,6 +29,9 @@ TEST(AmountInWords, SpellsAmountsWithTheRightFormsOfEachNoun)
         {"21000", "dwadzieścia jeden tysięcy złotych zero groszy"},
         {"101000", "sto jeden tysięcy złotych zero groszy"},
         {"1,125", "jeden złoty dwanaście groszy"},
+        {"1,12501", "jeden złoty trzynaście groszy"},
+        {"1,13499999", "jeden złoty trzynaście groszy"},
+        {"0,00500001", "zero złotych jeden grosz"},
         {"1,375", "jeden złoty trzydzieści osiem groszy"},
         {"9,999", "dziesięć złotych zero groszy"},
         {"999999,99", "dziewięćset dziewięćdziesiąt dziewięć tysięcy dziewięćset dziewięćdziesiąt dziewięć "
