@@ -1,5 +1,6 @@
 #include "app/StoredDocuments.h"
 
+#include "common/DocumentFileName.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
 
@@ -29,13 +29,7 @@ QString StoredDocuments::pathFor(const QString& name)
 void StoredDocuments::checkNewName(const QString& name) const
 {
     // The name becomes a file name in dokumenty/: it must not reach another folder.
-    const bool hasControl =
-        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || hasControl || name == QLatin1String(".") ||
-        name == QLatin1String(".."))
-        throw AppError(
-            QStringLiteral("Nieprawidłowa nazwa dokumentu. Nazwa nie może zawierać znaku \"/\" ani "
-                           "znaków sterujących i nie może być \".\" ani \"..\"."));
+    DocumentFileName::check(name);
     // The table would cut a longer text, and the row would no longer name its file.
     if (name.toUtf8().size() > columnWidth(m_table, nameColumn) ||
         pathFor(name).toUtf8().size() > columnWidth(m_table, pathColumn))

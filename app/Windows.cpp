@@ -42,7 +42,11 @@
 #include "installation/protocols/InstrumentChooser.h"
 #include "installation/protocols/ProtocolRegisterWindow.h"
 #include "installation/protocols/PvProtocolEditor.h"
+#include "installation/documentation/FolderChooser.h"
+#include "installation/documentation/PhotoDocumentationWindow.h"
 #include "store/ProgramSettings.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -96,10 +100,12 @@ void Windows::createAll()
     create(zsRangeDialog, parent);
     create(rcdPointDialog, parent);
     create(earthingPointDialog, parent);
+    create(photoDocumentation, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(offers, parent);
     create(correctionFactorHelp, parent);
+    create(folderChooser, parent);
     create(memoDialog, parent);
     create(sendStatus, parent);
     create(instrumentChooser, parent);
@@ -178,6 +184,14 @@ void Windows::wire()
          {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
         if (editor)
             editor->setInstrumentChooser(instrumentChooser);
+    if (photoDocumentation) {
+        photoDocumentation->setJobPicker(jobRegister);
+        photoDocumentation->setNameDialog(nameDialog);
+        photoDocumentation->setFolderChooser(folderChooser);
+        // The photo held for the viewer goes when the program ends.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, photoDocumentation,
+                         &PhotoDocumentationWindow::releasePicture);
+    }
     if (main) {
         main->setWarehouse(warehouse);
         main->setClients(clients);
@@ -195,6 +209,7 @@ void Windows::wire()
         main->setQuoteRequests(quoteRequests);
         main->setOffers(offers);
         main->setProtocolRegister(protocolRegister);
+        main->setPhotoDocumentation(photoDocumentation);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }

@@ -27,6 +27,8 @@ class OrdersWindow;
 class QuoteRequestsWindow;
 class OffersWindow;
 class SendStatusWindow;
+class PhotoDocumentationWindow;
+class FolderChooser;
 class HouseProtocolEditor;
 class ProtocolRegisterWindow;
 class InstrumentChooser;
@@ -79,7 +81,9 @@ public:
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     OffersWindow* offers = nullptr;
+    PhotoDocumentationWindow* photoDocumentation = nullptr;
     CorrectionFactorHelp* correctionFactorHelp = nullptr;
+    FolderChooser* folderChooser = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;

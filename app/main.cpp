@@ -11,7 +11,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnivo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarnivo"));
+    // No display name: Qt would append " — Tarnivo" to every caption the window manager shows,
+    // and the captions are the windows' own texts ("Magazyn", "Tarnivo v2.1.0").
     QApplication::setApplicationVersion(QStringLiteral("2.1.0"));
     // Qt's own texts (input menus, standard buttons) in Polish, whatever the machine's language.
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

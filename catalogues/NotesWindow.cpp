@@ -241,8 +241,20 @@ void NotesWindow::loadNoteText()
     QString text;
     // A note whose text cannot be read (a damaged memo file) shows empty, so the text of the
     // note before it is not taken for its own and written into it; the titles stay usable.
-    if (onRow)
-        ErrorBox::guarded(this, [&] { text = m_table->text(TextColumn); });
+    // Each damaged note is reported once, however many changes of the table ask for its text
+    // (opening, the first row, the grid's refresh): again only after another note was read.
+    if (onRow) {
+        const DbfTable::Bookmark record = m_table->currentRecord();
+        try {
+            text = m_table->text(TextColumn);
+            m_unreadableNoteShown = -2;
+        } catch (const AppError& e) {
+            if (record != m_unreadableNoteShown) {
+                m_unreadableNoteShown = record;
+                ErrorBox::show(this, e.message());
+            }
+        }
+    }
     if (text == m_noteText->toPlainText())
         return;
     m_loadingText = true;

@@ -58,4 +58,5 @@ private:
     QList<QAction*> m_navigatorActions;
     QPushButton* m_okButton = nullptr;
     bool m_loadingText = false;
+    int m_unreadableNoteShown = -2; // the record whose unreadable text was last reported
 };

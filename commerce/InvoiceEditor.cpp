@@ -209,6 +209,9 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
                         {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right}},
                        this);
     m_model->attach(m_grid);
+    // Titles whole; the name takes what is left.
+    m_grid->horizontalHeader()->setMinimumSectionSize(60);
+    m_grid->resizeColumnsToContents();
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     contentLayout->addWidget(m_grid, 1);
 

@@ -10,9 +10,11 @@
 #include "store/TableLayouts.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -79,6 +81,8 @@ InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(paren
                       {QStringLiteral("Data wystawienia"), QStringLiteral("_data_wyst")},
                       {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}},
                      0);
+    grid()->horizontalHeader()->setMinimumSectionSize(110); // a NIP or a date whole
+    grid()->resizeColumnsToContents();                      // titles whole
     columnChooser()->setToolTip(QStringLiteral("Kryteria wyszukiwania"));
 
     ErrorBox::guarded(this, [this] {

@@ -16,7 +16,8 @@ inline const QString mailAuthFailedText = QStringLiteral("Błąd autoryzacji. Sp
 inline const QString mailFailedText = QStringLiteral("Błąd. Sprawdź ustawienia.");
 // The built-in account was chosen but its file is not beside the program.
 inline const QString mailBuiltInMissingText = QStringLiteral(
-    "Brak ustawień konta pocztowego programu (plik konto.ini obok programu). Wiadomość nie została wysłana.");
+    "Brak ustawień konta pocztowego programu (plik konto.ini obok programu). Wiadomość nie została wysłana.\n"
+    "Odznacz „Użyj ustawień programu” w ustawieniach i wpisz dane własnego konta pocztowego.");
 
 // The words a document's send status takes.
 struct MailStatusWords

@@ -203,4 +203,34 @@ TEST_F(NotesWindowTest, NoteWithUnreadableTextDoesNotTakeAnotherNotesText)
     EXPECT_EQ(storedNotes(), expected);
 }
 
+// A damaged note is reported once at start-up, not once for every change of the table that asks
+// for its text; another damaged note is reported when it is reached.
+TEST_F(NotesWindowTest, DamagedNoteShowsOneErrorBox)
+{
+    {
+        DbfTable t;
+        t.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
+        for (const char* title : {"PIERWSZA", "DRUGA"}) {
+            t.append();
+            t.setText(Title, QString::fromUtf8(title));
+            t.setText(Text, QStringLiteral("treść ") + QString::fromUtf8(title));
+            t.post();
+        }
+    }
+    QFile memo(path(QStringLiteral("notatki/notatki.dbt")));
+    ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(memo.resize(512)); // only the header block stays
+    ASSERT_TRUE(memo.seek(0));
+    ASSERT_EQ(memo.write(QByteArray("\x01\0\0\0", 4)), 4);
+    memo.close();
+
+    NotesWindow w;
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join(" | ").toStdString();
+    w.grid()->setFocus();
+    QTest::keyClick(w.grid(), Qt::Key_Down);
+    EXPECT_EQ(prompts().messages().size(), 2);
+}
+
 } // namespace

@@ -1,10 +1,12 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
 #include "common/AmountInWords.h"
+#include "common/report/ReportPreviewWindow.h"
 #include "common/report/ReportTestSupport.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace ReportTestSupport;
 
@@ -173,4 +175,26 @@ TEST(InvoiceKind, TemplatesTitlesAndSafePdfNames)
     EXPECT_EQ(InvoiceKind::itemOfCode("fv"), -1);
     EXPECT_EQ(InvoiceKind::fromItem(1).proposedPdfName("A/B\\C\nD"), "Faktura VAT A_B_C_D");
     EXPECT_EQ(InvoiceKind::fromItem(2).proposedPdfName("..."), "Proforma ...");
+}
+
+TEST_F(InvoicePrintoutTest, DrukujPreviewsTheInvoiceWithTheTitleOfItsKind)
+{
+    makeInvoice(3, [&] { addLine("PROJEKT", "1", "100", "23"); });
+    bool previewed = false;
+    inDetails(0, [&] {
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            previewed = true;
+            EXPECT_EQ(window->windowTitle(), "Podgląd - Proforma Vat");
+            EXPECT_TRUE(window->findNext("PROFORMA VAT " + number("FPV", 1)));
+            EXPECT_TRUE(window->findNext("DOKUMENT NIE STANOWI FAKTURY"));
+            EXPECT_TRUE(window->findNext("Podpis wystawcy dokumentu"));
+            EXPECT_FALSE(window->findNext("ORYGINAŁ"));
+            window->reject();
+        });
+        editor->printInvoice();
+    });
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "installation/documentation/PhotoZoom.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QScrollArea>
+
+class QPainter;
+
+// The viewer of the documentation window: the shown picture inside a scroll area, dragged with
+// the left mouse button, double-click for the full view.
+//
+// The photo is kept once, unscaled (the original). The shown picture is the original at a zoom
+// factor (PhotoZoom): at 1 the photo itself, otherwise a picture of the scaled size whose first
+// row and column stay blank and whose rest is the photo stretched into it. It is painted from the
+// original for the part on screen only, so a zoom step on a camera photo costs no full rescale.
+class PhotoViewer : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit PhotoViewer(QWidget* parent = nullptr);
+
+    // Reads the photo; on failure (missing, unreadable, not a picture) returns false and keeps
+    // what was shown and the zoom as they were. Pictures over Qt's default size limit are read.
+    bool load(const QString& path);
+    void clear(); // nothing shown; the original is kept
+    void releaseOriginal();
+    bool hasPicture() const { return m_shown; }
+
+    const PhotoZoom& zoom() const { return m_zoom; }
+    // One zoom step; false when the step would take the picture below 1 pixel or past the
+    // largest size (nothing changes then).
+    bool zoomStep(long double k);
+
+    QSize originalSize() const { return m_original.size(); }
+    QSize shownSize() const; // empty when nothing is shown
+    // Paints the shown picture stretched into `target` (printing and the screen).
+    void paintShown(QPainter& painter, const QRect& target) const;
+
+    QWidget* picture() const { return m_picture; }
+
+signals:
+    void doubleClicked(); // on the picture or the area around it
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updatePictureSize();
+
+    QWidget* m_picture = nullptr;
+    QImage m_original;
+    PhotoZoom m_zoom;
+    bool m_shown = false;
+    QPoint m_dragOrigin{-1, -1};
+};
+
+// Reads a picture file whole, also when it is larger than Qt's default allocation limit
+// (camera photos of 50 megapixels and more). A null image when it cannot be read.
+QImage ReadWholePicture(const QString& path);
