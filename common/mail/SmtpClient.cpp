@@ -120,7 +120,8 @@ bool SmtpClient::ehlo()
     m_offersSize = false;
     Reply reply = command("EHLO " + clientName());
     if (reply.code != 250) {
-        if (m_socket.state() != QAbstractSocket::ConnectedState)
+        // Only a server that refuses EHLO (5xx) may know HELO; a silent one has had its time.
+        if (reply.code < 500 || reply.code > 599 || m_socket.state() != QAbstractSocket::ConnectedState)
             return false;
         return command("HELO " + clientName()).code == 250;
     }

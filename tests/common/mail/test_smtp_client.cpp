@@ -112,6 +112,39 @@ Outcome sendThrough(const ScriptedPeer& peer, const QByteArray& message = "Subje
 
 } // namespace
 
+// A server silent after EHLO ends the login within one time-out, without a HELO on the dead
+// connection; a server that refuses EHLO with 5xx is greeted with HELO.
+TEST(SmtpClientTest, HeloOnlyAfterARefusedEhlo)
+{
+    struct Case
+    {
+        const char* ehloAnswer; // nullptr: silence
+        bool heloExpected;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{"502 no", true}, Case{"421 busy", false}}) {
+        SCOPED_TRACE(c.ehloAnswer ? c.ehloAnswer : "silence");
+        std::atomic<bool> heardHelo{false};
+        ScriptedPeer peer([&](QTcpSocket& socket, const std::atomic<bool>& stop) {
+            say(socket, "220 test");
+            for (QByteArray line = hear(socket, stop); !line.isEmpty(); line = hear(socket, stop)) {
+                if (line.startsWith("EHLO") && c.ehloAnswer)
+                    say(socket, c.ehloAnswer);
+                else if (line.startsWith("HELO")) {
+                    heardHelo = true;
+                    say(socket, "250 ok");
+                } else if (!line.startsWith("EHLO"))
+                    say(socket, "250 ok");
+            }
+        });
+        const Outcome out = sendThrough(peer);
+        EXPECT_EQ(heardHelo.load(), c.heloExpected);
+        if (!c.heloExpected) {
+            EXPECT_EQ(out.login, SmtpClient::LoginResult::Failed);
+        }
+        EXPECT_LT(out.elapsedMs, 900); // one time-out of 500 ms, not two
+    }
+}
+
 TEST(SmtpClientTest, MisbehavingServersEndInFailureWithinTheTimeOut)
 {
     using Login = SmtpClient::LoginResult;
