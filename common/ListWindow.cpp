@@ -130,7 +130,9 @@ QString ListWindow::currentValue(const QString& field) const
 
 bool ListWindow::hasRows() const
 {
-    return m_table->isOpen() && !m_table->isEmpty();
+    // No row is shown exactly when the cursor stands at the beginning and the end at once:
+    // the flags say so without looking at the rows.
+    return m_table->isOpen() && !(m_table->bof() && m_table->eof());
 }
 
 const QString& ListWindow::SearchText() const

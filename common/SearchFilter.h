@@ -53,6 +53,9 @@ public:
     // The row filter's rule: `searchText` occurs in `columnText`, letter case included. An
     // empty search text matches nothing (the filter is then switched off).
     static bool matches(const QString& columnText, const QString& searchText);
+    // The same rule on a text column's stored bytes (padded to its width): `needle`, the
+    // search text in UTF-8, occurs in them byte for byte, the trailing padding left out.
+    static bool storedBytesMatch(QByteArrayView stored, QByteArrayView needle);
 
     QLineEdit* searchField() const { return m_field; }
     QComboBox* chooser() const { return m_chooser; }
@@ -62,6 +65,7 @@ signals:
 
 private:
     void onChooserChanged(int index);
+    bool acceptsRow(const DbfTable& row);
 
     QPointer<DbfTable> m_table;
     QPointer<QLineEdit> m_field;
@@ -69,4 +73,10 @@ private:
     QList<Column> m_columns;
     QString m_searchText;
     int m_searchMode = 0;
+    DbfTable::RowFilter m_rowFilter;
+    // The search text's bytes and the searched column as last found in the table (its index
+    // and name there), looked up again when the table's columns change.
+    QByteArray m_needle;
+    int m_fieldIndex = -1;
+    QString m_fieldName;
 };

@@ -7,13 +7,17 @@
 #include <QItemSelectionModel>
 #include <QPalette>
 #include <QTableView>
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 TableModel::TableModel(DbfTable* table, const QList<Column>& columns, QObject* parent)
     : QAbstractTableModel(parent), m_table(table)
 {
     setColumns(columns);
     if (m_table) {
+        connect(m_table, &DbfTable::rowWritten, this,
+                [this](DbfTable::Bookmark record) { m_written = record; });
         connect(m_table, &DbfTable::rowsChanged, this, &TableModel::refresh);
         connect(m_table, &DbfTable::currentRowChanged, this, [this] {
             // Starting or ending an insert adds or drops the grid's extra row.
@@ -55,7 +59,10 @@ DbfTable::Bookmark TableModel::recordAt(int row) const
 
 int TableModel::rowOf(DbfTable::Bookmark record) const
 {
-    return record < 0 ? -1 : m_records.indexOf(record);
+    if (record < 0)
+        return -1;
+    const auto at = std::lower_bound(m_records.cbegin(), m_records.cend(), record);
+    return at != m_records.cend() && *at == record ? int(at - m_records.cbegin()) : -1;
 }
 
 int TableModel::currentRow() const
@@ -75,13 +82,19 @@ bool TableModel::hasInsertRow() const
 void TableModel::refresh()
 {
     const bool open = m_table && m_table->isOpen();
-    QList<DbfTable::Bookmark> records;
-    if (open && !m_table->controlsDisabled())
-        records = m_table->visibleRecords();
     QList<int> fieldIndexes;
     for (const Column& c : m_columns)
         fieldIndexes.append(open ? m_table->fieldIndex(c.field) : -1);
     const bool insertRow = open && hasInsertRow();
+    const DbfTable::Bookmark written = std::exchange(m_written, -1);
+    if (written >= 0 && open && !m_table->controlsDisabled() &&
+        refreshWrittenRecord(written, fieldIndexes, insertRow)) {
+        syncViewToTable();
+        return;
+    }
+    QList<DbfTable::Bookmark> records;
+    if (open && !m_table->controlsDisabled())
+        records = m_table->visibleRecords();
 
     if (records == m_records && fieldIndexes == m_fieldIndexes && insertRow == m_insertRow) {
         // Same rows (a post of an edited row): keep the grid's selection and scroll position.
@@ -95,6 +108,44 @@ void TableModel::refresh()
         endResetModel();
     }
     syncViewToTable();
+}
+
+// A post or deletion changed one record: only its row changes, appears or goes, and the
+// rest of the grid keeps its rows, selection and scroll position. False when the change is
+// not of that kind (the grid is then read anew).
+bool TableModel::refreshWrittenRecord(DbfTable::Bookmark record, const QList<int>& fieldIndexes,
+                                      bool insertRow)
+{
+    if (fieldIndexes != m_fieldIndexes)
+        return false;
+    const auto at = std::lower_bound(m_records.begin(), m_records.end(), record);
+    const int row = int(at - m_records.begin());
+    const bool listed = at != m_records.end() && *at == record;
+    const bool visible = m_table->isRecordVisible(record);
+    const int last = columnCount() - 1;
+    if (insertRow != m_insertRow) {
+        // A posted insert: the grid's extra last row becomes the new record's row.
+        if (!m_insertRow || !visible || listed || at != m_records.end())
+            return false;
+        m_records.append(record);
+        m_insertRow = false;
+        if (last >= 0)
+            emit dataChanged(index(row, 0), index(row, last));
+        return true;
+    }
+    if (listed && visible) {
+        if (last >= 0)
+            emit dataChanged(index(row, 0), index(row, last));
+    } else if (listed) {
+        beginRemoveRows({}, row, row);
+        m_records.remove(row);
+        endRemoveRows();
+    } else if (visible) {
+        beginInsertRows({}, row, row);
+        m_records.insert(row, record);
+        endInsertRows();
+    }
+    return true;
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const
@@ -121,10 +172,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         // Qt asks while painting, where an exception would end the program: a value that
         // cannot be read (a damaged memo file) shows empty; the command reading it reports it.
         try {
-            const bool editing = m_table->state() != DbfTable::State::Browse;
-            const bool isCurrent = index.row() == currentRow();
             // The row being edited shows its edit buffer, as a data-aware grid does.
-            if (editing && isCurrent)
+            if (m_table->state() != DbfTable::State::Browse && index.row() == currentRow())
                 return m_table->text(field);
             const DbfTable::Bookmark record = recordAt(index.row());
             return record < 0 ? QString() : m_table->textAt(record, field);

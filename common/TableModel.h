@@ -65,13 +65,15 @@ public:
 
 private:
     bool hasInsertRow() const;
+    bool refreshWrittenRecord(DbfTable::Bookmark record, const QList<int>& fieldIndexes, bool insertRow);
     void syncViewToTable();
     void onViewRowChanged(int row);
 
     QPointer<DbfTable> m_table;
     QList<Column> m_columns;
-    QList<int> m_fieldIndexes; // per column, the table's field index (-1 when absent)
-    QList<DbfTable::Bookmark> m_records;
+    QList<int> m_fieldIndexes;           // per column, the table's field index (-1 when absent)
+    QList<DbfTable::Bookmark> m_records; // ascending, as the rows are in physical order
+    DbfTable::Bookmark m_written = -1;   // the record a post or deletion just wrote
     bool m_insertRow = false;
     QPointer<QTableView> m_view;
     bool m_syncing = false;

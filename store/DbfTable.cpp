@@ -407,10 +407,13 @@ struct DbfTable::Impl
         memcpy(buffer.data() + offsets.at(index), cell.constData(), field.width);
     }
 
-    void emitRows()
+    void emitRows(int written = -1)
     {
-        if (!disabled)
-            Q_EMIT q->rowsChanged();
+        if (disabled)
+            return;
+        if (written >= 0)
+            Q_EMIT q->rowWritten(written);
+        Q_EMIT q->rowsChanged();
     }
 
     void emitCurrent()
@@ -874,7 +877,7 @@ void DbfTable::post()
     d->buffer.clear();
     d->editRecord = -1;
     d->placeAfterChange(rec);
-    d->emitRows();
+    d->emitRows(rec);
     d->emitCurrent();
 }
 
@@ -918,7 +921,7 @@ void DbfTable::remove()
     d->writeAt(d->headerLength + qint64(rec) * d->recordLength, QByteArray(1, kDeletedFlag));
     d->recordWritten(rec, 0, QByteArray(1, kDeletedFlag));
     d->placeAfterChange(rec);
-    d->emitRows();
+    d->emitRows(rec);
     d->emitCurrent();
 }
 
@@ -1066,6 +1069,19 @@ QString DbfTable::textAt(Bookmark record, int fieldIndex) const
     if (record < 0 || record >= d->recCount)
         throw AppError(QStringLiteral("Tabela %1 nie ma wiersza %2.").arg(d->fileName).arg(record + 1));
     return QString::fromUtf8(d->storedValue(d->record(record), fieldIndex));
+}
+
+QByteArrayView DbfTable::storedBytes(int fieldIndex) const
+{
+    const char* row = d->currentRow();
+    if (!row || fieldIndex < 0 || fieldIndex >= d->fields.size())
+        return {};
+    return QByteArrayView(row + d->offsets.at(fieldIndex), d->fields.at(fieldIndex).width);
+}
+
+bool DbfTable::isRecordVisible(Bookmark record) const
+{
+    return isOpen() && d->isVisible(record);
 }
 
 void DbfTable::setFilter(RowFilter filter)

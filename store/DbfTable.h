@@ -3,6 +3,7 @@
 #include "store/FieldDef.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -117,6 +118,11 @@ public:
 
     // Read a value of any row without moving the cursor (for grids and reports).
     QString textAt(Bookmark record, int fieldIndex) const;
+    // The bytes of a column as the record holds them, padding included (a memo column: its
+    // block number), in the row the value accessors read; empty when there is no such row or
+    // column. For tests on the stored bytes that must not decode every row (the search).
+    QByteArrayView storedBytes(int fieldIndex) const;
+    bool isRecordVisible(Bookmark record) const; // not deleted and accepted by an active filter
 
     // Row filter. The predicate reads the candidate row through text()/logical()/...
     void setFilter(RowFilter filter);
@@ -129,7 +135,9 @@ public:
     bool controlsDisabled() const;
 
 signals:
-    void rowsChanged();       // rows added, removed, changed, filtered, opened or closed
+    void rowsChanged(); // rows added, removed, changed, filtered, opened or closed
+    // Just before the rowsChanged of a post or a deletion: the one record it wrote.
+    void rowWritten(DbfTable::Bookmark record);
     void currentRowChanged(); // the cursor moved
 
 private:

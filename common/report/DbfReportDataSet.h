@@ -2,6 +2,7 @@
 
 #include "common/report/ReportDataSet.h"
 
+#include <QHash>
 #include <QList>
 
 class DbfTable;
@@ -20,6 +21,9 @@ public:
     QString value(int row, const QString& column) const override;
 
 private:
+    int fieldIndex(const QString& column) const;
+
     const DbfTable& m_table;
     QList<int> m_records;
+    mutable QHash<QString, int> m_fieldIndexes; // by the names the template asks for
 };

@@ -54,31 +54,60 @@ QList<double> resolveWidths(const QList<ReportWidth>& widths, double total)
     return out;
 }
 
-class Layouter
+// What laying out reads: a copy of the template (the report may load another while the
+// document lives), the variables, the object hook and the data sets.
+struct LayoutInputs
+{
+    ReportTemplate tmpl;
+    Report::Variables variables;
+    Report::ObjectHook hook;
+    QHash<QString, std::shared_ptr<ReportDataSet>> dataSets;
+};
+
+// A data band as its rows are laid out.
+struct RowBand
+{
+    const ReportBand* band = nullptr;
+    std::shared_ptr<ReportDataSet> data;
+    QList<double> widths;
+    QList<bool> rich;
+    QList<Qt::Alignment> aligns;
+    QFont font;
+};
+
+// One piece of a page at its place: a block laid out once (titles, headings), or a data row
+// laid out when the page is.
+struct Piece
+{
+    std::shared_ptr<const Block> block; // null for a data row
+    int band = -1;
+    int row = -1;
+    QPointF at;
+};
+
+struct PagePlan
+{
+    int origin = 0; // the template page it was laid out from
+    QList<Piece> pieces;
+};
+
+// The laying out of objects, shared by page breaking and the pages' content.
+class Layout
 {
 public:
-    Layouter(const ReportTemplate& tmpl, const Report::Variables& variables, const Report::ObjectHook& hook,
-             const QHash<QString, std::shared_ptr<ReportDataSet>>& dataSets, ReportDocument& document)
-        : m_template(tmpl), m_variables(variables), m_hook(hook), m_dataSets(dataSets), m_document(document)
-    {
-    }
+    explicit Layout(std::shared_ptr<const LayoutInputs> inputs) : m_in(std::move(inputs)) {}
 
-    void run()
-    {
-        for (int i = 0; i < m_template.pageCount(); ++i)
-            if (!m_template.pages()[i].emptied)
-                layPage(i);
-        const int total = m_document.pageCount();
-        for (int i = 0; i < total; ++i)
-            addHeaderAndFooter(i, total);
-    }
+    const ReportTemplate& tmpl() const { return m_in->tmpl; }
+    const LayoutInputs& inputs() const { return *m_in; }
 
-private:
-    QString variable(const QString& name) const { return m_variables ? m_variables(name) : QString(); }
+    QString variable(const QString& name) const
+    {
+        return m_in->variables ? m_in->variables(name) : QString();
+    }
 
     QFont font(const ReportTextStyle& style, double bandSize) const
     {
-        QFont f = m_template.baseFont();
+        QFont f = tmpl().baseFont();
         if (bandSize > 0)
             f.setPointSizeF(bandSize);
         if (style.fontSize > 0)
@@ -113,8 +142,8 @@ private:
                 const double w = qMin(item.width * mm, width);
                 const double h = item.height * mm;
                 ReportObject object{item.name, {}};
-                if (m_hook)
-                    m_hook(object);
+                if (m_in->hook)
+                    m_in->hook(object);
                 if (!object.picture.isNull()) {
                     const QSizeF size =
                         QSizeF(object.picture.size()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
@@ -195,103 +224,38 @@ private:
         return block;
     }
 
-    void layData(const ReportBand& band)
+    QList<QString> rowTexts(const RowBand& band, int row) const
     {
-        const auto found = m_dataSets.constFind(band.dataSet);
-        if (found == m_dataSets.constEnd() || !*found)
-            throw AppError(
-                QStringLiteral("Szablon raportu „%1” potrzebuje zbioru danych „%2”, którego nie podano.")
-                    .arg(m_template.path(), band.dataSet));
-        ReportDataSet& data = **found;
-        data.prepare();
-
-        QList<ReportWidth> specs;
-        QList<Qt::Alignment> aligns;
-        QList<QString> titles;
-        bool hasTitles = false;
-        for (const ReportColumn& column : band.columns) {
-            specs.append(column.width);
-            aligns.append(column.align);
-            titles.append(QString(column.title).replace(QLatin1Char('|'), QLatin1Char('\n')));
-            hasTitles = hasTitles || !column.title.isEmpty();
-        }
-        const QList<double> widths = resolveWidths(specs, m_width);
-        QFont rowFont = font({}, band.fontSize);
-        QFont headerFont = rowFont;
-        headerFont.setBold(true);
-
-        Block header;
-        if (hasTitles) {
-            header = layTableRow(widths, titles, QList<bool>(titles.size(), false),
-                                 QList<Qt::Alignment>(titles.size(), Qt::AlignHCenter), headerFont, band.grid,
-                                 band.headerFill);
-            if (!band.grid) {
-                header.lines.append({QLineF(0, header.height, m_width, header.height), gridLine});
-                header.height += gridLine;
-            }
-        }
-
-        const int rows = data.rowCount();
-        QList<bool> rich;
-        for (const ReportColumn& column : band.columns)
-            rich.append(column.value.isRich());
-        for (int row = 0; row < rows; ++row) {
-            auto lookup = [&](const QString& name) {
-                if (name == QLatin1String("#"))
-                    return QString::number(row + 1);
-                if (data.hasColumn(name))
-                    return data.value(row, name);
-                return variable(name);
-            };
-            QList<QString> texts;
-            for (const ReportColumn& column : band.columns)
-                texts.append(column.value.expand(lookup));
-            const Block block = layTableRow(widths, texts, rich, aligns, rowFont, band.grid, {});
-            if (row == 0) {
-                ensureRoom(header.height + block.height);
-                placeHere(header);
-            } else if (!fits(block.height)) {
-                newPage();
-                if (band.repeatHeader)
-                    placeHere(header);
-            }
-            placeHere(block);
-        }
-        if (rows == 0)
-            place(header);
-        if (!band.footer.isEmpty())
-            place(layItems(band.footer, m_width, band.fontSize,
-                           [this](const QString& n) { return variable(n); }));
+        const ReportDataSet& data = *band.data;
+        auto lookup = [&](const QString& name) {
+            if (name == QLatin1String("#"))
+                return QString::number(row + 1);
+            if (data.hasColumn(name))
+                return data.value(row, name);
+            return variable(name);
+        };
+        QList<QString> texts;
+        for (const ReportColumn& column : band.band->columns)
+            texts.append(column.value.expand(lookup));
+        return texts;
     }
 
-    void layPage(int index)
+    Block layRow(const RowBand& band, int row) const
     {
-        m_page = &m_template.pages()[index];
-        m_pageIndex = index;
-        const QSizeF size = pageSizeMm(*m_page) * mm;
-        m_left = m_page->margins.left() * mm;
-        m_width = size.width() - (m_page->margins.left() + m_page->margins.right()) * mm;
-        // Header and footer are measured with wide page numbers; the real ones come at the end.
-        const Block header = headerOrFooter(*m_page, ReportBand::Kind::PageHeader, 9999, 9999);
-        const Block footer = headerOrFooter(*m_page, ReportBand::Kind::PageFooter, 9999, 9999);
-        m_top = m_page->margins.top() * mm + (header.height > 0 ? header.height + bandGap : 0);
-        m_limit =
-            size.height() - m_page->margins.bottom() * mm - (footer.height > 0 ? footer.height + bandGap : 0);
-        newPage();
-        for (const ReportBand& band : m_page->bands) {
-            switch (band.kind) {
-            case ReportBand::Kind::ReportTitle:
-            case ReportBand::Kind::ReportSummary:
-                place(layItems(band.items, m_width, 0, [this](const QString& n) { return variable(n); }));
-                break;
-            case ReportBand::Kind::Data:
-                layData(band);
-                break;
-            case ReportBand::Kind::PageHeader:
-            case ReportBand::Kind::PageFooter:
-                break;
-            }
-        }
+        return layTableRow(band.widths, rowTexts(band, row), band.rich, band.aligns, band.font,
+                           band.band->grid, {});
+    }
+
+    // The height layRow() gives the row, without keeping (mostly without making) its layouts.
+    double rowHeight(const RowBand& band, int row) const
+    {
+        const QList<QString> texts = rowTexts(band, row);
+        double height = 0;
+        for (qsizetype i = 0; i < band.widths.size(); ++i)
+            height = qMax(height, ReportText::measureHeight(texts[i], band.rich[i], band.font, band.aligns[i],
+                                                            qMax(1.0, band.widths[i] - 2 * cellPadX)) +
+                                      2 * cellPadY);
+        return height;
     }
 
     static QSizeF pageSizeMm(const ReportPage& page)
@@ -321,25 +285,167 @@ private:
         return all;
     }
 
-    void addHeaderAndFooter(int physical, int total)
+private:
+    std::shared_ptr<const LayoutInputs> m_in;
+};
+
+// The pages' content, laid out when a page is asked for.
+class LaidOutOnDemand : public ReportDocument::Source
+{
+public:
+    LaidOutOnDemand(Layout layout, QList<RowBand> bands, QList<PagePlan> plans)
+        : m_layout(std::move(layout)), m_bands(std::move(bands)), m_plans(std::move(plans))
     {
-        const ReportPage& page = m_template.pages()[m_origins[physical]];
-        const QSizeF size = pageSizeMm(page) * mm;
-        ReportDocument::Page& target = m_document.pageAt(physical);
-        const Block header = headerOrFooter(page, ReportBand::Kind::PageHeader, physical + 1, total);
-        target.content.append(header, QPointF(page.margins.left() * mm, page.margins.top() * mm));
-        const Block footer = headerOrFooter(page, ReportBand::Kind::PageFooter, physical + 1, total);
-        target.content.append(footer, QPointF(page.margins.left() * mm,
-                                              size.height() - page.margins.bottom() * mm - footer.height));
+    }
+
+    Block content(int index) const override
+    {
+        const PagePlan& plan = m_plans[index];
+        Block content;
+        for (const Piece& piece : plan.pieces) {
+            if (piece.block)
+                content.append(*piece.block, piece.at);
+            else
+                content.append(m_layout.layRow(m_bands[piece.band], piece.row), piece.at);
+        }
+        const ReportPage& page = m_layout.tmpl().pages()[plan.origin];
+        const QSizeF size = Layout::pageSizeMm(page) * mm;
+        const int number = index + 1;
+        const int total = int(m_plans.size());
+        const Block header = m_layout.headerOrFooter(page, ReportBand::Kind::PageHeader, number, total);
+        content.append(header, QPointF(page.margins.left() * mm, page.margins.top() * mm));
+        const Block footer = m_layout.headerOrFooter(page, ReportBand::Kind::PageFooter, number, total);
+        content.append(footer, QPointF(page.margins.left() * mm,
+                                       size.height() - page.margins.bottom() * mm - footer.height));
+        return content;
+    }
+
+private:
+    Layout m_layout;
+    QList<RowBand> m_bands;
+    QList<PagePlan> m_plans;
+};
+
+// Breaks the template into pages: everything but the data rows is laid out once, the rows
+// are only measured, and each page keeps where its pieces go.
+class Paginator
+{
+public:
+    Paginator(Layout layout, ReportDocument& document) : m_layout(std::move(layout)), m_document(document) {}
+
+    void run()
+    {
+        const ReportTemplate& tmpl = m_layout.tmpl();
+        for (int i = 0; i < tmpl.pageCount(); ++i)
+            if (!tmpl.pages()[i].emptied)
+                layPage(i);
+        m_document.setSource(std::make_shared<LaidOutOnDemand>(m_layout, m_bands, m_plans));
+    }
+
+private:
+    void layData(const ReportBand& band)
+    {
+        const auto found = m_layout.inputs().dataSets.constFind(band.dataSet);
+        if (found == m_layout.inputs().dataSets.constEnd() || !*found)
+            throw AppError(
+                QStringLiteral("Szablon raportu „%1” potrzebuje zbioru danych „%2”, którego nie podano.")
+                    .arg(m_layout.tmpl().path(), band.dataSet));
+        RowBand rows;
+        rows.band = &band;
+        rows.data = *found;
+        rows.data->prepare();
+
+        QList<ReportWidth> specs;
+        QList<QString> titles;
+        bool hasTitles = false;
+        for (const ReportColumn& column : band.columns) {
+            specs.append(column.width);
+            rows.aligns.append(column.align);
+            rows.rich.append(column.value.isRich());
+            titles.append(QString(column.title).replace(QLatin1Char('|'), QLatin1Char('\n')));
+            hasTitles = hasTitles || !column.title.isEmpty();
+        }
+        rows.widths = resolveWidths(specs, m_width);
+        rows.font = m_layout.font({}, band.fontSize);
+        QFont headerFont = rows.font;
+        headerFont.setBold(true);
+
+        auto header = std::make_shared<Block>();
+        if (hasTitles) {
+            *header = m_layout.layTableRow(rows.widths, titles, QList<bool>(titles.size(), false),
+                                           QList<Qt::Alignment>(titles.size(), Qt::AlignHCenter), headerFont,
+                                           band.grid, band.headerFill);
+            if (!band.grid) {
+                header->lines.append({QLineF(0, header->height, m_width, header->height), gridLine});
+                header->height += gridLine;
+            }
+        }
+        const int bandIndex = int(m_bands.size());
+        m_bands.append(rows);
+
+        const int count = rows.data->rowCount();
+        for (int row = 0; row < count; ++row) {
+            const double height = m_layout.rowHeight(rows, row);
+            if (row == 0) {
+                ensureRoom(header->height + height);
+                placeHere(header);
+            } else if (!fits(height)) {
+                newPage();
+                if (band.repeatHeader)
+                    placeHere(header);
+            }
+            m_plans.last().pieces.append({nullptr, bandIndex, row, QPointF(m_left, m_y)});
+            m_y += height;
+        }
+        if (count == 0)
+            place(header);
+        if (!band.footer.isEmpty())
+            place(
+                std::make_shared<Block>(m_layout.layItems(band.footer, m_width, band.fontSize, variables())));
+    }
+
+    std::function<QString(const QString&)> variables() const
+    {
+        return [this](const QString& n) { return m_layout.variable(n); };
+    }
+
+    void layPage(int index)
+    {
+        m_page = &m_layout.tmpl().pages()[index];
+        m_pageIndex = index;
+        const QSizeF size = Layout::pageSizeMm(*m_page) * mm;
+        m_left = m_page->margins.left() * mm;
+        m_width = size.width() - (m_page->margins.left() + m_page->margins.right()) * mm;
+        // Header and footer are measured with wide page numbers; the real ones come with each page.
+        const Block header = m_layout.headerOrFooter(*m_page, ReportBand::Kind::PageHeader, 9999, 9999);
+        const Block footer = m_layout.headerOrFooter(*m_page, ReportBand::Kind::PageFooter, 9999, 9999);
+        m_top = m_page->margins.top() * mm + (header.height > 0 ? header.height + bandGap : 0);
+        m_limit =
+            size.height() - m_page->margins.bottom() * mm - (footer.height > 0 ? footer.height + bandGap : 0);
+        newPage();
+        for (const ReportBand& band : m_page->bands) {
+            switch (band.kind) {
+            case ReportBand::Kind::ReportTitle:
+            case ReportBand::Kind::ReportSummary:
+                place(std::make_shared<Block>(m_layout.layItems(band.items, m_width, 0, variables())));
+                break;
+            case ReportBand::Kind::Data:
+                layData(band);
+                break;
+            case ReportBand::Kind::PageHeader:
+            case ReportBand::Kind::PageFooter:
+                break;
+            }
+        }
     }
 
     void newPage()
     {
         ReportDocument::Page page;
         page.orientation = m_page->orientation;
-        page.size = pageSizeMm(*m_page) * mm;
+        page.size = Layout::pageSizeMm(*m_page) * mm;
         m_document.addPage(std::move(page));
-        m_origins.append(m_pageIndex);
+        m_plans.append(PagePlan{m_pageIndex, {}});
         m_y = m_top;
     }
 
@@ -351,26 +457,24 @@ private:
         if (!fits(height) && m_y > m_top + 0.01)
             newPage();
     }
-    void place(const Block& block)
+    void place(const std::shared_ptr<const Block>& block)
     {
-        ensureRoom(block.height);
+        ensureRoom(block->height);
         placeHere(block);
     }
-    void placeHere(const Block& block)
+    void placeHere(const std::shared_ptr<const Block>& block)
     {
-        m_document.lastPage().content.append(block, QPointF(m_left, m_y));
-        m_y += block.height;
+        m_plans.last().pieces.append({block, -1, -1, QPointF(m_left, m_y)});
+        m_y += block->height;
     }
 
-    const ReportTemplate& m_template;
-    const Report::Variables& m_variables;
-    const Report::ObjectHook& m_hook;
-    const QHash<QString, std::shared_ptr<ReportDataSet>>& m_dataSets;
+    Layout m_layout;
     ReportDocument& m_document;
+    QList<RowBand> m_bands;
+    QList<PagePlan> m_plans;
 
     const ReportPage* m_page = nullptr;
     int m_pageIndex = 0;
-    QList<int> m_origins; // template page of each laid-out page
     double m_left = 0, m_width = 0, m_top = 0, m_limit = 0, m_y = 0;
 };
 
@@ -410,6 +514,8 @@ ReportDocument Report::prepare() const
 {
     ReportDocument document;
     document.setTitle(m_title);
-    Layouter(reportTemplate(), m_variables, m_objectHook, m_dataSets, document).run();
+    auto inputs =
+        std::make_shared<LayoutInputs>(LayoutInputs{reportTemplate(), m_variables, m_objectHook, m_dataSets});
+    Paginator(Layout(std::move(inputs)), document).run();
     return document;
 }

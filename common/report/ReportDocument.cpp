@@ -18,6 +18,39 @@ void ReportDocument::Block::append(const Block& other, QPointF offset)
         lines.append({line.line.translated(offset), line.width});
 }
 
+void ReportDocument::setSource(std::shared_ptr<const Source> source)
+{
+    m_source = std::move(source);
+    m_recent.clear();
+}
+
+std::shared_ptr<const ReportDocument::Block> ReportDocument::content(int index) const
+{
+    if (!m_source)
+        return std::shared_ptr<const Block>(std::shared_ptr<const Block>(), &m_pages[index].content);
+    for (qsizetype i = 0; i < m_recent.size(); ++i) {
+        if (m_recent[i].first == index) {
+            m_recent.move(i, 0);
+            return m_recent.first().second;
+        }
+    }
+    // A screenful of pages, and the one a printer is on.
+    constexpr qsizetype kept = 6;
+    auto laid = std::make_shared<const Block>(m_source->content(index));
+    m_recent.prepend({index, laid});
+    if (m_recent.size() > kept)
+        m_recent.removeLast();
+    return laid;
+}
+
+ReportDocument::Page ReportDocument::page(int index) const
+{
+    Page page = m_pages[index];
+    if (m_source)
+        page.content = *content(index);
+    return page;
+}
+
 QPageLayout ReportDocument::pageLayout(int index) const
 {
     return QPageLayout(QPageSize(QPageSize::A4), m_pages[index].orientation, QMarginsF(0, 0, 0, 0));
@@ -25,7 +58,8 @@ QPageLayout ReportDocument::pageLayout(int index) const
 
 void ReportDocument::paintPage(QPainter& painter, int index) const
 {
-    const Block& content = m_pages[index].content;
+    const std::shared_ptr<const Block> laid = this->content(index);
+    const Block& content = *laid;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -81,7 +115,7 @@ void ReportDocument::print(QPagedPaintDevice& device, int from, int to) const
 QString ReportDocument::pageText(int index) const
 {
     QStringList parts;
-    for (const PlacedText& text : m_pages[index].content.texts)
+    for (const PlacedText& text : content(index)->texts)
         parts.append(text.text->plainText());
     return parts.join(QLatin1Char('\n'));
 }
@@ -92,7 +126,8 @@ QList<ReportDocument::Match> ReportDocument::find(const QString& text) const
     if (text.isEmpty())
         return matches;
     for (int page = 0; page < pageCount(); ++page) {
-        for (const PlacedText& placed : m_pages[page].content.texts) {
+        const std::shared_ptr<const Block> laid = content(page);
+        for (const PlacedText& placed : laid->texts) {
             const QString& plain = placed.text->plainText();
             for (qsizetype at = plain.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
                  at = plain.indexOf(text, at + 1, Qt::CaseInsensitive)) {

@@ -13,9 +13,13 @@ class QPagedPaintDevice;
 class QPainter;
 class ReportText;
 
-// A prepared report: its pages laid out and ready to be painted on any device, any number
-// of times (preview, printer, PDF). Coordinates are layout units of 1/720 inch, so text is
-// measured once at a resolution finer than any printer's and looks the same everywhere.
+// A prepared report: its pages broken and ready to be painted on any device, any number of
+// times (preview, printer, PDF). Coordinates are layout units of 1/720 inch, so text is
+// measured at a resolution finer than any printer's and looks the same everywhere.
+//
+// The content of a page may be laid out only when it is asked for (painted, searched): the
+// report engine then gives a Source, and the document keeps the last few pages laid out, so
+// its memory is bounded by a few pages whatever the number of rows.
 class ReportDocument
 {
 public:
@@ -66,8 +70,18 @@ public:
         Block content;
     };
 
+    // Lays out the content of a page on demand (the engine's page breaks are already fixed).
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual Block content(int index) const = 0;
+    };
+
     int pageCount() const { return int(m_pages.size()); }
-    const Page& page(int index) const { return m_pages[index]; }
+    // The page with its content laid out (now, unless it was one of the last few asked for).
+    Page page(int index) const;
+    QSizeF pageSize(int index) const { return m_pages[index].size; }
     QPageLayout pageLayout(int index) const;
     QString title() const { return m_title; }
 
@@ -81,13 +95,17 @@ public:
     // Every occurrence of text (letter case ignored), in page and reading order.
     QList<Match> find(const QString& text) const;
 
-    // Building (the report engine).
+    // Building (the report engine): pages with their content, or pages whose content the
+    // source lays out when asked.
     void setTitle(const QString& title) { m_title = title; }
     void addPage(Page page) { m_pages.append(std::move(page)); }
-    Page& lastPage() { return m_pages.last(); }
-    Page& pageAt(int index) { return m_pages[index]; }
+    void setSource(std::shared_ptr<const Source> source);
 
 private:
+    std::shared_ptr<const Block> content(int index) const;
+
     QString m_title;
     QList<Page> m_pages;
+    std::shared_ptr<const Source> m_source;
+    mutable QList<std::pair<int, std::shared_ptr<const Block>>> m_recent; // newest first
 };

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <exception>
 
 namespace {
 constexpr int pageGap = 16; // pixels around and between the pages
@@ -54,7 +55,7 @@ public:
     {
         double widest = 0;
         for (int i = 0; i < m_document.pageCount(); ++i)
-            widest = qMax(widest, m_document.page(i).size.width());
+            widest = qMax(widest, m_document.pageSize(i).width());
         return widest;
     }
     void setHighlight(std::optional<ReportDocument::Match> match)
@@ -87,7 +88,12 @@ protected:
             painter.setClipRect(rect);
             painter.translate(rect.topLeft());
             painter.scale(scale(), scale());
-            m_document.paintPage(painter, i);
+            // Pages are laid out as they are drawn; a value that cannot be read now (a table
+            // damaged since) leaves the page unfinished rather than ending the program.
+            try {
+                m_document.paintPage(painter, i);
+            } catch (const std::exception&) {
+            }
             if (m_highlight && m_highlight->page == i) {
                 painter.setCompositionMode(QPainter::CompositionMode_Multiply);
                 painter.fillRect(m_highlight->rect, QColor(255, 220, 0));
@@ -104,7 +110,7 @@ private:
         const int width = int(widestPage() * s) + 2 * pageGap;
         int y = pageGap;
         for (int i = 0; i < m_document.pageCount(); ++i) {
-            const QSize size = (m_document.page(i).size * s).toSize();
+            const QSize size = (m_document.pageSize(i) * s).toSize();
             m_pageRects.append(QRect(QPoint((width - size.width()) / 2, y), size));
             y += size.height() + pageGap;
         }

@@ -1,11 +1,14 @@
 #include "common/report/ReportText.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <array>
 
 namespace {
 
@@ -96,6 +99,51 @@ QList<QRectF> ReportText::rangeRects(int from, int length) const
         addRangeRects(*layout, layout->position(), block.position(), block.length() - 1, from, length, rects);
     }
     return rects;
+}
+
+double ReportText::measureHeight(const QString& text, bool rich, const QFont& font, Qt::Alignment align,
+                                 double width)
+{
+    // What one font's letters measure: the advance of each letter of Latin-1 and Latin
+    // Extended-A the font has (-1 for the others), and the height of one line of them.
+    struct FontFigures
+    {
+        std::array<float, 0x180> advance;
+        double lineHeight = 0;
+    };
+    static QHash<QString, std::shared_ptr<const FontFigures>> known;
+    const QString key = font.key();
+    std::shared_ptr<const FontFigures> figures = known.value(key);
+    if (!figures) {
+        auto made = std::make_shared<FontFigures>();
+        const QFontMetricsF metrics(font, layoutDevice());
+        for (char32_t c = 0; c < made->advance.size(); ++c) {
+            const bool printable = (c >= 0x20 && c < 0x7F) || c >= 0xA0;
+            made->advance[c] =
+                printable && metrics.inFontUcs4(c) ? float(metrics.horizontalAdvance(QChar(c))) : -1.0f;
+        }
+        made->lineHeight = ReportText(QStringLiteral("X"), false, font, Qt::AlignLeft, 1e6).height();
+        known.insert(key, made);
+        figures = made;
+    }
+    if (!rich && !text.isEmpty()) {
+        // Kerning and shaping move letters by far less than the tenth of the width kept free.
+        const double room = 0.9 * width;
+        double advance = 0;
+        bool oneLine = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const float a = u < figures->advance.size() ? figures->advance[u] : -1.0f;
+            advance += a;
+            if (a < 0 || advance > room) {
+                oneLine = false;
+                break;
+            }
+        }
+        if (oneLine)
+            return figures->lineHeight;
+    }
+    return ReportText(text, rich, font, align, width).height();
 }
 
 QPaintDevice* ReportText::layoutDevice()

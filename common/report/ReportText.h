@@ -26,6 +26,11 @@ public:
     // Rectangles covering characters from..from+length, relative to the text's origin.
     QList<QRectF> rangeRects(int from, int length) const;
 
+    // The height a ReportText of these arguments has. A plain text that surely fits on one
+    // line in the font's own letters is measured from the font alone, without a layout.
+    static double measureHeight(const QString& text, bool rich, const QFont& font, Qt::Alignment align,
+                                double width);
+
     // A device of 720 dots per inch on which report text is measured.
     static QPaintDevice* layoutDevice();
 

@@ -1,0 +1,125 @@
+// The search's row test against its floor, and opening the table against a streaming read.
+//
+// The row test: the warehouse's SearchFilter on a table with its filter on, asked for every
+// visible row (each row's test runs once) with a text that matches no row. The floor: memmem
+// over the stored bytes of the same column of every record, already in memory.
+
+#include "BenchSupport.h"
+#include "common/SearchFilter.h"
+#include "store/DbfTable.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QtEndian>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Bench {
+
+namespace {
+
+// memmem over one column of every loaded record; returns the matches (so it is not dropped).
+int memmemFloor(const QByteArray& bytes, int headerLength, int recordLength, int count, int offset, int width,
+                const QByteArray& needle)
+{
+    int found = 0;
+    for (int r = 0; r < count; ++r) {
+        const char* cell = bytes.constData() + headerLength + qsizetype(r) * recordLength + offset;
+        found += memmem(cell, width, needle.constData(), needle.size()) != nullptr;
+    }
+    return found;
+}
+
+qint64 streamingRead(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    static char buffer[1 << 20];
+    qint64 total = 0;
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        total += n;
+    ::close(fd);
+    return total;
+}
+
+} // namespace
+
+void rowTestAndFloor(int rows)
+{
+    heading(QStringLiteral("Row test of the search and the floor, %1 rows (median)").arg(rows));
+    const QString folder = warehouseFolder(rows) + QStringLiteral("/datafile");
+    const QString path = folder + QStringLiteral("/materiały.dbf");
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const int headerLength = qFromLittleEndian<quint16>(bytes.constData() + 8);
+    const int recordLength = qFromLittleEndian<quint16>(bytes.constData() + 10);
+
+    DbfTable table;
+    table.open(folder, QStringLiteral("materiały.dbf"));
+    QLineEdit field;
+    QComboBox chooser;
+    SearchFilter search(&table, &field, &chooser);
+    search.setColumns({{QStringLiteral("Nr. katalogowy"), QStringLiteral("_nr_kat")},
+                       {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")}},
+                      0);
+    const QByteArray needle = QByteArrayLiteral("ZZ");
+
+    struct Column
+    {
+        int mode;
+        QString name;
+        int offset;
+        int width;
+    };
+    int nrKatOffset = 1, nazTowOffset = 1;
+    for (const FieldDef& f : table.fields()) {
+        if (f.name == QLatin1String("_nr_kat"))
+            break;
+        nrKatOffset += f.width;
+    }
+    for (const FieldDef& f : table.fields()) {
+        if (f.name == QLatin1String("_naz_tow"))
+            break;
+        nazTowOffset += f.width;
+    }
+    const Column columns[] = {{0, QStringLiteral("_nr_kat (50 bytes)"), nrKatOffset, 50},
+                              {1, QStringLiteral("_naz_tow (200 bytes)"), nazTowOffset, 200}};
+    for (const Column& column : columns) {
+        chooser.setCurrentIndex(column.mode);
+        field.setText(QString::fromLatin1(needle));
+        std::vector<double> ours, floor;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const qsizetype shown = table.visibleRecords().size();
+            ours.push_back(msSince(t));
+            t.restart();
+            const int found =
+                memmemFloor(bytes, headerLength, recordLength, rows, column.offset, column.width, needle);
+            floor.push_back(msSince(t));
+            if (shown != found)
+                qFatal("the row test and memmem disagree");
+        }
+        field.clear();
+        line(QStringLiteral("row test over %1").arg(column.name), median(ours),
+             QStringLiteral("memmem floor"), median(floor));
+    }
+
+    std::vector<double> open, read;
+    for (int i = 0; i < 11; ++i) {
+        QElapsedTimer t;
+        t.start();
+        DbfTable opened;
+        opened.open(folder, QStringLiteral("materiały.dbf"));
+        open.push_back(msSince(t));
+        t.restart();
+        streamingRead(path);
+        read.push_back(msSince(t));
+    }
+    line(QStringLiteral("opening the table (%1 MB)").arg(bytes.size() / 1e6, 0, 'f', 1), median(open),
+         QStringLiteral("streaming read()"), median(read));
+}
+
+} // namespace Bench

@@ -1,0 +1,53 @@
+#pragma once
+
+// Shared pieces of the benchmarks: generated warehouses, clocks, memory figures, child runs
+// and the printed lines.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace Bench {
+
+// A folder that looks like the program's folder: datafile/materiały.dbf (+ .dbt) holding
+// `rows` generated materials, and lrfs/ with the program's templates. Made once per size
+// under the run's scratch folder and reused.
+QString warehouseFolder(int rows);
+QString scratch(); // the run's scratch folder (removed at exit)
+
+// The text of generated row i in the given column (the same the file holds).
+QString generatedValue(int i, const QString& column);
+
+double msSince(const QElapsedTimer& timer);
+double median(std::vector<double> values);
+
+// Kilobytes of the process: now (VmRSS) and the peak so far (VmHWM).
+long rssKb();
+long peakRssKb();
+
+// Runs this program again with the arguments, waits, returns its standard output; the
+// wall time from start to exit in `wallMs` when given.
+QString runChild(const QStringList& arguments, double* wallMs = nullptr);
+
+// Printing: one line per measure, with its ratio to the peer or floor.
+void heading(const QString& title);
+void line(const QString& measure, double ours, const QString& peerName, double peer,
+          const QString& unit = QStringLiteral("ms"));
+void figure(const QString& measure, double value, const QString& unit);
+
+// The measure groups (each prints its own lines).
+void searchKeystrokes(const std::vector<int>& sizes);
+void rowTestAndFloor(int rows);
+void startUp(int rows);
+void printouts(int previewRows, int pdfRows);
+
+// Child modes (run in a process of their own).
+int childStartUp(const QString& folder);
+int childPreview(const QString& folder);
+int childPdf(const QString& folder, const QString& output);
+int childPdfPeer(const QString& folder, const QString& output);
+
+} // namespace Bench
