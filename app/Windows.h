@@ -33,6 +33,16 @@ class HouseProtocolEditor;
 class ProtocolRegisterWindow;
 class InstrumentChooser;
 class PvProtocolEditor;
+class InsulationPointDialog;
+class ShockProtectionPointDialog;
+class ZsRangeDialog;
+class RcdPointDialog;
+class EarthingPointDialog;
+class CorrectionFactorHelp;
+class PvInverterDialog;
+class DcInsulationPointDialog;
+class DcFireSwitchDialog;
+class ProtocolPointDialogs;
 class SwitchboardsWindow;
 class SwitchboardDialog;
 class SwitchboardCircuitImport;
@@ -77,14 +87,26 @@ public:
     DateDialog* dateDialog = nullptr;
     OffersWindow* offers = nullptr;
     PhotoDocumentationWindow* photoDocumentation = nullptr;
+    CorrectionFactorHelp* correctionFactorHelp = nullptr;
     FolderChooser* folderChooser = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;
     ProtocolRegisterWindow* protocolRegister = nullptr;
+    InsulationPointDialog* insulationPointDialog = nullptr;
+    ShockProtectionPointDialog* shockProtectionPointDialog = nullptr;
+    ZsRangeDialog* zsRangeDialog = nullptr;
+    RcdPointDialog* rcdPointDialog = nullptr;
+    EarthingPointDialog* earthingPointDialog = nullptr;
     InstrumentChooser* instrumentChooser = nullptr;
     PvProtocolEditor* pvProtocolEditor = nullptr;
+    PvInverterDialog* pvInverterDialog = nullptr;
+    DcInsulationPointDialog* dcInsulationPointDialog = nullptr;
+    DcFireSwitchDialog* dcFireSwitchDialog = nullptr;
     NotesWindow* notes = nullptr;
+
+    // "Dodaj nowy" and "Edycja" of every protocol sheet.
+    std::unique_ptr<ProtocolPointDialogs> pointDialogs;
 
 private:
     void wire();
