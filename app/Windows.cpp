@@ -27,12 +27,26 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "installation/CorrectionFactorHelp.h"
+#include "installation/DcFireSwitchDialog.h"
+#include "installation/DcInsulationPointDialog.h"
+#include "installation/EarthingPointDialog.h"
+#include "installation/InsulationPointDialog.h"
+#include "installation/ProtocolPointDialogs.h"
+#include "installation/ProtocolPrintout.h"
+#include "installation/PvInverterDialog.h"
+#include "installation/RcdPointDialog.h"
+#include "installation/ShockProtectionPointDialog.h"
+#include "installation/ZsRangeDialog.h"
+#include "installation/SwitchboardDialog.h"
+#include "installation/SwitchboardsWindow.h"
+#include "installation/documentation/FolderChooser.h"
+#include "installation/documentation/PhotoDocumentationWindow.h"
+#include "installation/points/CircuitImportCommand.h"
 #include "installation/protocols/HouseProtocolEditor.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "installation/protocols/ProtocolRegisterWindow.h"
 #include "installation/protocols/PvProtocolEditor.h"
-#include "installation/documentation/FolderChooser.h"
-#include "installation/documentation/PhotoDocumentationWindow.h"
 #include "store/ProgramSettings.h"
 
 #include <QApplication>
@@ -47,6 +61,8 @@ template <typename Window> void create(Window*& slot, QWidget* parent)
 }
 
 } // namespace
+
+Windows::Windows() = default;
 
 Windows::~Windows()
 {
@@ -82,15 +98,26 @@ void Windows::createAll()
     create(houseProtocolEditor, parent);
     create(quoteRequests, parent);
     create(protocolRegister, parent);
+    create(insulationPointDialog, parent);
+    create(shockProtectionPointDialog, parent);
+    create(zsRangeDialog, parent);
+    create(rcdPointDialog, parent);
+    create(earthingPointDialog, parent);
+    create(switchboards, parent);
     create(photoDocumentation, parent);
+    create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     create(offers, parent);
+    create(correctionFactorHelp, parent);
     create(folderChooser, parent);
     create(memoDialog, parent);
     create(sendStatus, parent);
     create(instrumentChooser, parent);
     create(pvProtocolEditor, parent);
+    create(pvInverterDialog, parent);
+    create(dcInsulationPointDialog, parent);
+    create(dcFireSwitchDialog, parent);
     create(notes, parent);
 
     wire();
@@ -110,6 +137,19 @@ void Windows::wire()
         jobRegister->setClientsPicker(clients);
         jobRegister->setOpenJobHost(main);
     }
+    if (shockProtectionPointDialog)
+        shockProtectionPointDialog->setRangeDialog(zsRangeDialog);
+    if (earthingPointDialog)
+        earthingPointDialog->setCorrectionFactorHelp(correctionFactorHelp);
+    pointDialogs = std::make_unique<ProtocolPointDialogs>(ProtocolPointDialogs::Dialogs{
+        insulationPointDialog, shockProtectionPointDialog, rcdPointDialog, earthingPointDialog,
+        pvInverterDialog, dcInsulationPointDialog, dcFireSwitchDialog});
+    for (ProtocolEditor* editor :
+         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
+        if (editor) {
+            editor->setPointEditor(pointDialogs.get());
+            ProtocolPrintout::attach(editor);
+        }
     if (services)
         services->setServiceDialog(serviceDialog);
     if (lineDialog)
@@ -149,6 +189,19 @@ void Windows::wire()
          {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
         if (editor)
             editor->setInstrumentChooser(instrumentChooser);
+    if (switchboards) {
+        switchboards->setClientsPicker(clients);
+        switchboards->setNameDialog(nameDialog);
+        switchboards->setSwitchboardDialog(switchboardDialog);
+        switchboards->setMemoDialog(memoDialog);
+        switchboards->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
+    }
+    // The house editor's sheets go through the circuit import, which runs "Importuj" itself and
+    // hands adding and editing on to the point dialogs.
+    m_circuitImport = std::make_unique<SwitchboardCircuitImport>(switchboards);
+    m_circuitImport->setPointEditor(pointDialogs.get());
+    if (houseProtocolEditor)
+        houseProtocolEditor->setPointEditor(m_circuitImport.get());
     if (photoDocumentation) {
         photoDocumentation->setJobPicker(jobRegister);
         photoDocumentation->setNameDialog(nameDialog);
@@ -174,6 +227,7 @@ void Windows::wire()
         main->setQuoteRequests(quoteRequests);
         main->setOffers(offers);
         main->setProtocolRegister(protocolRegister);
+        main->setSwitchboards(switchboards);
         main->setPhotoDocumentation(photoDocumentation);
         main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }

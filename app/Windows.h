@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class MainWindow;
 class NameDialog;
 class WarehouseWindow;
@@ -31,6 +33,19 @@ class HouseProtocolEditor;
 class ProtocolRegisterWindow;
 class InstrumentChooser;
 class PvProtocolEditor;
+class InsulationPointDialog;
+class ShockProtectionPointDialog;
+class ZsRangeDialog;
+class RcdPointDialog;
+class EarthingPointDialog;
+class CorrectionFactorHelp;
+class PvInverterDialog;
+class DcInsulationPointDialog;
+class DcFireSwitchDialog;
+class ProtocolPointDialogs;
+class SwitchboardsWindow;
+class SwitchboardDialog;
+class SwitchboardCircuitImport;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
@@ -39,7 +54,7 @@ class PvProtocolEditor;
 class Windows
 {
 public:
-    Windows() = default;
+    Windows();
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
@@ -66,19 +81,36 @@ public:
     AboutBox* about = nullptr;
     OrdersWindow* orders = nullptr;
     QuoteRequestsWindow* quoteRequests = nullptr;
+    SwitchboardsWindow* switchboards = nullptr;
+    SwitchboardDialog* switchboardDialog = nullptr;
     CopyProgressWindow* copyProgress = nullptr;
     DateDialog* dateDialog = nullptr;
     OffersWindow* offers = nullptr;
     PhotoDocumentationWindow* photoDocumentation = nullptr;
+    CorrectionFactorHelp* correctionFactorHelp = nullptr;
     FolderChooser* folderChooser = nullptr;
     MemoDialog* memoDialog = nullptr;
     SendStatusWindow* sendStatus = nullptr;
     HouseProtocolEditor* houseProtocolEditor = nullptr;
     ProtocolRegisterWindow* protocolRegister = nullptr;
+    InsulationPointDialog* insulationPointDialog = nullptr;
+    ShockProtectionPointDialog* shockProtectionPointDialog = nullptr;
+    ZsRangeDialog* zsRangeDialog = nullptr;
+    RcdPointDialog* rcdPointDialog = nullptr;
+    EarthingPointDialog* earthingPointDialog = nullptr;
     InstrumentChooser* instrumentChooser = nullptr;
     PvProtocolEditor* pvProtocolEditor = nullptr;
+    PvInverterDialog* pvInverterDialog = nullptr;
+    DcInsulationPointDialog* dcInsulationPointDialog = nullptr;
+    DcFireSwitchDialog* dcFireSwitchDialog = nullptr;
     NotesWindow* notes = nullptr;
+
+    // "Dodaj nowy" and "Edycja" of every protocol sheet.
+    std::unique_ptr<ProtocolPointDialogs> pointDialogs;
 
 private:
     void wire();
+
+    // "Importuj" of the house protocol's insulation sheet (not a window).
+    std::unique_ptr<SwitchboardCircuitImport> m_circuitImport;
 };

@@ -173,6 +173,7 @@ struct KeyWriter
 {
     IniFile& ini;
     QString vaultKey;
+    QString previousPassword; // as the run knows it, without asking the secret store
 
     void operator()(const QString& section, const QString& key, const QString& value) const
     {
@@ -188,6 +189,12 @@ struct KeyWriter
     }
     void operator()(const QString& section, const QString& key, Secret secret) const
     {
+        // The store is asked only for a changed password: on a desktop without one, asking costs
+        // seconds. An unchanged password stays where it already lives.
+        if (secret.password == previousPassword) {
+            ini.writeString(section, key, ini.readString(section, key));
+            return;
+        }
         const bool inVault = g_vault && g_vault->write(vaultKey, secret.password);
         ini.writeString(section, key, inVault ? QString() : PasswordScrambling::apply(secret.password));
     }
@@ -238,7 +245,10 @@ void ProgramSettings::save(const QString& path) const
     IniFile ini;
     ini.load(path);
     ProgramSettings copy = withoutLineBreaks(*this);
-    forEachKey(copy, KeyWriter{ini, vaultKey(path)});
+    const QString previous = g_current && g_currentPath == path
+                                 ? g_current->mail.password
+                                 : PasswordScrambling::undo(ini.readString(dc, QStringLiteral("PASSWORD")));
+    forEachKey(copy, KeyWriter{ini, vaultKey(path), previous});
     restrictToOwner(path);
     ini.saveAs(path);
     restrictToOwner(path);

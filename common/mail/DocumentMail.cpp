@@ -7,6 +7,7 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +71,26 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
         sender = *builtIn;
     }
 
+    // The busy pointer while the exchange blocks; gone before any message and on every way out.
+    struct BusyPointer
+    {
+        bool shown = false;
+        void show()
+        {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            shown = true;
+        }
+        void hide()
+        {
+            if (shown)
+                QApplication::restoreOverrideCursor();
+            shown = false;
+        }
+        ~BusyPointer() { hide(); }
+    } busy;
+
     const auto fail = [&](MailSendResult result, const QString& text) {
+        busy.hide();
         status(mail.statusWords.failed);
         Prompts::error(parent, text);
         return result;
@@ -109,6 +129,7 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     settings.extraCaCertificates = transport.extraCaCertificates;
     settings.timeoutMs = transport.timeoutMs;
 
+    busy.show();
     status(mail.statusWords.sending);
     // Let the list show the sending word before the exchange blocks; clicks stay queued out,
     // so no second send can start meanwhile.
@@ -128,6 +149,7 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     if (!client.data(encoded))
         return fail(MailSendResult::Failed, mailFailedText);
     client.quit();
+    busy.hide();
     status(mail.statusWords.sent);
     if (!mail.successMessage.isEmpty())
         Prompts::info(parent, mail.successMessage);

@@ -61,6 +61,19 @@ QByteArray displayName(const QString& name, int used)
 }
 
 // A MIME parameter; names that are not plain ASCII take the RFC 2231 form.
+// A whole "Name: display name <mailbox>" header; the address goes onto a continuation line
+// when the last line of the name leaves no room for it.
+QByteArray addressHeader(const QByteArray& header, const QString& name, const QString& mailbox)
+{
+    const QByteArray head = header + ": ";
+    const QByteArray phrase = displayName(name, int(head.size()));
+    const QByteArray address = '<' + mailbox.toUtf8() + '>';
+    const qsizetype lastBreak = phrase.lastIndexOf('\n');
+    const qsizetype column = lastBreak < 0 ? head.size() + phrase.size() : phrase.size() - lastBreak - 1;
+    const bool fits = column + 1 + address.size() <= maxEncodedLine;
+    return head + phrase + (fits ? QByteArray(" ") : crlf + ' ') + address + crlf;
+}
+
 QByteArray parameter(const QByteArray& key, const QString& value)
 {
     if (isPlainAscii(value) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\')))
@@ -100,6 +113,10 @@ QByteArray headerText(const QString& text, int used)
     int column = used;
     int pos = 0;
     while (pos < utf8.size()) {
+        if (!out.isEmpty()) {
+            out += crlf + ' ';
+            column = 1;
+        }
         // Room on this line for the base64 of whole characters only.
         const int room = maxEncodedLine - column - int(prefix.size() + suffix.size());
         const int maxBytes = qMax(room / 4 * 3, 4);
@@ -113,10 +130,6 @@ QByteArray headerText(const QString& text, int used)
         if (take == 0) // cannot happen with 4 bytes of room, but never loop forever
             take =
                 qMin<int>(utf8SequenceLength(static_cast<unsigned char>(utf8[pos])), int(utf8.size()) - pos);
-        if (!out.isEmpty()) {
-            out += crlf + ' ';
-            column = 1;
-        }
         const QByteArray word = prefix + utf8.mid(pos, take).toBase64() + suffix;
         out += word;
         column += int(word.size());
@@ -200,11 +213,10 @@ QByteArray MimeMessage::toBytes() const
 {
     const QByteArray related = boundary("related");
     const QByteArray alternative = boundary("alternative");
-    const QByteArray from = displayName(senderName, 6) + " <" + mailbox.toUtf8() + ">";
 
     QByteArray out;
-    out += "From: " + from + crlf;
-    out += "Reply-To: " + from + crlf;
+    out += addressHeader("From", senderName, mailbox);
+    out += addressHeader("Reply-To", senderName, mailbox);
     out += "To: " + recipient.toUtf8() + crlf;
     out += "Subject: " + Mime::headerText(subject, 9) + crlf;
     out += "Date: " + Mime::rfc5322Date(date) + crlf;

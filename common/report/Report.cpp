@@ -73,6 +73,9 @@ struct RowBand
     QList<bool> rich;
     QList<Qt::Alignment> aligns;
     QFont font;
+    int across = 1;        // records side by side in one table row (label sheets)
+    double minHeight = 0;  // least height of a table row
+    int groups() const { return data ? (data->rowCount() + across - 1) / across : 0; }
 };
 
 // One piece of a page at its place: a block laid out once (titles, headings), or a data row
@@ -201,11 +204,11 @@ public:
     // One table row: a text per column, laid out side by side and centred vertically.
     Block layTableRow(const QList<double>& widths, const QList<QString>& texts, const QList<bool>& rich,
                       const QList<Qt::Alignment>& aligns, const QFont& font, bool grid,
-                      const QColor& fill) const
+                      const QColor& fill, double minHeight = 0) const
     {
         Block block;
         QList<std::shared_ptr<ReportText>> laid;
-        double height = 0;
+        double height = minHeight;
         for (qsizetype i = 0; i < widths.size(); ++i) {
             laid.append(std::make_shared<ReportText>(texts[i], rich[i], font, aligns[i],
                                                      qMax(1.0, widths[i] - 2 * cellPadX)));
@@ -224,34 +227,42 @@ public:
         return block;
     }
 
+    // The texts of one table row: with across="n", the n records of group `row` side by side (the
+    // last group of a label sheet may be short: its missing cells are not drawn).
     QList<QString> rowTexts(const RowBand& band, int row) const
     {
         const ReportDataSet& data = *band.data;
-        auto lookup = [&](const QString& name) {
-            if (name == QLatin1String("#"))
-                return QString::number(row + 1);
-            if (data.hasColumn(name))
-                return data.value(row, name);
-            return variable(name);
-        };
         QList<QString> texts;
-        for (const ReportColumn& column : band.band->columns)
-            texts.append(column.value.expand(lookup));
+        const int first = row * band.across;
+        const int last = qMin(first + band.across, data.rowCount());
+        for (int record = first; record < last; ++record) {
+            auto lookup = [&](const QString& name) {
+                if (name == QLatin1String("#"))
+                    return QString::number(record + 1);
+                if (data.hasColumn(name))
+                    return data.value(record, name);
+                return variable(name);
+            };
+            for (const ReportColumn& column : band.band->columns)
+                texts.append(column.value.expand(lookup));
+        }
         return texts;
     }
 
     Block layRow(const RowBand& band, int row) const
     {
-        return layTableRow(band.widths, rowTexts(band, row), band.rich, band.aligns, band.font,
-                           band.band->grid, {});
+        const QList<QString> texts = rowTexts(band, row);
+        const qsizetype cells = texts.size();
+        return layTableRow(band.widths.first(cells), texts, band.rich.first(cells), band.aligns.first(cells),
+                           band.font, band.band->grid, {}, band.minHeight);
     }
 
     // The height layRow() gives the row, without keeping (mostly without making) its layouts.
     double rowHeight(const RowBand& band, int row) const
     {
         const QList<QString> texts = rowTexts(band, row);
-        double height = 0;
-        for (qsizetype i = 0; i < band.widths.size(); ++i)
+        double height = band.minHeight;
+        for (qsizetype i = 0; i < texts.size(); ++i)
             height = qMax(height, ReportText::measureHeight(texts[i], band.rich[i], band.font, band.aligns[i],
                                                             qMax(1.0, band.widths[i] - 2 * cellPadX)) +
                                       2 * cellPadY);
@@ -355,15 +366,21 @@ private:
         rows.data = *found;
         rows.data->prepare();
 
+        // With across="n" a table row holds n records side by side, the columns repeated: the
+        // columns' widths are shared out over the whole group.
+        rows.across = qMax(1, band.across);
+        rows.minHeight = band.rowHeight * mm;
         QList<ReportWidth> specs;
         QList<QString> titles;
         bool hasTitles = false;
-        for (const ReportColumn& column : band.columns) {
-            specs.append(column.width);
-            rows.aligns.append(column.align);
-            rows.rich.append(column.value.isRich());
-            titles.append(QString(column.title).replace(QLatin1Char('|'), QLatin1Char('\n')));
-            hasTitles = hasTitles || !column.title.isEmpty();
+        for (int k = 0; k < rows.across; ++k) {
+            for (const ReportColumn& column : band.columns) {
+                specs.append(column.width);
+                rows.aligns.append(column.align);
+                rows.rich.append(column.value.isRich());
+                titles.append(QString(column.title).replace(QLatin1Char('|'), QLatin1Char('\n')));
+                hasTitles = hasTitles || !column.title.isEmpty();
+            }
         }
         rows.widths = resolveWidths(specs, m_width);
         rows.font = m_layout.font({}, band.fontSize);
@@ -383,7 +400,7 @@ private:
         const int bandIndex = int(m_bands.size());
         m_bands.append(rows);
 
-        const int count = rows.data->rowCount();
+        const int count = rows.groups();
         for (int row = 0; row < count; ++row) {
             const double height = m_layout.rowHeight(rows, row);
             if (row == 0) {

@@ -190,6 +190,13 @@ private:
         band.repeatHeader = flag(u"repeatHeader") != 0;
         band.fontSize = number(u"size", 0);
         band.headerFill = color(u"headerFill");
+        const double across = number(u"across", 1);
+        if (across < 1 || across > 50 || across != std::floor(across))
+            fail(QStringLiteral("zła liczba w across=\"%1\"").arg(attr(u"across")));
+        band.across = int(across);
+        band.rowHeight = number(u"rowHeight", 0);
+        if (band.rowHeight > 250)
+            fail(QStringLiteral("zła liczba w rowHeight=\"%1\"").arg(attr(u"rowHeight")));
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"column") {
                 ReportColumn column;

@@ -129,6 +129,8 @@ struct ReportBand
     bool repeatHeader = true;
     double fontSize = 0;
     QColor headerFill;
+    int across = 1;       // records side by side in one table row (label sheets)
+    double rowHeight = 0; // least height of a table row, mm
     QList<ReportItem> footer;
 };
 

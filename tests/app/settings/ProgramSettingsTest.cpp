@@ -47,6 +47,7 @@ class MemoryVault : public PasswordVault
 {
 public:
     bool answers = true;
+    int writes = 0;
     QMap<QString, QString> entries;
 
     bool read(const QString& key, QString& password) override
@@ -58,6 +59,7 @@ public:
     }
     bool write(const QString& key, const QString& password) override
     {
+        ++writes;
         if (!answers)
             return false;
         entries.insert(key, password);
@@ -217,6 +219,36 @@ TEST_F(ProgramSettingsTest, PasswordGoesToTheSecretStoreWhereOneAnswers)
     ProgramSettings::store(s);
     EXPECT_NE(IniFile(path("data.ini")).readString("DC", "PASSWORD"), "");
     vault.answers = true;
+    ProgramSettings::forgetCurrent();
+    EXPECT_EQ(ProgramSettings::current().mail.password, "nowe hasło");
+}
+
+// Asking the store can take seconds on a desktop without one: only a changed password asks it.
+TEST_F(ProgramSettingsTest, SecretStoreIsAskedOnlyForAChangedPassword)
+{
+    MemoryVault vault;
+    ProgramSettings::setPasswordVault(&vault);
+    ProgramSettings s = filledSettings();
+    s.mail.password.clear();
+    ProgramSettings::store(s); // no password typed
+    ProgramSettings::store(s);
+    EXPECT_EQ(vault.writes, 0);
+
+    s.mail.password = "hasło";
+    ProgramSettings::store(s);
+    s.company.name = "Inna nazwa";
+    ProgramSettings::store(s); // the password as it was
+    EXPECT_EQ(vault.writes, 1);
+    ProgramSettings::forgetCurrent();
+    EXPECT_EQ(ProgramSettings::current().mail.password, "hasło");
+
+    // A password kept in the file while the store did not answer stays there.
+    vault.answers = false;
+    s.mail.password = "nowe hasło";
+    ProgramSettings::store(s);
+    ProgramSettings::forgetCurrent();
+    ProgramSettings::store(ProgramSettings::current());
+    EXPECT_EQ(vault.writes, 2);
     ProgramSettings::forgetCurrent();
     EXPECT_EQ(ProgramSettings::current().mail.password, "nowe hasło");
 }

@@ -25,12 +25,35 @@ TEST_F(WindowsTest, EveryWindowIsMadeInAFreshFolder)
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
     ASSERT_NE(windows.main, nullptr);
     EXPECT_EQ(windows.main->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
-    const void* made[] = {
-        windows.nameDialog,  windows.warehouse,        windows.materialEditor, windows.quantityDialog,
-        windows.jobRegister, windows.services,         windows.clients,        windows.clientDialog,
-        windows.wholesalers, windows.wholesalerDialog, windows.serviceDialog,  windows.settings,
-        windows.about,       windows.copyProgress,     windows.dateDialog,     windows.notes,
-        windows.lineDialog,  windows.invoiceRegister,  windows.invoiceEditor,  windows.sendStatus};
+    const void* made[] = {windows.nameDialog,
+                          windows.warehouse,
+                          windows.materialEditor,
+                          windows.quantityDialog,
+                          windows.jobRegister,
+                          windows.services,
+                          windows.clients,
+                          windows.clientDialog,
+                          windows.wholesalers,
+                          windows.wholesalerDialog,
+                          windows.serviceDialog,
+                          windows.settings,
+                          windows.about,
+                          windows.copyProgress,
+                          windows.dateDialog,
+                          windows.notes,
+                          windows.lineDialog,
+                          windows.invoiceRegister,
+                          windows.invoiceEditor,
+                          windows.sendStatus,
+                          windows.insulationPointDialog,
+                          windows.shockProtectionPointDialog,
+                          windows.zsRangeDialog,
+                          windows.rcdPointDialog,
+                          windows.earthingPointDialog,
+                          windows.correctionFactorHelp,
+                          windows.pvInverterDialog,
+                          windows.dcInsulationPointDialog,
+                          windows.dcFireSwitchDialog};
     for (const void* w : made)
         EXPECT_NE(w, nullptr);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("notatki/notatki.dbf"))));

@@ -1,10 +1,11 @@
-#include "support/MailTestPeers.h"
 #include "common/mail/BuiltInMailAccount.h"
 #include "common/mail/DocumentMail.h"
 #include "store/AppError.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
+#include "support/MailTestPeers.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -56,9 +57,21 @@ protected:
 
     MailSendResult send(const MailAccount& a, const DocumentMail& m)
     {
-        return SendDocumentMail(
-            nullptr, a, m, [this](const QString& s) { statuses << s; }, transport());
+        const auto record = [this](const QString& s) {
+            statuses << s;
+            if (s == words.sending)
+                busyWhileSending = QApplication::overrideCursor() &&
+                                   QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        };
+        const MailSendResult result = SendDocumentMail(nullptr, a, m, record, transport());
+        // The busy pointer is gone however the sending ended.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (statuses.contains(words.sending)) {
+            EXPECT_TRUE(busyWhileSending);
+        }
+        return result;
     }
+    bool busyWhileSending = false;
 
     QStringList statuses;
 };

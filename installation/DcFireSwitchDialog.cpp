@@ -1,0 +1,26 @@
+#include "installation/DcFireSwitchDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+DcFireSwitchDialog::DcFireSwitchDialog(QWidget* parent)
+    : PointDialog(QStringLiteral("Wyłącznik P.Poż."), parent)
+{
+    setObjectName(QStringLiteral("dcFireSwitchDialog"));
+
+    auto* name = PointInputs::line(this, QStringLiteral("switchNameInput"));
+    name->setMinimumWidth(260);
+    auto* disconnected =
+        PointInputs::pickList(this, QStringLiteral("disconnectionInput"),
+                              {QStringLiteral("Rozłączył"), QStringLiteral("Nie rozłączył")});
+    auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"),
+                                          {QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")});
+    placeInput(0, 0, QStringLiteral("Nazwa wyłącznika"), name);
+    placeInput(1, 0, QStringLiteral("Poprawność rozłączenia obwodu DC"), disconnected);
+    placeInput(2, 0, QStringLiteral("Ocena"), verdict);
+
+    bindCounted(QStringLiteral("_point"), name);
+    bindCounted(QStringLiteral("_correct"), disconnected);
+    bindCounted(QStringLiteral("_ocena"), verdict);
+    tabThroughBoundInputs();
+}

@@ -1,0 +1,49 @@
+#include "installation/DcInsulationPointDialog.h"
+
+#include "installation/InsulationDefaults.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DcInsulationPointDialog::DcInsulationPointDialog(QWidget* parent)
+    : PointDialog(QStringLiteral("Badanie rezystancji izolacji obwodów DC"), parent)
+{
+    setObjectName(QStringLiteral("dcInsulationPointDialog"));
+    const QString megaohms = QStringLiteral("[MΩ]");
+
+    m_defaults = new InsulationDefaults(QStringLiteral("Wartości domyślne"), QStringLiteral("1000"), this);
+    QCheckBox* autoFill = m_defaults->autoFillBox();
+
+    auto* point = PointInputs::line(this, QStringLiteral("circuitInput"));
+    point->setMinimumWidth(260);
+    auto* plus = PointInputs::line(this, QStringLiteral("plusPeInput"), true);
+    auto* minus = PointInputs::line(this, QStringLiteral("minusPeInput"), true);
+    auto* ra = PointInputs::line(this, QStringLiteral("raInput"), true);
+    auto* uiso = PointInputs::line(this, QStringLiteral("uisoInput"), true);
+    auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
+    placeInput(0, 0, QStringLiteral("Badany obwód"), point);
+    placeInput(1, 0, QStringLiteral("PLUS - PE"), plus, megaohms);
+    placeInput(1, 1, QStringLiteral("MINUS - PE"), minus, megaohms);
+    placeInput(2, 0, QStringLiteral("Ra"), ra, megaohms);
+    placeInput(2, 1, QStringLiteral("Uiso"), uiso, QStringLiteral("[V]"));
+    placeInput(3, 0, QStringLiteral("Ocena"), verdict);
+
+    bindCounted(QStringLiteral("_point"), point);
+    bindCounted(QStringLiteral("_PLUS_PE"), plus);
+    bindCounted(QStringLiteral("_MINUS_PE"), minus);
+    bindCounted(QStringLiteral("_ra"), ra);
+    bindCounted(QStringLiteral("_uiso"), uiso);
+    bindCounted(QStringLiteral("_ocena"), verdict);
+    fillOnEnter(plus, autoFill, [this] { return m_defaults->resistance(); });
+    fillOnEnter(minus, autoFill, [this] { return m_defaults->resistance(); });
+    fillOnEnter(ra, autoFill, [this] { return m_defaults->ra(); });
+    fillOnEnter(uiso, autoFill, [this] { return m_defaults->uiso(); });
+
+    lowerArea(false)->addWidget(m_defaults);
+    tabThroughBoundInputs();
+    setTabOrder(verdict, autoFill);
+    setTabOrder(m_defaults->uisoInput(), okButton());
+}

@@ -1,0 +1,77 @@
+#include "installation/EarthingPointDialog.h"
+
+#include "common/EnterReaction.h"
+#include "common/InputRules.h"
+#include "common/Prompts.h"
+#include "installation/CorrectionFactorHelp.h"
+#include "installation/EarthingRules.h"
+#include "store/AppError.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+EarthingPointDialog::EarthingPointDialog(QWidget* parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"), parent)
+{
+    setObjectName(QStringLiteral("earthingPointDialog"));
+
+    auto* point = PointInputs::line(this, QStringLiteral("pointInput"));
+    point->setMinimumWidth(220);
+    placeInput(0, 0, QStringLiteral("Badany punkt"), point);
+    auto* rs = PointInputs::line(this, QStringLiteral("RsInput"), true);
+    placeInput(0, 1, QStringLiteral("Rs"), rs, QStringLiteral("[Ω]"),
+               QStringLiteral("Rs [Ω] - zmierzona wartość rezystancji"));
+    auto* kg = PointInputs::line(this, QStringLiteral("KgInput"), true);
+    placeInput(0, 2, QStringLiteral("kg"), kg, {}, QStringLiteral("kg - Wartość współczynnika korekcyjnego"));
+    m_helpButton = new QToolButton(this);
+    m_helpButton->setObjectName(QStringLiteral("correctionFactorHelpButton"));
+    m_helpButton->setText(QStringLiteral("?"));
+    m_helpButton->setToolTip(QStringLiteral("Pomoc do współczynnika korekcyjnego"));
+    m_helpButton->setAccessibleName(QStringLiteral("Pomoc do współczynnika korekcyjnego"));
+    inputGrid()->addWidget(m_helpButton, 0, 6);
+
+    auto* corrected = PointInputs::line(this, QStringLiteral("RsPInput"), true);
+    placeInput(1, 0, QStringLiteral("Rs'"), corrected, QStringLiteral("[Ω]"),
+               QStringLiteral("Rs`[Ω] - Rzeczywista wartość rezystancji"));
+    auto* ra = PointInputs::line(this, QStringLiteral("RaInput"), true);
+    placeInput(1, 1, QStringLiteral("Ra"), ra, QStringLiteral("[Ω]"),
+               QStringLiteral("Ra [Ω] - Wymagana wartość rezystancji"));
+    auto* continuity = PointInputs::pickList(this, QStringLiteral("continuityInput"),
+                                             {QStringLiteral("Tak"), QStringLiteral("Nie")});
+    placeInput(1, 2, QStringLiteral("Ciągłość"), continuity);
+    auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
+    placeInput(2, 0, QStringLiteral("Ocena"), verdict);
+
+    bindCounted(QStringLiteral("_point"), point);
+    bindCounted(QStringLiteral("_Rs"), rs);
+    bindCounted(QStringLiteral("_Kg"), kg);
+    bindCounted(QStringLiteral("_RsP"), corrected);
+    bindCounted(QStringLiteral("_Ra"), ra);
+    bindCounted(QStringLiteral("_cont"), continuity);
+    bindCounted(QStringLiteral("_ocena"), verdict);
+    for (QLineEdit* input : {rs, kg, corrected, ra})
+        InputRules::DecimalKeyFilter(input);
+    tabThroughBoundInputs();
+    setTabOrder(kg, m_helpButton);
+    setTabOrder(m_helpButton, corrected);
+
+    EnterReaction::attach(corrected, [this] { computeRealEarthResistance(); });
+    connect(m_helpButton, &QToolButton::clicked, this, [this] {
+        if (m_help)
+            m_help->exec();
+    });
+}
+
+void EarthingPointDialog::computeRealEarthResistance()
+{
+    try {
+        lineInput(QStringLiteral("_RsP"))
+            ->setText(EarthingRules::correctedResistanceText(lineInput(QStringLiteral("_Rs"))->text(),
+                                                             lineInput(QStringLiteral("_Kg"))->text()));
+    } catch (const AppError& error) {
+        // Rs' keeps its text and may be typed by hand.
+        Prompts::warn(this, error.message());
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+// The default values of an insulation test, offered by the AC and DC insulation dialogs: the
+// box "Automatycznie wstaw wartość domyślną", the resistance between conductors (">100"), Ra
+// ("0,5" or "1,0", or typed) and Uiso ("250", "500", "1000", or typed). They hold what the user
+// last left in them for the whole run and are never stored.
+class InsulationDefaults : public QGroupBox
+{
+    Q_OBJECT
+public:
+    InsulationDefaults(const QString& title, const QString& initialUiso, QWidget* parent);
+
+    QCheckBox* autoFillBox() const { return m_autoFill; }
+    QLineEdit* resistanceInput() const { return m_resistance; }
+    QComboBox* raInput() const { return m_ra; }
+    QComboBox* uisoInput() const { return m_uiso; }
+
+    QString resistance() const;
+    QString ra() const;
+    QString uiso() const;
+
+private:
+    QCheckBox* m_autoFill = nullptr;
+    QLineEdit* m_resistance = nullptr;
+    QComboBox* m_ra = nullptr;
+    QComboBox* m_uiso = nullptr;
+};

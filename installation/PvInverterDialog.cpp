@@ -1,0 +1,37 @@
+#include "installation/PvInverterDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+PvInverterDialog::PvInverterDialog(QWidget* parent)
+    : PointDialog(QStringLiteral("Inwerter fotowoltaiczny"), parent)
+{
+    setObjectName(QStringLiteral("pvInverterDialog"));
+
+    auto* producer = PointInputs::line(this, QStringLiteral("producerInput"));
+    producer->setMinimumWidth(260);
+    auto* model = PointInputs::line(this, QStringLiteral("modelInput"));
+    auto* power = PointInputs::line(this, QStringLiteral("powerInput"));
+    auto* voltage = PointInputs::pickList(this, QStringLiteral("voltageInput"),
+                                          {QStringLiteral("1x230"), QStringLiteral("3x230/400")});
+    QStringList inputCounts;
+    for (int n = 1; n <= 8; ++n)
+        inputCounts << QString::number(n);
+    auto* inputs = PointInputs::pickList(this, QStringLiteral("mpptInputsInput"), inputCounts);
+    auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
+
+    placeInput(0, 0, QStringLiteral("Producent inwertera"), producer);
+    placeInput(1, 0, QStringLiteral("Model/Typ"), model);
+    placeInput(2, 0, QStringLiteral("Moc znamionowa"), power, QStringLiteral("kW"));
+    placeInput(3, 0, QStringLiteral("Napięcie AC"), voltage, QStringLiteral("V"));
+    placeInput(4, 0, QStringLiteral("Ilość wejść MPPT"), inputs);
+    placeInput(5, 0, QStringLiteral("Ocena"), verdict);
+
+    bindCounted(QStringLiteral("_producent"), producer);
+    bindCounted(QStringLiteral("_model"), model);
+    bindCounted(QStringLiteral("_moc"), power);
+    bindCounted(QStringLiteral("_napiecie"), voltage);
+    bindCounted(QStringLiteral("_wejscia"), inputs);
+    bindCounted(QStringLiteral("_ocena"), verdict);
+    tabThroughBoundInputs();
+}

@@ -1,0 +1,67 @@
+#include "installation/RcdPointDialog.h"
+
+#include "common/InputRules.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct Measured
+{
+    const char* column;
+    const char* label;
+    const char* unit;
+    const char* toolTip;
+};
+const Measured measured[] = {
+    {"_In", "IΔn", "[mA]", "IΔn [mA] - znamionowy prąd różnicowy"},
+    {"_Ia", "Ia", "[mA]", "Ia [mA] - prąd wyłączenia przy którym było wyłączenie różnicówki"},
+    {"_Ta", "Ta", "[ms]", "Ta [ms] - maksymalny czas zadziałania różnicówki do momentu wyłączenia obwodu"},
+    {"_Trcd", "Trcd", "[ms]", "Trcd [ms] - czas przy którym różnicówka się wyłączyła"},
+    {"_Ud", "Ud", "[V]", "Ud [V] - Dopuszczalne napięcie dla danych warunków środowiskowych"},
+    {"_Rs", "Rs", "[Ω]", "Rs [Ω] - maksymalna rezystancja uziemienia"},
+};
+
+} // namespace
+
+RcdPointDialog::RcdPointDialog(QWidget* parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie działania wyłączników różnicowoprądowych]"), parent)
+{
+    setObjectName(QStringLiteral("rcdPointDialog"));
+
+    auto* point = PointInputs::line(this, QStringLiteral("pointInput"));
+    point->setMinimumWidth(220);
+    placeInput(0, 0, QStringLiteral("Badany punkt"), point);
+    auto* device = PointInputs::line(this, QStringLiteral("rcdInput"));
+    placeInput(0, 1, QStringLiteral("RCD"), device);
+    auto* type =
+        PointInputs::pickList(this, QStringLiteral("typeInput"),
+                              {QStringLiteral("[AC]"), QStringLiteral("[A]"), QStringLiteral("[B]")});
+    placeInput(0, 2, QStringLiteral("Typ"), type, {}, QStringLiteral("Typ wyłącznika różnicowoprądowego"));
+    bindCounted(QStringLiteral("_point"), point);
+    bindCounted(QStringLiteral("_rcd"), device);
+    bindCounted(QStringLiteral("_typ"), type);
+
+    // IΔn, Ia, Ta, Trcd on the second row; Ud, Rs and the two lists on the third.
+    int index = 0;
+    for (const Measured& m : measured) {
+        auto* input =
+            PointInputs::line(this, QString::fromLatin1(m.column).mid(1) + QStringLiteral("Input"), true);
+        InputRules::DigitKeyFilter(input);
+        placeInput(1 + index / 4, index % 4, QString::fromUtf8(m.label), input, QString::fromUtf8(m.unit),
+                   QString::fromUtf8(m.toolTip));
+        bindCounted(QString::fromLatin1(m.column), input);
+        ++index;
+    }
+    auto* check = PointInputs::pickList(this, QStringLiteral("testResultInput"),
+                                        {QStringLiteral("Zadziałał"), QStringLiteral("Nie zadziałał")});
+    placeInput(2, 2, QStringLiteral("Kontrola testu"), check);
+    auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
+    placeInput(2, 3, QStringLiteral("Ocena"), verdict);
+    bindCounted(QStringLiteral("_kontrola"), check);
+    bindCounted(QStringLiteral("_ocena"), verdict);
+
+    tabThroughBoundInputs();
+}

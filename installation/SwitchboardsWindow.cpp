@@ -1,0 +1,864 @@
+#include "installation/SwitchboardsWindow.h"
+
+#include "catalogues/ClientsWindow.h"
+#include "commerce/MemoDialog.h"
+#include "commerce/YearlyDocumentCounter.h"
+#include "common/ErrorBox.h"
+#include "common/NameDialog.h"
+#include "common/Prompts.h"
+#include "common/mail/DocumentMailHtml.h"
+#include "installation/SwitchboardDialog.h"
+#include "installation/switchboards/ModuleDescriptionLists.h"
+#include "installation/switchboards/SwitchboardMail.h"
+#include "store/AppDir.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SwitchboardLayouts.h"
+#include "store/TableLayouts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString registerFolder = QStringLiteral("tablice");
+const QString descriptionTemplate = QStringLiteral("lrfs/tablice.lrf");
+const QString markersTemplate = QStringLiteral("lrfs/ozn_mod.lrf");
+
+QString moduleTemplate(int width, bool glass)
+{
+    return glass ? QStringLiteral("lrfs/opisy_mod_szybka_%1x.lrf").arg(width)
+                 : QStringLiteral("lrfs/opisy_mod_%1x.lrf").arg(width);
+}
+
+// The report data set of each table: the description list and the four module lists.
+QString dataSetName(int width)
+{
+    return width == 0 ? QStringLiteral("rozpiska") : QStringLiteral("modul%1x").arg(width);
+}
+
+QList<TableModel::Column> lineColumns()
+{
+    return {{QStringLiteral("_ozn"), QStringLiteral("Oznaczenie")},
+            {QStringLiteral("_nr_obwodu"), QStringLiteral("Numer obwodu")},
+            {QStringLiteral("_opis"), QStringLiteral("Opis")},
+            {QStringLiteral("_parametry"), QStringLiteral("Parametry modułu")},
+            {QStringLiteral("_type"), QStringLiteral("Typ pola")},
+            {QStringLiteral("_ilosc_pol"), QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter}};
+}
+
+void setColumnWidths(QTableView* grid, const QList<int>& widths)
+{
+    for (int i = 0; i < widths.size(); ++i)
+        grid->setColumnWidth(i, widths[i]);
+}
+
+QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* model = new TableModel(table, lineColumns(), grid);
+    model->attach(grid);
+    setColumnWidths(grid, {80, 110, 130, 120, 70, 180});
+    return grid;
+}
+
+QString plainCaption(const QAction* action)
+{
+    return action->text().remove(QLatin1Char('&'));
+}
+
+QAction* findItem(const QMenu* menu, const QString& caption)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && plainCaption(action) == caption)
+            return action;
+        if (QAction* inner = findItem(action->menu(), caption))
+            return inner;
+    }
+    return nullptr;
+}
+
+void setLineValues(DbfTable& table, const SwitchboardDialog::Line& line)
+{
+    table.setText(QStringLiteral("_ozn"), line.marking);
+    table.setText(QStringLiteral("_nr_obwodu"), line.circuit);
+    table.setText(QStringLiteral("_opis"), line.description);
+    table.setText(QStringLiteral("_parametry"), line.parameters);
+    table.setText(QStringLiteral("_type"), line.type);
+    table.setText(QStringLiteral("_ilosc_pol"), line.count);
+}
+
+// Removes the mail attachment once a send attempt is over, however it ended.
+struct AttachmentRemover
+{
+    QString path;
+    ~AttachmentRemover()
+    {
+        if (QFileInfo::exists(path))
+            QFile::remove(path);
+    }
+};
+
+} // namespace
+
+SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : ListWindow(parent)
+{
+    setObjectName(QStringLiteral("switchboardsWindow"));
+    setWindowTitle(QStringLiteral("Rozdzielnice elektryczne"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    m_description = new DbfTable(this);
+    for (DbfTable*& module : m_modules)
+        module = new DbfTable(this);
+
+    buildTools();
+    buildLists();
+    buildMenus();
+
+    setGridColumns({{QStringLiteral("_nazwa_inw"), QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
+                    {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty")},
+                    {QStringLiteral("_tab_el"), QStringLiteral("Nazwa rozdzielnicy elektrycznej")},
+                    {QStringLiteral("_status"), QStringLiteral("Status wysyłki")}});
+    setColumnWidths(grid(), {215, 180, 195, 104});
+    setSearchColumns({{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
+                      {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}},
+                     1);
+    searchField()->installEventFilter(this);
+
+    m_report.setDataSet(dataSetName(0), *m_description);
+    for (int width = 1; width <= 4; ++width)
+        m_report.setDataSet(dataSetName(width), moduleList(width));
+    m_report.setVariables([this](const QString& name) { return reportVariable(name); });
+    m_pdfDialog.setFileName(QString());
+
+    connect(table(), &DbfTable::currentRowChanged, this, &SwitchboardsWindow::onRegisterMoved);
+    connect(table(), &DbfTable::rowsChanged, this, &SwitchboardsWindow::onRegisterMoved);
+    connect(m_description, &DbfTable::rowsChanged, this, &SwitchboardsWindow::updateLineActions);
+    connect(m_description, &DbfTable::currentRowChanged, this, &SwitchboardsWindow::updateLineActions);
+    for (int width = 1; width <= 4; ++width) {
+        connect(m_modules[size_t(width - 1)], &DbfTable::rowsChanged, this,
+                [this, width] { updateModuleActions(width); });
+    }
+
+    ErrorBox::guarded(this, [this] {
+        table()->open(AppDir::file(registerFolder), QStringLiteral("tablice.dbf"));
+        upgradeRegister();
+    });
+    resize(1327, 634);
+    updateActions();
+    updateLineActions();
+    for (int width = 1; width <= 4; ++width)
+        updateModuleActions(width);
+}
+
+SwitchboardsWindow::~SwitchboardsWindow() = default;
+
+// --- building ------------------------------------------------------------------------------
+
+void SwitchboardsWindow::buildTools()
+{
+    auto action = [this](const QString& text, const QString& hint, const char* name,
+                         QStyle::StandardPixmap icon) {
+        auto* a = new QAction(style()->standardIcon(icon), text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        toolBar()->addAction(a);
+        return a;
+    };
+    auto dropDown = [this](QAction* a, QMenu* menu) {
+        a->setMenu(menu);
+        if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(a)))
+            button->setPopupMode(QToolButton::InstantPopup);
+    };
+
+    m_newAction = action(QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"),
+                         "newSwitchboardAction", QStyle::SP_FileIcon);
+    m_deleteAction =
+        action(QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"),
+               "deleteSwitchboardAction", QStyle::SP_TrashIcon);
+    m_editAction = action(QStringLiteral("Edycja rozdzielnicy"),
+                          QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"), "editSwitchboardAction",
+                          QStyle::SP_FileDialogDetailedView);
+    auto* editMenu = new QMenu(this);
+    m_editInvestorAction = editMenu->addAction(QStringLiteral("Inwestor"));
+    m_editJobAction = editMenu->addAction(QStringLiteral("Robota elektryczna"));
+    m_editNameAction = editMenu->addAction(QStringLiteral("Nazwa rozdzielnicy"));
+    dropDown(m_editAction, editMenu);
+    m_printAction =
+        action(QStringLiteral("Drukuj"), QStringLiteral("Drukowanie opisów rozdzielnic elektrycznych"),
+               "printAction", QStyle::SP_DialogSaveButton);
+    m_printMenu = new QMenu(this);
+    dropDown(m_printAction, m_printMenu);
+    m_sendAction =
+        action(QStringLiteral("Wyślij"), QStringLiteral("Wyślij"), "sendAction", QStyle::SP_ArrowForward);
+    toolBar()->addSeparator();
+    m_addLineAction = action(QStringLiteral("Dodaj opis"), QStringLiteral("Dodaj opis do rozdzielnicy"),
+                             "addLineAction", QStyle::SP_FileDialogNewFolder);
+    m_deleteLineAction = action(QStringLiteral("Usuń opis"), QStringLiteral("Usuń opis z rozdzielnicy"),
+                                "deleteLineAction", QStyle::SP_DialogDiscardButton);
+    m_editLineAction = action(QStringLiteral("Edycja opisu"), QStringLiteral("Edycja opisu rozdzielnicy"),
+                              "editLineAction", QStyle::SP_FileDialogContentsView);
+    m_moveDownAction = action(QStringLiteral("Przesuń opis w dół"), QStringLiteral("Przesuń opis w dół"),
+                              "moveLineDownAction", QStyle::SP_ArrowDown);
+    m_moveUpAction = action(QStringLiteral("Przesuń opis w górę"), QStringLiteral("Przesuń opis w górę"),
+                            "moveLineUpAction", QStyle::SP_ArrowUp);
+
+    for (QAction* a : {m_deleteAction, m_editAction, m_editInvestorAction, m_editJobAction, m_editNameAction})
+        addRowAction(a);
+
+    connect(m_newAction, &QAction::triggered, this, [this] { guarded([this] { newSwitchboard(); }); });
+    connect(m_deleteAction, &QAction::triggered, this, [this] { guarded([this] { deleteSwitchboard(); }); });
+    connect(m_editInvestorAction, &QAction::triggered, this, [this] { guarded([this] { editInvestor(); }); });
+    connect(m_editJobAction, &QAction::triggered, this, [this] {
+        guarded([this] {
+            editRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"), QStringLiteral("_naz_rob"));
+        });
+    });
+    connect(m_editNameAction, &QAction::triggered, this, [this] {
+        guarded([this] {
+            editRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"),
+                             QStringLiteral("_tab_el"));
+        });
+    });
+    connect(m_sendAction, &QAction::triggered, this, [this] { guarded([this] { send(); }); });
+    connect(m_addLineAction, &QAction::triggered, this, [this] { guarded([this] { addLine(); }); });
+    connect(m_deleteLineAction, &QAction::triggered, this, [this] { guarded([this] { deleteLine(); }); });
+    connect(m_editLineAction, &QAction::triggered, this, [this] { guarded([this] { editLine(); }); });
+    connect(m_moveDownAction, &QAction::triggered, this, [this] { guarded([this] { moveLine(false); }); });
+    connect(m_moveUpAction, &QAction::triggered, this, [this] { guarded([this] { moveLine(true); }); });
+}
+
+void SwitchboardsWindow::buildLists()
+{
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Lista rozdzielnic elektrycznych"), left));
+    gridSplitter()->insertWidget(0, left);
+    leftLayout->addWidget(grid());
+    grid()->setAccessibleName(QStringLiteral("Lista rozdzielnic elektrycznych"));
+
+    auto* right = new QSplitter(Qt::Vertical, this);
+    auto* upper = new QWidget(right);
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    auto* upperHeading = new QLabel(QStringLiteral("Opisy rozdzielnicy (rozpiska)"), upper);
+    m_descriptionGrid = makeLinesGrid(upper, QStringLiteral("descriptionGrid"), m_description);
+    m_descriptionGrid->setAccessibleName(upperHeading->text());
+    upperLayout->addWidget(upperHeading);
+    upperLayout->addWidget(m_descriptionGrid);
+    right->addWidget(upper);
+
+    auto* lower = new QWidget(right);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(
+        new QLabel(QStringLiteral("Opisy modułów rozdzielnicy do wydruku z podziałem na"), lower));
+    m_moduleTabs = new QTabWidget(lower);
+    m_moduleTabs->setObjectName(QStringLiteral("moduleTabs"));
+    for (int width = 1; width <= 4; ++width) {
+        const QString caption = QStringLiteral("%1-modułowe").arg(width);
+        QTableView* moduleGrid =
+            makeLinesGrid(m_moduleTabs, QStringLiteral("moduleGrid%1").arg(width), &moduleList(width));
+        moduleGrid->setAccessibleName(caption);
+        m_moduleGrids[size_t(width - 1)] = moduleGrid;
+        m_moduleTabs->addTab(moduleGrid, caption);
+    }
+    lowerLayout->addWidget(m_moduleTabs);
+    right->addWidget(lower);
+    gridSplitter()->addWidget(right);
+    gridSplitter()->setSizes({595, 732});
+
+    connect(m_descriptionGrid, &QTableView::doubleClicked, this, [this] {
+        if (isSwitchboardOpen() && !m_description->isEmpty())
+            guarded([this] { editLine(); });
+    });
+}
+
+void SwitchboardsWindow::buildMenus()
+{
+    auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
+        QAction* a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, run] { guarded(run); });
+        return a;
+    };
+
+    // "Drukuj": the previews.
+    // "Drukuj" itself follows the description list; its first two items are then always usable.
+    item(m_printMenu, QStringLiteral("Opisy rozdzielnicy (rozpiska)"),
+         [this] { previewPrintout(descriptionTemplate, QStringLiteral("Rozdzielnica elektryczna")); });
+    item(m_printMenu, QStringLiteral("Oznaczniki modułów"),
+         [this] { previewPrintout(markersTemplate, QStringLiteral("Oznaczenia modułów w rozdzielnicy.")); });
+    QMenu* plain = m_printMenu->addMenu(QStringLiteral("Opisy modułów"));
+    QMenu* glass = m_printMenu->addMenu(QStringLiteral("Opisy modułów za szybkę"));
+    for (int width = 1; width <= 4; ++width) {
+        const QString caption = QStringLiteral("%1-modułowe").arg(width);
+        m_printWidthItems[size_t(width - 1)] = item(plain, caption, [this, width] {
+            previewPrintout(moduleTemplate(width, false), QStringLiteral("Opisy modułów w rozdzielnicy."));
+        });
+        m_printGlassWidthItems[size_t(width - 1)] = item(glass, caption, [this, width] {
+            previewPrintout(moduleTemplate(width, true),
+                            QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
+        });
+    }
+
+    // The description list's pop-up menu.
+    m_descriptionMenu = new QMenu(this);
+    QMenu* d = m_descriptionMenu;
+    m_descriptionListItems.append(item(d, QStringLiteral("Przenieś w górę"), [this] { moveLine(true); }));
+    m_descriptionListItems.append(item(d, QStringLiteral("Przenieś w dół"), [this] { moveLine(false); }));
+    d->addSeparator();
+    for (int width = 1; width <= 4; ++width)
+        m_descriptionListItems.append(
+            item(d, QStringLiteral("Dodaj %1-modułowe").arg(width), [this, width] { refillModules(width); }));
+    m_descriptionListItems.append(item(d, QStringLiteral("Dodaj wybrany"), [this] { addSelectedLine(); }));
+    m_descriptionListItems.append(
+        item(d, QStringLiteral("Podziel rozpiskę rozdzielnicy według szerokości modułów"),
+             [this] { splitByWidth(); }));
+    d->addSeparator();
+    QMenu* descriptionPdf = d->addMenu(QStringLiteral("Utwórz PDF"));
+    item(descriptionPdf, QStringLiteral("Rozpiska rozdzielnicy"),
+         [this] { exportPrintout(descriptionTemplate); });
+    item(descriptionPdf, QStringLiteral("Oznaczniki modułów"), [this] { exportPrintout(markersTemplate); });
+    m_descriptionListItems.append(descriptionPdf->menuAction());
+    connect(m_descriptionGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_descriptionMenu->popup(m_descriptionGrid->viewport()->mapToGlobal(at));
+    });
+
+    // Each module list's pop-up menu.
+    for (int width = 1; width <= 4; ++width) {
+        auto* menu = new QMenu(this);
+        m_moduleMenus[size_t(width - 1)] = menu;
+        DbfTable* list = &moduleList(width);
+        item(menu, QStringLiteral("Usuń"), [list] {
+            if (list->isOpen() && !list->isEmpty())
+                list->remove();
+        });
+        item(menu, QStringLiteral("Usuń wszystkie"), [list] {
+            if (list->isOpen())
+                ModuleDescriptionLists::removeAll(*list);
+        });
+        menu->addSeparator();
+        item(menu, QStringLiteral("Drukuj %1-modułowe za szybkę").arg(width), [this, width] {
+            previewPrintout(moduleTemplate(width, true),
+                            QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
+        });
+        item(menu, QStringLiteral("Drukuj %1-modułowe").arg(width), [this, width] {
+            previewPrintout(moduleTemplate(width, false), QStringLiteral("Opisy modułów w rozdzielnicy."));
+        });
+        menu->addSeparator();
+        QMenu* pdf = menu->addMenu(QStringLiteral("Utwórz PDF"));
+        item(pdf, QStringLiteral("Opisy %1-modułowe za szybkę").arg(width),
+             [this, width] { exportPrintout(moduleTemplate(width, true)); });
+        item(pdf, QStringLiteral("Opisy %1-modułowe").arg(width),
+             [this, width] { exportPrintout(moduleTemplate(width, false)); });
+        QTableView* moduleGrid = m_moduleGrids[size_t(width - 1)];
+        connect(moduleGrid, &QWidget::customContextMenuRequested, this, [menu, moduleGrid](const QPoint& at) {
+            menu->popup(moduleGrid->viewport()->mapToGlobal(at));
+        });
+    }
+}
+
+void SwitchboardsWindow::upgradeRegister()
+{
+    const FieldList layout = TableLayouts::switchboards();
+    SchemaUpgrade(*table(), int(layout.size()), QStringLiteral("convert_tablice_tmp.dbf"), layout);
+}
+
+// --- wiring --------------------------------------------------------------------------------
+
+void SwitchboardsWindow::setClientsPicker(ListWindow* clients)
+{
+    m_clients = clients;
+}
+void SwitchboardsWindow::setNameDialog(NameDialog* dialog)
+{
+    m_nameDialog = dialog;
+}
+void SwitchboardsWindow::setSwitchboardDialog(SwitchboardDialog* dialog)
+{
+    m_lineDialog = dialog;
+}
+void SwitchboardsWindow::setMemoDialog(MemoDialog* dialog)
+{
+    m_memoDialog = dialog;
+}
+void SwitchboardsWindow::setMailSettings(std::function<MailSettings()> source)
+{
+    m_mailSettings = std::move(source);
+}
+
+ListWindow* SwitchboardsWindow::clientsPicker()
+{
+    if (!m_clients)
+        m_clients = new ClientsWindow(this);
+    return m_clients;
+}
+NameDialog* SwitchboardsWindow::nameDialog()
+{
+    if (!m_nameDialog)
+        m_nameDialog = new NameDialog(this);
+    return m_nameDialog;
+}
+SwitchboardDialog* SwitchboardsWindow::switchboardDialog()
+{
+    if (!m_lineDialog)
+        m_lineDialog = new SwitchboardDialog(this);
+    return m_lineDialog;
+}
+MemoDialog* SwitchboardsWindow::memoDialog()
+{
+    if (!m_memoDialog)
+        m_memoDialog = new MemoDialog(this);
+    return m_memoDialog;
+}
+
+void SwitchboardsWindow::guarded(const std::function<void()>& action)
+{
+    ErrorBox::guarded(this, action);
+}
+
+QAction* SwitchboardsWindow::descriptionItem(const QString& caption) const
+{
+    return findItem(m_descriptionMenu, caption);
+}
+QAction* SwitchboardsWindow::moduleItem(int width, const QString& caption) const
+{
+    return findItem(moduleMenu(width), caption);
+}
+QAction* SwitchboardsWindow::printWidthItem(int width, bool glass) const
+{
+    return (glass ? m_printGlassWidthItems : m_printWidthItems)[size_t(width - 1)];
+}
+
+// --- the open switchboard ------------------------------------------------------------------
+
+bool SwitchboardsWindow::isSwitchboardOpen() const
+{
+    return m_description->isOpen();
+}
+
+DbfTable* SwitchboardsWindow::openDescriptionList()
+{
+    return isSwitchboardOpen() ? m_description : nullptr;
+}
+
+bool SwitchboardsWindow::atOpenRecord()
+{
+    if (!isSwitchboardOpen() || !hasRows())
+        return false;
+    if (table()->currentRecord() != m_openRecord)
+        table()->gotoBookmark(m_openRecord);
+    return table()->currentRecord() == m_openRecord;
+}
+
+void SwitchboardsWindow::editCurrentRow()
+{
+    guarded([this] { openSwitchboard(table()->text(QStringLiteral("_numer"))); });
+}
+
+void SwitchboardsWindow::openSwitchboard(const QString& number)
+{
+    closeSwitchboard();
+    if (!IsPlainDocumentName(number))
+        throw AppError(QStringLiteral("Nieprawidłowy numer rozdzielnicy: „%1”.").arg(number));
+    const QString folder = AppDir::file(registerFolder + QLatin1Char('/') + number);
+    const QStringList files = TableLayouts::switchboardTableFiles(number);
+    m_openRecord = table()->currentRecord();
+    try {
+        m_description->open(folder, files[0]);
+        for (int width = 1; width <= 4; ++width)
+            moduleList(width).open(folder, files[width]);
+    } catch (...) {
+        closeSwitchboard();
+        throw;
+    }
+    updateLineActions();
+}
+
+void SwitchboardsWindow::closeSwitchboard()
+{
+    m_openRecord = -1;
+    m_description->close();
+    for (DbfTable* module : m_modules)
+        module->close();
+    updateLineActions();
+    for (int width = 1; width <= 4; ++width)
+        updateModuleActions(width);
+}
+
+void SwitchboardsWindow::onRegisterMoved()
+{
+    // A switchboard stays open only while the register stands on its row: another row chosen,
+    // a search that hides it, or its deletion closes it.
+    if (isSwitchboardOpen() && (!hasRows() || table()->currentRecord() != m_openRecord))
+        closeSwitchboard();
+}
+
+// --- command states ------------------------------------------------------------------------
+
+void SwitchboardsWindow::updateActions()
+{
+    ListWindow::updateActions();
+    okButton()->setEnabled(true); // the picker's caller decides what a missing switchboard means
+}
+
+void SwitchboardsWindow::updateLineActions()
+{
+    if (!m_addLineAction)
+        return;
+    const bool open = m_description->isOpen();
+    const bool lines = open && !m_description->isEmpty();
+    m_addLineAction->setEnabled(open);
+    for (QAction* a : {m_deleteLineAction, m_editLineAction, m_printAction, m_sendAction, m_moveUpAction,
+                       m_moveDownAction})
+        a->setEnabled(lines);
+    for (QAction* a : std::as_const(m_descriptionListItems))
+        a->setEnabled(lines);
+    if (lines && m_description->bof()) {
+        m_moveUpAction->setEnabled(false);
+        descriptionItem(QStringLiteral("Przenieś w górę"))->setEnabled(false);
+    }
+    if (lines && m_description->eof()) {
+        m_moveDownAction->setEnabled(false);
+        descriptionItem(QStringLiteral("Przenieś w dół"))->setEnabled(false);
+    }
+}
+
+void SwitchboardsWindow::updateModuleActions(int width)
+{
+    QMenu* menu = moduleMenu(width);
+    if (!menu)
+        return;
+    DbfTable& list = moduleList(width);
+    const bool rows = list.isOpen() && !list.isEmpty();
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            a->setEnabled(rows);
+    printWidthItem(width, false)->setEnabled(rows);
+    printWidthItem(width, true)->setEnabled(rows);
+}
+
+// --- the register --------------------------------------------------------------------------
+
+void SwitchboardsWindow::newSwitchboard()
+{
+    if (!table()->isOpen())
+        return;
+    ListWindow* clients = clientsPicker();
+    if (clients->exec() != QDialog::Accepted)
+        return;
+    const QString clientName = clients->currentValue(QStringLiteral("_naz_klien"));
+    const QString clientMail = clients->currentValue(QStringLiteral("_email"));
+    NameDialog* names = nameDialog();
+    names->setWindowTitle(QStringLiteral("Nazwa roboty elektrycznej"));
+    names->setText({});
+    if (names->exec() != QDialog::Accepted)
+        return;
+    const QString jobName = names->text();
+    names->setWindowTitle(QStringLiteral("Nazwa rozdzielnicy elektrycznej"));
+    names->setText({});
+    if (names->exec() != QDialog::Accepted)
+        return;
+    const QString switchboardName = names->text();
+
+    if (!QFileInfo(DocumentSeries::switchboards().folderPath()).isDir())
+        return; // no series folder: nothing is made, and nothing said
+
+    // Throws the "already exists" message when the number's folder stands; takes back the folder
+    // and tables if a later step fails, so no register row ever points at a missing folder.
+    NewDocumentFolder made(DocumentSeries::switchboards());
+    const QString number = made.number().text;
+    for (const QString& file : TableLayouts::switchboardTableFiles(number)) {
+        made.addFile(made.file(file));
+        DbfTable::create(made.folder(), file, TableLayouts::moduleDescriptions());
+    }
+    closeSwitchboard();
+    clearSearch();
+    table()->writeRow(DbfTable::RowChange::Append, [&] {
+        table()->setText(QStringLiteral("_numer"), number);
+        table()->setText(QStringLiteral("_nazwa_inw"), clientName);
+        table()->setText(QStringLiteral("_mail"), clientMail);
+        table()->setText(QStringLiteral("_naz_rob"), jobName);
+        table()->setText(QStringLiteral("_tab_el"), switchboardName);
+        table()->setText(QStringLiteral("_status"), SwitchboardMail::newStatus);
+    });
+    made.commit(); // the row is written: the number is taken
+    openSwitchboard(number);
+}
+
+void SwitchboardsWindow::deleteSwitchboard()
+{
+    if (!hasRows())
+        return;
+    const DbfTable::Bookmark record = table()->currentRecord();
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną ") +
+                                table()->text(QStringLiteral("_tab_el")) + QStringLiteral("?")))
+        return;
+    if (!isSwitchboardOpen() || record != m_openRecord)
+        return; // only the open switchboard is deleted
+    // A deletion closes the switchboard and its commands exactly as choosing another row does,
+    // so nothing can act on whichever row the register moves to. Folder and tables stay.
+    closeSwitchboard();
+    table()->gotoBookmark(record);
+    if (table()->currentRecord() == record)
+        table()->remove();
+}
+
+void SwitchboardsWindow::editInvestor()
+{
+    if (!hasRows())
+        return;
+    const DbfTable::Bookmark record = table()->currentRecord();
+    ListWindow* clients = clientsPicker();
+    if (clients->exec() != QDialog::Accepted)
+        return;
+    const QString name = clients->currentValue(QStringLiteral("_naz_klien"));
+    const QString mail = clients->currentValue(QStringLiteral("_email"));
+    table()->gotoBookmark(record);
+    if (table()->currentRecord() != record)
+        throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
+    table()->writeRow(DbfTable::RowChange::Edit, [&] {
+        table()->setText(QStringLiteral("_nazwa_inw"), name);
+        table()->setText(QStringLiteral("_mail"), mail);
+    });
+}
+
+void SwitchboardsWindow::editRegisterText(const QString& caption, const QString& column)
+{
+    if (!hasRows())
+        return;
+    const DbfTable::Bookmark record = table()->currentRecord();
+    NameDialog* names = nameDialog();
+    names->setWindowTitle(caption);
+    names->setText(table()->text(column));
+    if (names->exec() != QDialog::Accepted)
+        return;
+    const QString text = names->text();
+    table()->gotoBookmark(record);
+    if (table()->currentRecord() != record)
+        throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
+    table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(column, text); });
+}
+
+bool SwitchboardsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Esc in the search field empties it, which ends the search; it does not close the window.
+    if (watched == searchField() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !searchField()->text().isEmpty()) {
+        searchField()->clear();
+        return true;
+    }
+    return ListWindow::eventFilter(watched, event);
+}
+
+// --- the description list ------------------------------------------------------------------
+
+void SwitchboardsWindow::addLine()
+{
+    if (!isSwitchboardOpen())
+        return;
+    SwitchboardDialog* dialog = switchboardDialog();
+    dialog->clear();
+    if (dialog->exec() != QDialog::Accepted || !isSwitchboardOpen())
+        return;
+    const SwitchboardDialog::Line line = dialog->line();
+    m_description->writeRow(DbfTable::RowChange::Append, [&] { setLineValues(*m_description, line); });
+    m_description->last();
+    updateLineActions();
+}
+
+void SwitchboardsWindow::editLine()
+{
+    if (!isSwitchboardOpen() || m_description->isEmpty())
+        return;
+    const DbfTable::Bookmark record = m_description->currentRecord();
+    DbfTable& d = *m_description;
+    SwitchboardDialog* dialog = switchboardDialog();
+    dialog->setLine({d.text(QStringLiteral("_ozn")), d.text(QStringLiteral("_nr_obwodu")),
+                     d.text(QStringLiteral("_opis")), d.text(QStringLiteral("_parametry")),
+                     d.text(QStringLiteral("_type")), d.text(QStringLiteral("_ilosc_pol"))});
+    if (dialog->exec() != QDialog::Accepted || !isSwitchboardOpen())
+        return;
+    const SwitchboardDialog::Line line = dialog->line();
+    d.gotoBookmark(record);
+    if (d.currentRecord() != record)
+        throw AppError(QStringLiteral("Opis nie jest już na liście; nic nie zapisano."));
+    d.writeRow(DbfTable::RowChange::Edit, [&] { setLineValues(d, line); });
+}
+
+void SwitchboardsWindow::deleteLine()
+{
+    if (!isSwitchboardOpen() || m_description->isEmpty())
+        return;
+    const DbfTable::Bookmark record = m_description->currentRecord();
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć wpis \"") +
+                                m_description->text(QStringLiteral("_opis")) +
+                                QStringLiteral("\" z rozdzielnicy elektrycznej?")))
+        return;
+    m_description->gotoBookmark(record);
+    if (isSwitchboardOpen() && m_description->currentRecord() == record)
+        m_description->remove();
+}
+
+void SwitchboardsWindow::moveLine(bool up)
+{
+    if (!isSwitchboardOpen())
+        return;
+    MoveDescriptionLine(*m_description, up);
+    updateLineActions(); // a move that finds no neighbour changes only the table's flags
+}
+
+// --- the module lists ----------------------------------------------------------------------
+
+void SwitchboardsWindow::refillModules(int width)
+{
+    if (!isSwitchboardOpen())
+        return;
+    m_moduleTabs->setCurrentIndex(width - 1);
+    ModuleDescriptionLists lists(*m_description, m_modules);
+    m_description->disableControls();
+    try {
+        lists.refill(width);
+    } catch (...) {
+        m_description->enableControls();
+        throw;
+    }
+    m_description->enableControls();
+}
+
+void SwitchboardsWindow::splitByWidth()
+{
+    if (!isSwitchboardOpen())
+        return;
+    ModuleDescriptionLists lists(*m_description, m_modules);
+    m_description->disableControls();
+    try {
+        lists.split();
+    } catch (...) {
+        m_description->enableControls();
+        throw;
+    }
+    m_description->enableControls();
+}
+
+void SwitchboardsWindow::addSelectedLine()
+{
+    if (!isSwitchboardOpen())
+        return;
+    const int width = ModuleDescriptionLists::widthOfCurrent(*m_description);
+    if (width == 0)
+        return;
+    m_moduleTabs->setCurrentIndex(width - 1);
+    ModuleDescriptionLists(*m_description, m_modules).addCurrentLine();
+}
+
+// --- printouts -----------------------------------------------------------------------------
+
+QString SwitchboardsWindow::reportVariable(const QString& name) const
+{
+    // Every switchboard printout, previewed or written to PDF, gets the switchboard's name.
+    if (name == QLatin1String("TABLICA") && hasRows())
+        return table()->text(QStringLiteral("_tab_el"));
+    return {};
+}
+
+void SwitchboardsWindow::previewPrintout(const QString& templatePath, const QString& title)
+{
+    if (!isSwitchboardOpen())
+        return;
+    PreviewReport(this, m_report, templatePath, title);
+}
+
+void SwitchboardsWindow::exportPrintout(const QString& templatePath)
+{
+    if (!isSwitchboardOpen())
+        return;
+    ExportReportPdf(this, m_report, m_pdfDialog, templatePath);
+}
+
+// --- mail ----------------------------------------------------------------------------------
+
+void SwitchboardsWindow::send()
+{
+    // Only the open switchboard is sent, and only from its own register row.
+    if (!atOpenRecord())
+        return;
+    const QString address = table()->text(QStringLiteral("_mail"));
+    const QString status = table()->text(QStringLiteral("_status"));
+    const QString name = table()->text(QStringLiteral("_tab_el"));
+    const bool again = status == SwitchboardMail::sentStatus;
+
+    if (again && !Prompts::ask(this, QStringLiteral(
+                                         "Rozpiska rozdzielnicy elektrycznej została już wysłana na adres ") +
+                                         address + QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") +
+                                         address + QStringLiteral("?")))
+        return;
+    MemoDialog* memo = memoDialog();
+    memo->setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
+    memo->setText(again ? SwitchboardMail::againMessageText(name) : SwitchboardMail::firstMessageText(name));
+    if (memo->exec() != QDialog::Accepted)
+        return;
+    const QString memoText = memo->text();
+    if (!atOpenRecord())
+        return;
+
+    const QString attachment = AppDir::file(SwitchboardMail::attachmentFileName(name));
+    WriteReportPdf(m_report, descriptionTemplate, attachment);
+    if (!address.contains(QLatin1Char('@'))) {
+        Prompts::info(this, QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));
+        return;
+    }
+    if (!QFileInfo::exists(attachment)) {
+        Prompts::info(this, QStringLiteral("Brak pliku \"") + SwitchboardMail::attachmentFileName(name) +
+                                QStringLiteral("\" do wysłania"));
+        return;
+    }
+    if (!again && !Prompts::ask(this, QStringLiteral("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: ") +
+                                          address + QStringLiteral("?")))
+        return;
+    AttachmentRemover remover{attachment};
+    sendSwitchboardMail(address, name, memoText);
+}
+
+void SwitchboardsWindow::sendSwitchboardMail(const QString& address, const QString& name,
+                                             const QString& memoText)
+{
+    const MailSettings settings = m_mailSettings ? m_mailSettings() : MailSettings{};
+    DocumentMail mail;
+    mail.recipient = address;
+    mail.subject = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name;
+    mail.attachmentPath = AppDir::file(SwitchboardMail::attachmentFileName(name));
+    // The typed text is the user's words, shown as written: escaped, never taken as markup.
+    mail.htmlBody = BuildDocumentMailHtml(
+        {QStringLiteral("<p>") + htmlEscape(memoText) + QStringLiteral("</p>")}, settings);
+    mail.statusWords = {SwitchboardMail::sendingStatus, SwitchboardMail::sentStatus,
+                        SwitchboardMail::failedStatus};
+    mail.successMessage =
+        QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name +
+        QStringLiteral(" została wysłana. Można powiadomić odbiorcę, że wiadomość może być w "
+                       "folderze SPAM.");
+    if (!atOpenRecord())
+        return;
+    SendDocumentMail(this, settings.account, mail,
+                     statusColumnOfCurrentRow(*table(), QStringLiteral("_status")), m_transport);
+}

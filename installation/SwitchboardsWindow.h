@@ -1,0 +1,157 @@
+#pragma once
+
+#include "common/ListWindow.h"
+#include "common/mail/DocumentMail.h"
+#include "common/report/ReportActions.h"
+#include "store/MailAccount.h"
+
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class MemoDialog;
+class NameDialog;
+class QAction;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class SwitchboardDialog;
+
+// The switchboards window (caption "Rozdzielnice elektryczne", tablice/tablice.dbf): the
+// register of switchboards with its search, and the open switchboard's description list and
+// four module lists with their printouts, PDF files and mail. Also the picker of the circuit
+// import: after exec() returns Accepted the caller reads openDescriptionList().
+//
+// A switchboard is opened by a double click on its register row (or by making a new one) and
+// closed again as soon as the register's current row is another one, by the user, a search or a
+// deletion; every command of the open switchboard is disabled while none is open.
+//
+// Created once at start-up (it upgrades an older register to six columns). Wire it with
+// setClientsPicker(), setNameDialog(), setSwitchboardDialog(), setMemoDialog() and
+// setMailSettings(); missing dialogs are made by the window itself.
+class SwitchboardsWindow : public ListWindow
+{
+    Q_OBJECT
+public:
+    explicit SwitchboardsWindow(QWidget* parent = nullptr);
+    ~SwitchboardsWindow() override;
+
+    void setClientsPicker(ListWindow* clients);
+    void setNameDialog(NameDialog* dialog);
+    void setSwitchboardDialog(SwitchboardDialog* dialog);
+    void setMemoDialog(MemoDialog* dialog);
+    void setMailSettings(std::function<MailSettings()> source);
+    void setMailTransport(const MailTransport& transport) { m_transport = transport; }
+
+    // The open switchboard's description list, or null when none is open.
+    DbfTable* openDescriptionList();
+    bool isSwitchboardOpen() const;
+    DbfTable& descriptionList() { return *m_description; }
+    DbfTable& moduleList(int width) { return *m_modules[size_t(width - 1)]; }
+
+    // Commands, by what they do (tests and the main window's wiring find them here too).
+    QAction* newSwitchboardAction() const { return m_newAction; }
+    QAction* deleteSwitchboardAction() const { return m_deleteAction; }
+    QAction* editSwitchboardAction() const { return m_editAction; }
+    QAction* editInvestorAction() const { return m_editInvestorAction; }
+    QAction* editJobAction() const { return m_editJobAction; }
+    QAction* editNameAction() const { return m_editNameAction; }
+    QAction* printAction() const { return m_printAction; }
+    QAction* sendAction() const { return m_sendAction; }
+    QAction* addLineAction() const { return m_addLineAction; }
+    QAction* deleteLineAction() const { return m_deleteLineAction; }
+    QAction* editLineAction() const { return m_editLineAction; }
+    QAction* moveLineDownAction() const { return m_moveDownAction; }
+    QAction* moveLineUpAction() const { return m_moveUpAction; }
+
+    QMenu* descriptionMenu() const { return m_descriptionMenu; }
+    QMenu* printMenu() const { return m_printMenu; }
+    QMenu* moduleMenu(int width) const { return m_moduleMenus[size_t(width - 1)]; }
+    // The items of the pop-up menus, by caption ("Przenieś w górę", "Usuń", "Drukuj 2-modułowe").
+    QAction* descriptionItem(const QString& caption) const;
+    QAction* moduleItem(int width, const QString& caption) const;
+    // "Drukuj" ▸ "Opisy modułów" (glass false) or "Opisy modułów za szybkę" (glass true) ▸ width.
+    QAction* printWidthItem(int width, bool glass) const;
+    QTableView* descriptionGrid() const { return m_descriptionGrid; }
+    QTableView* moduleGrid(int width) const { return m_moduleGrids[size_t(width - 1)]; }
+    QTabWidget* moduleTabs() const { return m_moduleTabs; }
+
+    // The value of a report variable as the printouts ask for it ("TABLICA").
+    QString reportVariable(const QString& name) const;
+
+protected:
+    void updateActions() override;
+    void editCurrentRow() override; // a double click opens the switchboard
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTools();
+    void buildLists();
+    void buildMenus();
+    void upgradeRegister();
+    void openSwitchboard(const QString& number);
+    void closeSwitchboard();
+    void onRegisterMoved();
+    void updateLineActions();
+    void updateModuleActions(int width);
+
+    void newSwitchboard();
+    void deleteSwitchboard();
+    void editInvestor();
+    void editRegisterText(const QString& caption, const QString& column);
+    void addLine();
+    void editLine();
+    void deleteLine();
+    void moveLine(bool up);
+    void refillModules(int width);
+    void addSelectedLine();
+    void splitByWidth();
+    void previewPrintout(const QString& templatePath, const QString& title);
+    void exportPrintout(const QString& templatePath);
+    void send();
+    void sendSwitchboardMail(const QString& address, const QString& name, const QString& memoText);
+
+    ListWindow* clientsPicker();
+    NameDialog* nameDialog();
+    SwitchboardDialog* switchboardDialog();
+    MemoDialog* memoDialog();
+    bool atOpenRecord(); // the register's current row is the open switchboard's
+    void guarded(const std::function<void()>& action);
+
+    DbfTable* m_description = nullptr;
+    std::array<DbfTable*, 4> m_modules{};
+    DbfTable::Bookmark m_openRecord = -1;
+
+    Report m_report;
+    PdfSaveDialog m_pdfDialog;
+    std::function<MailSettings()> m_mailSettings;
+    MailTransport m_transport;
+
+    QPointer<ListWindow> m_clients;
+    QPointer<NameDialog> m_nameDialog;
+    QPointer<SwitchboardDialog> m_lineDialog;
+    QPointer<MemoDialog> m_memoDialog;
+
+    QAction* m_newAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_editAction = nullptr;
+    QAction* m_editInvestorAction = nullptr;
+    QAction* m_editJobAction = nullptr;
+    QAction* m_editNameAction = nullptr;
+    QAction* m_printAction = nullptr;
+    QAction* m_sendAction = nullptr;
+    QAction* m_addLineAction = nullptr;
+    QAction* m_deleteLineAction = nullptr;
+    QAction* m_editLineAction = nullptr;
+    QAction* m_moveDownAction = nullptr;
+    QAction* m_moveUpAction = nullptr;
+    QMenu* m_printMenu = nullptr;
+    QMenu* m_descriptionMenu = nullptr;
+    std::array<QMenu*, 4> m_moduleMenus{};
+    std::array<QAction*, 4> m_printWidthItems{};
+    std::array<QAction*, 4> m_printGlassWidthItems{};
+    QList<QAction*> m_descriptionListItems; // enabled while the description list has lines
+    QTableView* m_descriptionGrid = nullptr;
+    std::array<QTableView*, 4> m_moduleGrids{};
+    QTabWidget* m_moduleTabs = nullptr;
+};

@@ -1,0 +1,253 @@
+#include "installation/ProtocolPrintout.h"
+
+#include "store/AppError.h"
+#include "store/DbfTable.h"
+#include "support/AppFolderFixture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+// Runs pdftotext (layout kept) on a PDF and returns its text, pages split by form feeds.
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& text)
+{
+    return int(text.count(QLatin1Char('\f')));
+}
+
+class ProtocolPrintoutTest : public AppFolderFixture
+{
+protected:
+    // Opens the kind's sheet tables, made empty in the application folder.
+    QList<DbfTable*> makeSheets(ProtocolKind kind)
+    {
+        QList<DbfTable*> tables;
+        for (const ProtocolSheet& sheet : ProtocolRecord::of(kind).sheets()) {
+            DbfTable::create(appDir(), sheet.fileName, sheet.layout());
+            auto* table = new DbfTable;
+            table->open(appDir(), sheet.fileName);
+            m_tables.emplace_back(table);
+            tables << table;
+        }
+        return tables;
+    }
+    static void addRow(DbfTable* table, const QList<QPair<QString, QString>>& values)
+    {
+        table->writeRow(DbfTable::RowChange::Append, [&] {
+            for (const auto& [column, value] : values)
+                table->setText(column, value);
+        });
+    }
+    static ProtocolHeader header(ProtocolKind kind)
+    {
+        ProtocolHeader h;
+        h.text(HeaderText::CompanyName) = "ELEKTRO-MONT Jan Kowalski";
+        h.text(HeaderText::Address) = "ul. Polna 5";
+        h.text(HeaderText::Postcode) = "33-100";
+        h.text(HeaderText::PostTown) = "Tarnów";
+        h.text(HeaderText::Nip) = "873-123-45-67";
+        h.text(HeaderText::Place) = "Tarnów";
+        h.text(HeaderText::Date) = "12.05.2025";
+        h.text(HeaderText::TestDate) = "10.05.2025";
+        h.text(HeaderText::TestPlace) = "Dom jednorodzinny, ul. Leśna 3, Zbylitowska Góra";
+        h.text(HeaderText::Reason) = "Odbiór instalacji";
+        h.text(HeaderText::Owners) = "Anna i Piotr Nowak";
+        h.text(HeaderText::Object) = "Budynek mieszkalny";
+        h.text(HeaderText::Weather) = "Słonecznie";
+        h.text(HeaderText::Instruments) = "MPI-530 nr 123456";
+        h.text(HeaderText::NetworkSystem) = "TN-C-S";
+        h.text(HeaderText::NominalVoltage) = "230/400";
+        h.text(HeaderText::Frequency) = "50";
+        h.text(HeaderText::AllowedVoltage) = "50";
+        h.text(HeaderText::DisconnectTime) = "0,4";
+        h.verdict = "Instalacja nadaje się do eksploatacji.\nPomiary wykonano zgodnie z normą.";
+        h.sheets = QList<bool>(ProtocolRecord::of(kind).sheets().size(), false);
+        return h;
+    }
+
+    std::vector<std::unique_ptr<DbfTable>> m_tables;
+};
+
+TEST_F(ProtocolPrintoutTest, HouseProtocolPrintsTheTickedTestsOnly)
+{
+    QImage logo(200, 80, QImage::Format_RGB32);
+    logo.fill(QColor("#1b5e20"));
+    ASSERT_TRUE(logo.save(path("logo.jpg"), "JPG"));
+    const QList<DbfTable*> sheets = makeSheets(ProtocolKind::House);
+    addRow(sheets[0], {{"_point", "Gniazda kuchnia"},
+                       {"_L1PE", ">100"},
+                       {"_ra", "1,0"},
+                       {"_uiso", "500"},
+                       {"_ocena", "Pozytywna"}});
+    addRow(sheets[0], {{"_point", "Oświetlenie salon"}, {"_L1PE", "250"}, {"_ocena", "Pozytywna"}});
+    addRow(sheets[1], {{"_point", "Obwód pieca"}, {"_typ", "B"}, {"_In", "16"}, {"_Ia", "80"}});
+    addRow(sheets[3], {{"_point", "Uziom fundamentowy"},
+                       {"_Rs", "12,5"},
+                       {"_Kg", "1,2"},
+                       {"_RsP", "15,00"},
+                       {"_Ra", "30"},
+                       {"_cont", "Tak"},
+                       {"_ocena", "Pozytywna"}});
+
+    ProtocolHeader h = header(ProtocolKind::House);
+    h.sheets = {true, false, false, true}; // insulation and earthing
+    ProtocolPrintout printout(ProtocolKind::House);
+    printout.setSheetTables(sheets);
+    printout.writePdf(h, "Protokół numer: 7-2025", path("dom.pdf"));
+    const QString text = pdfText(path("dom.pdf"));
+
+    for (const char* expected : {"Tarnów, dnia 12.05.2025",
+                                 "WYKONAWCA",
+                                 "ELEKTRO-MONT Jan Kowalski",
+                                 "33-100 Tarnów",
+                                 "NIP: 873-123-45-67",
+                                 "Protokół numer: 7-2025",
+                                 "z przeprowadzonych pomiarów ochronnych instalacji elektrycznej",
+                                 "Data przeprowadzonych badań:",
+                                 "10.05.2025",
+                                 "Objekt:",
+                                 "Budynek mieszkalny",
+                                 "MPI-530 nr 123456",
+                                 "230/400 V",
+                                 "50 Hz",
+                                 "0,4 s",
+                                 "Zakres pomiarów",
+                                 "Instalacja nadaje się do eksploatacji.",
+                                 "Pomiary wykonano zgodnie z normą.",
+                                 "Pomiary wykonał",
+                                 "Pomiary sprawdził",
+                                 "Badanie rezystancji izolacji obwodów",
+                                 "Uiso [V] - Napięcie probiercze prądu stałego",
+                                 "Opis badań stanu instalacji odgromowej",
+                                 "Rs` - Rzeczywista wartość rezystancji",
+                                 "Ciągłość"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // The tick variables, in the order of the scope list.
+    const QRegularExpression ticks(
+        QStringLiteral("obwodów\\s+TAK.*przeciwporażeniowej\\s+NIE.*różnicowoprądowych\\s+NIE.*"
+                       "uziemienia\\s+TAK"),
+        QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(ticks.match(text).hasMatch()) << text.toStdString();
+    // The sheet's rows in the order of the grid.
+    EXPECT_LT(text.indexOf("Gniazda kuchnia"), text.indexOf("Oświetlenie salon"));
+    EXPECT_TRUE(text.contains("Uziom fundamentowy"));
+    // No page for the unticked tests: title page, insulation, earthing.
+    EXPECT_EQ(pdfPages(text), 3);
+    EXPECT_FALSE(text.contains("Obwód pieca"));
+    EXPECT_FALSE(text.contains("Opis badań skuteczności przeciwporażeniowej"));
+    EXPECT_FALSE(text.contains("Opis badań wyłączników różnicowoprądowych"));
+
+    // The template is read anew: a test ticked now prints its page again.
+    h.sheets[1] = true;
+    printout.writePdf(h, "Protokół numer: 7-2025", path("dom2.pdf"));
+    const QString again = pdfText(path("dom2.pdf"));
+    EXPECT_EQ(pdfPages(again), 4);
+    EXPECT_TRUE(again.contains("Obwód pieca"));
+    EXPECT_TRUE(again.contains("Opis badań skuteczności przeciwporażeniowej"));
+}
+
+TEST_F(ProtocolPrintoutTest, PvProtocolPrintsInspectionResults)
+{
+    const QList<DbfTable*> sheets = makeSheets(ProtocolKind::Pv);
+    addRow(sheets[0], {{"_producent", "Słoneczna"},
+                       {"_model", "SX-10"},
+                       {"_moc", "10"},
+                       {"_napiecie", "3x230/400"},
+                       {"_wejscia", "2"},
+                       {"_ocena", "Pozytywna"}});
+    addRow(sheets[1], {{"_point", "String 1"},
+                       {"_PLUS_PE", ">100"},
+                       {"_MINUS_PE", ">100"},
+                       {"_ra", "1,0"},
+                       {"_uiso", "1000"}});
+    addRow(sheets[1], {{"_point", "String 2"}, {"_PLUS_PE", "250"}});
+    addRow(sheets[2], {{"_point", "Wyłącznik dachowy"}, {"_correct", "Rozłączył"}, {"_ocena", "Sprawny"}});
+    addRow(sheets[6], {{"_point", "Uziom PV"}, {"_Rs", "3,33"}, {"_Kg", "1,4"}, {"_RsP", "4,66"}});
+
+    ProtocolHeader h = header(ProtocolKind::Pv);
+    h.sheets = {true, true, false, false, false, false, true};
+    h.inspections = {true, true, false, true, true, false};
+    h.results = {0, 1, 1, -1, 0, -1};
+    ProtocolPrintout printout(ProtocolKind::Pv);
+    printout.setSheetTables(sheets);
+    printout.writePdf(h, "Protokół numer: 3-2025", path("pv.pdf"));
+    const QString text = pdfText(path("pv.pdf"));
+
+    const QRegularExpression inspections(
+        QStringLiteral("połączeń DC\\s+TAK - Wynik: Pozytywny.*przepięć DC\\s+TAK - Wynik: Negatywny.*"
+                       "połączeń AC\\s+NIE DOTYCZY.*przepięć AC\\s*\\n.*oznakowania.*DC i AC\\s+TAK - "
+                       "Wynik: Pozytywny.*"
+                       "wyrównawczych\\s+NIE DOTYCZY"),
+        QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(inspections.match(text).hasMatch()) << text.toStdString();
+    const QRegularExpression measurements(
+        QStringLiteral("obwodów DC\\s+TAK.*P.Poż. DC\\s+NIE.*obwodów AC\\s+NIE.*przeciwporażeniowej\\s+NIE.*"
+                       "różnicowoprądowych\\s+NIE.*uziemienia\\s+TAK"),
+        QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(measurements.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(text.contains("z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej"));
+    EXPECT_TRUE(text.contains("Protokół numer: 3-2025"));
+    EXPECT_TRUE(text.contains("Słoneczna"));
+    EXPECT_LT(text.indexOf("String 1"), text.indexOf("String 2"));
+    EXPECT_TRUE(text.contains("Uziom PV"));
+    EXPECT_FALSE(text.contains("Wyłącznik dachowy"));
+    EXPECT_EQ(pdfPages(text), 4); // title, inverters, DC insulation, earthing
+}
+
+TEST_F(ProtocolPrintoutTest, VariablesAnsweredByExactName)
+{
+    ProtocolHeader h = header(ProtocolKind::Pv);
+    h.sheets = {false, true, true, true, true, true, false};
+    const auto pv = [&](const char* name) {
+        return ProtocolPrintout::variable(ProtocolKind::Pv, h, "Protokół numer: 7-2025",
+                                          QString::fromLatin1(name));
+    };
+    EXPECT_EQ(pv("NUMER"), QStringLiteral("Protokół numer: 7-2025"));
+    EXPECT_EQ(pv("Numer"), std::nullopt);
+    EXPECT_EQ(pv("CHECK_RU"), QStringLiteral("NIE")); // the PV earthing box
+    EXPECT_EQ(pv("CHECK_RIO"), std::nullopt);         // a house variable
+    // A ticked item without a result: no value, so it prints empty.
+    h.inspections[2] = true;
+    EXPECT_EQ(pv("CHECK_CONNECT_AC"), std::nullopt);
+    h.results[2] = 1;
+    EXPECT_EQ(pv("CHECK_CONNECT_AC"), QStringLiteral("TAK - Wynik: Negatywny"));
+    h.inspections[2] = false;
+    EXPECT_EQ(pv("CHECK_CONNECT_AC"), QStringLiteral("NIE DOTYCZY"));
+    h.sheets = {true, true, true, true};
+    EXPECT_EQ(ProtocolPrintout::variable(ProtocolKind::House, h, {}, "CHECK_RU"), QStringLiteral("TAK"));
+    EXPECT_EQ(ProtocolPrintout::variable(ProtocolKind::House, h, {}, "OPIS"), h.verdict);
+}
+
+TEST_F(ProtocolPrintoutTest, TemplateWithTooFewPagesIsAnErrorNamingIt)
+{
+    QFile file(path("lrfs/protokół.lrf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report><page><reportTitle><text>x</text></reportTitle>"
+        "</page><page/></report>\n");
+    file.close();
+    const QList<DbfTable*> sheets = makeSheets(ProtocolKind::House);
+    ProtocolPrintout printout(ProtocolKind::House);
+    printout.setSheetTables(sheets);
+    ProtocolHeader h = header(ProtocolKind::House); // nothing ticked: pages 1 to 4 to empty
+    try {
+        printout.writePdf(h, {}, path("x.pdf"));
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("protokół.lrf")))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("x.pdf")));
+}
+
+} // namespace

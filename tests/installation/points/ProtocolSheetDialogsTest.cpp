@@ -1,0 +1,150 @@
+#include "installation/CorrectionFactorHelp.h"
+#include "installation/DcFireSwitchDialog.h"
+#include "installation/DcInsulationPointDialog.h"
+#include "installation/EarthingPointDialog.h"
+#include "installation/InsulationPointDialog.h"
+#include "installation/ProtocolPointDialogs.h"
+#include "installation/ProtocolPrintout.h"
+#include "installation/PvInverterDialog.h"
+#include "installation/RcdPointDialog.h"
+#include "installation/ShockProtectionPointDialog.h"
+#include "installation/ZsRangeDialog.h"
+#include "installation/protocols/ProtocolTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The protocol editors with the point dialogs plugged in as the program does it.
+class ProtocolSheetDialogsTest : public ProtocolWindowsFixture,
+                                 public ::testing::WithParamInterface<ProtocolKind>
+{
+protected:
+    void SetUp() override
+    {
+        ProtocolWindowsFixture::SetUp();
+        shock.setRangeDialog(&range);
+        points = std::make_unique<ProtocolPointDialogs>(ProtocolPointDialogs::Dialogs{
+            &insulation, &shock, &rcd, &earthing, &inverter, &dcInsulation, &fireSwitch});
+        house->setPointEditor(points.get());
+        pv->setPointEditor(points.get());
+        ProtocolPrintout::attach(house.get());
+        ProtocolPrintout::attach(pv.get());
+    }
+    void TearDown() override
+    {
+        house->setPointEditor(nullptr);
+        pv->setPointEditor(nullptr);
+        ProtocolWindowsFixture::TearDown();
+    }
+    PointDialog* dialogOf(SheetKind kind)
+    {
+        switch (kind) {
+        case SheetKind::Insulation:
+            return &insulation;
+        case SheetKind::ShockProtection:
+            return &shock;
+        case SheetKind::RcdTest:
+            return &rcd;
+        case SheetKind::Earthing:
+            return &earthing;
+        case SheetKind::PvInverters:
+            return &inverter;
+        case SheetKind::DcInsulation:
+            return &dcInsulation;
+        case SheetKind::DcFireSwitch:
+            return &fireSwitch;
+        }
+        return nullptr;
+    }
+
+    InsulationPointDialog insulation;
+    ShockProtectionPointDialog shock;
+    ZsRangeDialog range;
+    RcdPointDialog rcd;
+    EarthingPointDialog earthing;
+    PvInverterDialog inverter;
+    DcInsulationPointDialog dcInsulation;
+    DcFireSwitchDialog fireSwitch;
+    std::unique_ptr<ProtocolPointDialogs> points;
+};
+
+// In a new protocol's editor, "Dodaj nowy" and "Edycja" of every sheet open its dialog with the
+// editor's captions and write the sheet's table; "Drukuj" previews the printout.
+TEST_P(ProtocolSheetDialogsTest, EverySheetAddsAndEditsThroughItsDialog)
+{
+    const ProtocolKind kind = GetParam();
+    ProtocolEditor* e = editor(kind);
+    QStringList captions;
+    QStringList stored;
+    bool previewed = false;
+    whenShown(e, [&] {
+        for (const ProtocolSheet& sheet : e->record().sheets()) {
+            SCOPED_TRACE(sheet.fileName.toStdString());
+            SheetList* list = e->sheetList(sheet.kind);
+            PointDialog* dialog = dialogOf(sheet.kind);
+            const QString firstColumn = sheet.layout().first().name;
+            whenShown(dialog, [&] {
+                captions << dialog->windowTitle();
+                dialog->lineInput(firstColumn)->setText(QStringLiteral("Pierwszy"));
+                dialog->accept();
+            });
+            list->addAction()->trigger();
+            whenShown(dialog, [&] {
+                captions << dialog->windowTitle();
+                EXPECT_EQ(dialog->lineInput(firstColumn)->text(), QStringLiteral("Pierwszy"));
+                dialog->lineInput(firstColumn)->setText(QStringLiteral("Poprawiony"));
+                dialog->accept();
+            });
+            ASSERT_TRUE(list->editAction()->isEnabled());
+            list->editAction()->trigger();
+            stored << e->sheetTable(sheet.kind)->text(firstColumn);
+        }
+        QTimer::singleShot(0, [&] {
+            if (QWidget* preview = QApplication::activeModalWidget(); preview && preview != e) {
+                previewed = preview->windowTitle().startsWith(QStringLiteral("Podgląd"));
+                preview->close();
+            }
+        });
+        e->printButton()->click();
+        e->cancelButton()->click();
+    });
+    reg->newAction(kind)->trigger();
+
+    QStringList expected;
+    for (const ProtocolSheet& sheet : ProtocolRecord::of(kind).sheets()) {
+        const auto c = ProtocolPointDialogs::captions(kind, sheet.kind);
+        expected << c.add << c.edit;
+    }
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(stored, QStringList(ProtocolRecord::of(kind).sheets().size(), QStringLiteral("Poprawiony")));
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditors, ProtocolSheetDialogsTest,
+                         ::testing::Values(ProtocolKind::House, ProtocolKind::Pv));
+
+TEST(ProtocolPointDialogCaptions, EditorsNameTheirSheets)
+{
+    using C = ProtocolPointDialogs;
+    EXPECT_EQ(C::captions(ProtocolKind::House, SheetKind::Insulation).add,
+              QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"));
+    EXPECT_EQ(C::captions(ProtocolKind::House, SheetKind::RcdTest).edit,
+              QStringLiteral("Edycja punktu [Badanie działania wyłączników różnicowoprądowych]"));
+    EXPECT_EQ(C::captions(ProtocolKind::Pv, SheetKind::Insulation).edit,
+              QStringLiteral("Badanie rezystancji izolacji obwodów AC [Edycja]"));
+    EXPECT_EQ(C::captions(ProtocolKind::Pv, SheetKind::Earthing).add,
+              QStringLiteral("Badanie rezystancji uziemienia"));
+    EXPECT_EQ(C::captions(ProtocolKind::Pv, SheetKind::DcInsulation).edit,
+              QStringLiteral("Badanie rezystancji obwodów DC [Edycja]"));
+    EXPECT_EQ(C::captions(ProtocolKind::Pv, SheetKind::DcFireSwitch).edit,
+              QStringLiteral("Wyłącznik P.Poż. DC [Edycja]"));
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "installation/switchboards/SwitchboardMail.h"
+
+#include "installation/switchboards/SwitchboardsWindowTestSupport.h"
+#include "support/MailTestPeers.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString sentMessage =
+    QStringLiteral("Rozpiska rozdzielnicy elektrycznej RG/1 PARTER została wysłana. Można "
+                   "powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
+
+class SwitchboardMailTest : public SwitchboardsWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        SwitchboardsWindowFixture::SetUp();
+        makeWindow();
+        window->show();
+        newSwitchboard("JAN KOWALSKI", "dom", "rg/1 parter"); // address stored as Jan@X.PL
+        appendLine(window->descriptionList(), {"F1", "1", "OŚWIETLENIE", "B10", "Moduł", "1"});
+        MailTransport transport;
+        transport.extraCaCertificates = {TestCertificates::get().ca()};
+        transport.timeoutMs = 10000;
+        window->setMailTransport(transport);
+        QObject::connect(window->table(), &DbfTable::rowsChanged, [this] {
+            if (window->table()->isOpen() && !window->table()->isEmpty())
+                statuses.append(window->table()->text("_status"));
+        });
+    }
+
+    void useServer(quint16 port)
+    {
+        window->setMailSettings([port] {
+            MailSettings s;
+            s.account.senderName = "Elektro";
+            s.account.mailbox = "biuro@elektro.pl";
+            s.account.server = "127.0.0.1";
+            s.account.port = QString::number(port);
+            s.account.password = "hasło";
+            s.account.encryption = MailAccount::Encryption::Auto;
+            return s;
+        });
+    }
+
+    static SmtpTestServer::Options serverOptions(const QString& password = "hasło")
+    {
+        SmtpTestServer::Options o;
+        o.tls = SmtpTestServer::Tls::StartTls;
+        o.user = "biuro@elektro.pl";
+        o.password = password;
+        return o;
+    }
+
+    // Confirms the memo dialog (after checking what it offers) and sends.
+    void send(const QString& offered, const QString& typed = {})
+    {
+        whenShown(&memo, [this, offered, typed] {
+            EXPECT_EQ(memo.windowTitle(), "Treść wiadomości e-mail");
+            EXPECT_EQ(memo.text(), offered);
+            if (!typed.isEmpty())
+                memo.setText(typed);
+            QTest::mouseClick(memo.okButton(), Qt::LeftButton);
+        });
+        window->sendAction()->trigger();
+    }
+
+    QString status() { return registerColumn("_status").value(0); }
+    QString attachment() { return path("Rozpiska RG_1 PARTER.pdf"); }
+
+    QStringList statuses;
+};
+
+} // namespace
+
+TEST_F(SwitchboardMailTest, TheListArrivesAsAPdfAndTheStatusFollows)
+{
+    SmtpTestServer server(serverOptions());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    useServer(server.port());
+    ASSERT_TRUE(window->sendAction()->isEnabled());
+
+    prompts().answerYes();
+    send(SwitchboardMail::firstMessageText("RG/1 PARTER"), "Dzień dobry,\nrozpiska <RG/1> w załączniku.");
+    EXPECT_EQ(prompts().questions(),
+              QStringList{"Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Jan@X.PL?"});
+    EXPECT_EQ(prompts().messages(), QStringList{sentMessage});
+    EXPECT_EQ(statuses, QStringList({"Wysyłanie rozpiski...", "Wysłane"}));
+    EXPECT_EQ(status(), "Wysłane");
+    EXPECT_FALSE(QFileInfo::exists(attachment())); // the temporary PDF is gone
+    EXPECT_TRUE(window->isSwitchboardOpen());      // the status writes keep it open
+
+    ASSERT_TRUE(server.received());
+    EXPECT_EQ(server.session()["rcpt_tos"].toArray(), QJsonArray{"jan@x.pl"});
+    const QJsonObject msg = parseReceivedMessage(server.messagePath());
+    EXPECT_EQ(msg["subject"].toString(), "Rozpiska rozdzielnicy elektrycznej RG/1 PARTER");
+    const QJsonArray parts = msg["root"]["children"].toArray();
+    ASSERT_EQ(parts.size(), 3); // HTML, the PDF, the empty alternative
+    const QString html = parts[0]["text"].toString();
+    EXPECT_TRUE(html.contains("<p>Dzień dobry,\nrozpiska &lt;RG/1&gt; w załączniku.</p>"))
+        << html.toStdString();
+    EXPECT_EQ(parts[1]["type"].toString(), "application/pdf");
+    EXPECT_EQ(parts[1]["filename"].toString(), "Rozpiska RG_1 PARTER.pdf");
+    EXPECT_GT(parts[1]["size"].toInt(), 1000);
+    EXPECT_EQ(parts[2]["type"].toString(), "multipart/alternative");
+
+    // Sent already: asked first, the memo's own wording, no second question.
+    prompts().reset();
+    statuses.clear();
+    prompts().answerYes();
+    send(SwitchboardMail::againMessageText("RG/1 PARTER"));
+    EXPECT_EQ(prompts().questions(),
+              QStringList{"Rozpiska rozdzielnicy elektrycznej została już wysłana na adres "
+                          "Jan@X.PL Czy chcesz wysłać ją ponownie na: Jan@X.PL?"});
+    EXPECT_EQ(statuses, QStringList({"Wysyłanie rozpiski...", "Wysłane"}));
+}
+
+TEST_F(SwitchboardMailTest, RefusedSendsLeaveNieWyslaneAndNoFile)
+{
+    SmtpTestServer wrongPassword(serverOptions("inne"));
+    ASSERT_TRUE(wrongPassword.isRunning()) << wrongPassword.startError().toStdString();
+    struct Case
+    {
+        const char* name;
+        quint16 port;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nobody listening", freeLocalPort(), "Błąd logowania. Sprawdź ustawienia."},
+        {"password refused", wrongPassword.port(), "Błąd autoryzacji. Sprawdź ustawienia."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts().reset();
+        statuses.clear();
+        useServer(c.port);
+        prompts().answerYes();
+        send(SwitchboardMail::firstMessageText("RG/1 PARTER"));
+        EXPECT_EQ(prompts().messages(), QStringList{c.message});
+        EXPECT_EQ(statuses, QStringList({"Wysyłanie rozpiski...", "Nie wysłane"}));
+        EXPECT_FALSE(QFileInfo::exists(attachment()));
+    }
+}
+
+TEST_F(SwitchboardMailTest, NothingIsSentWithoutAnAddressOrAYes)
+{
+    useServer(freeLocalPort());
+    // "Nie" to the question: status as it was, the attachment stays for the next try.
+    prompts().answerNo();
+    send(SwitchboardMail::firstMessageText("RG/1 PARTER"));
+    EXPECT_EQ(status(), "Nie wysłana");
+    EXPECT_TRUE(QFileInfo::exists(attachment()));
+
+    // No "@" in the address.
+    window->table()->writeRow(DbfTable::RowChange::Edit,
+                              [this] { window->table()->setText("_mail", "jan.x.pl"); });
+    ASSERT_TRUE(window->isSwitchboardOpen());
+    send(SwitchboardMail::firstMessageText("RG/1 PARTER"));
+    EXPECT_EQ(prompts().messages(), QStringList{"Brak adresu e-mail lub jest niepoprawny."});
+    EXPECT_EQ(status(), "Nie wysłana");
+    EXPECT_TRUE(statuses.filter("Wysy").isEmpty());
+}
+
+TEST(SwitchboardAttachmentName, NoSeparatorsControlsOrLeadingDots)
+{
+    struct Case
+    {
+        QString name, safe;
+    };
+    const Case cases[] = {{"RG-1 PARTER", "RG-1 PARTER"},
+                          {"RG/1\\2", "RG_1_2"},
+                          {"../../ETC", "___.._ETC"},
+                          {QString("A") + QChar(0) + "B\tC\nD" + QChar(0x7f), "A_B_C_D_"},
+                          {"ŻÓŁTA", "ŻÓŁTA"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(SwitchboardMail::safeFileNamePart(c.name), c.safe);
+        EXPECT_EQ(SwitchboardMail::attachmentFileName(c.name), "Rozpiska " + c.safe + ".pdf");
+    }
+}
