@@ -285,3 +285,32 @@ void ProtocolEditor::chooseInstruments()
     if (const auto chosen = m_chooser->choose())
         textInput(HeaderText::Instruments)->setText(*chosen);
 }
+
+QWidget* ProtocolEditor::contractorGroup()
+{
+    return formGroup(QStringLiteral("Wykonawca"),
+                     {{QStringLiteral("Nazwa firmy"), withRight(HeaderText::CompanyName, m_contractorButton)},
+                      {QStringLiteral("Adres"), textInput(HeaderText::Address)},
+                      {QStringLiteral("Kod pocztowy"), textInput(HeaderText::Postcode)},
+                      {QStringLiteral("Poczta"), textInput(HeaderText::PostTown)},
+                      {QStringLiteral("NIP"), textInput(HeaderText::Nip)}});
+}
+
+QWidget* ProtocolEditor::issueGroup()
+{
+    return formGroup({}, {{QStringLiteral("Miejscowość"), withRight(HeaderText::Place, m_placeButton)},
+                          {QStringLiteral("Data"), textInput(HeaderText::Date)}});
+}
+
+QWidget* ProtocolEditor::testsGroup()
+{
+    return formGroup(
+        QStringLiteral("Informacje o badaniach"),
+        {{QStringLiteral("Data przeprowadzonych badań"), textInput(HeaderText::TestDate)},
+         {QStringLiteral("Miejsce przeprowadzonych badań"), textInput(HeaderText::TestPlace)},
+         {QStringLiteral("Przyczyna pomiarów"), textInput(HeaderText::Reason)},
+         {QStringLiteral("Właściciele obiektu"), textInput(HeaderText::Owners)},
+         {QStringLiteral("Obiekt"), textInput(HeaderText::Object)},
+         {QStringLiteral("Pogoda"), textInput(HeaderText::Weather)},
+         {QStringLiteral("Przyrządy pomiarowe"), withRight(HeaderText::Instruments, m_instrumentsButton)}});
+}

@@ -78,6 +78,11 @@ protected:
     QWidget* withUnit(HeaderText t, const QString& unit);
     // A group of labelled header inputs (label, input or a field made by withRight/withUnit).
     QWidget* formGroup(const QString& title, const QList<QPair<QString, QWidget*>>& rows);
+    // The header groups both kinds of protocol share: the contractor, the place and date of issue,
+    // and the information on the tests.
+    QWidget* contractorGroup();
+    QWidget* issueGroup();
+    QWidget* testsGroup();
     QToolButton* makeFillButton(const QString& hint, const char* name);
 
     // The PV editor's inspection items.

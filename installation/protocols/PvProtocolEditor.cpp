@@ -51,25 +51,9 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRec
          {pv, SheetKind::Earthing, EarthingColumns(),
           hints("Dodaj nowy punkt", "Usuń z listy", "Edycja punktu")}});
 
-    QWidget* contractor =
-        formGroup(QStringLiteral("Wykonawca"),
-                  {{QStringLiteral("Nazwa firmy"), withRight(HeaderText::CompanyName, m_contractorButton)},
-                   {QStringLiteral("Adres"), textInput(HeaderText::Address)},
-                   {QStringLiteral("Kod pocztowy"), textInput(HeaderText::Postcode)},
-                   {QStringLiteral("Poczta"), textInput(HeaderText::PostTown)},
-                   {QStringLiteral("NIP"), textInput(HeaderText::Nip)}});
-    QWidget* issue =
-        formGroup({}, {{QStringLiteral("Miejscowość"), withRight(HeaderText::Place, m_placeButton)},
-                       {QStringLiteral("Data"), textInput(HeaderText::Date)}});
-    QWidget* tests = formGroup(
-        QStringLiteral("Informacje o badaniach"),
-        {{QStringLiteral("Data przeprowadzonych badań"), textInput(HeaderText::TestDate)},
-         {QStringLiteral("Miejsce przeprowadzonych badań"), textInput(HeaderText::TestPlace)},
-         {QStringLiteral("Przyczyna pomiarów"), textInput(HeaderText::Reason)},
-         {QStringLiteral("Właściciele obiektu"), textInput(HeaderText::Owners)},
-         {QStringLiteral("Obiekt"), textInput(HeaderText::Object)},
-         {QStringLiteral("Pogoda"), textInput(HeaderText::Weather)},
-         {QStringLiteral("Przyrządy pomiarowe"), withRight(HeaderText::Instruments, m_instrumentsButton)}});
+    QWidget* contractor = contractorGroup();
+    QWidget* issue = issueGroup();
+    QWidget* tests = testsGroup();
     QWidget* network =
         formGroup(QStringLiteral("Informacje o sieci AC"),
                   {{QStringLiteral("Układ sieci"), textInput(HeaderText::NetworkSystem)},
