@@ -92,13 +92,7 @@ QAction* MainWindow::makeAction(const char* objectName, const QString& menuText,
         const QPixmap pixmap = style()->standardIcon(QStyle::StandardPixmap(iconId)).pixmap(32, 32);
         action->setIcon(QIcon(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    m_actions.insert(action->objectName(), action);
     return action;
-}
-
-QAction* MainWindow::action(const QString& objectName) const
-{
-    return m_actions.value(objectName);
 }
 
 void MainWindow::buildActions()
@@ -113,166 +107,162 @@ void MainWindow::buildActions()
                     [this, command] { run([this, command] { (this->*command)(); }); });
         return a;
     };
-    job("newJobAction", QStringLiteral("Nowa"), QStringLiteral("Nowa robota"),
-        QStringLiteral("Nowa robota (Ctrl+N)"), QStyle::SP_FileIcon, QKeySequence(Qt::CTRL | Qt::Key_N),
-        &MainWindow::createNewJob);
-    job("openJobAction", QStringLiteral("Otwórz"), QStringLiteral("Roboty (Otwórz)"),
-        QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), QStyle::SP_DialogOpenButton,
-        QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openJob);
-    job("closeJobAction", QStringLiteral("Zamknij"), QStringLiteral("Zamknij"),
-        QStringLiteral("Zamknij dokument"), QStyle::SP_DialogCloseButton, {}, &MainWindow::closeJob);
-    job("exportPdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Zapisz do PDF"), {},
-        QStyle::SP_DialogSaveButton, {}, &MainWindow::exportJobListPdf);
-    QAction* exit = makeAction("exitAction", QStringLiteral("Wyjście"), QStringLiteral("Wyjście"), {}, -1);
+    m_actions.newJob = job("newJobAction", QStringLiteral("Nowa"), QStringLiteral("Nowa robota"),
+                           QStringLiteral("Nowa robota (Ctrl+N)"), QStyle::SP_FileIcon,
+                           QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::createNewJob);
+    m_actions.openJob =
+        job("openJobAction", QStringLiteral("Otwórz"), QStringLiteral("Roboty (Otwórz)"),
+            QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), QStyle::SP_DialogOpenButton,
+            QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openJob);
+    m_actions.closeJob =
+        job("closeJobAction", QStringLiteral("Zamknij"), QStringLiteral("Zamknij"),
+            QStringLiteral("Zamknij dokument"), QStyle::SP_DialogCloseButton, {}, &MainWindow::closeJob);
+    m_actions.exportPdf =
+        job("exportPdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Zapisz do PDF"), {},
+            QStyle::SP_DialogSaveButton, {}, &MainWindow::exportJobListPdf);
+    m_actions.exit = makeAction("exitAction", QStringLiteral("Wyjście"), QStringLiteral("Wyjście"), {}, -1);
     // Ends the program at once; nothing is left to save.
-    connect(exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    connect(m_actions.exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 
     auto move = [this](const char* name, const QString& text, const QString& hint,
                        QStyle::StandardPixmap icon, void (DbfTable::*step)()) {
         QAction* a = makeAction(name, text, text, hint, icon);
         connect(a, &QAction::triggered, this,
                 [this, step] { run([this, step] { (m_workspace.jobTable().*step)(); }); });
+        return a;
     };
-    move("firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
-         QStyle::SP_MediaSkipBackward, &DbfTable::first);
-    move("priorAction", QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"),
-         QStyle::SP_MediaSeekBackward, &DbfTable::prior);
-    move("nextAction", QStringLiteral("Następny"), QStringLiteral("Następny wpis"),
-         QStyle::SP_MediaSeekForward, &DbfTable::next);
-    move("lastAction", QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"),
-         QStyle::SP_MediaSkipForward, &DbfTable::last);
+    m_actions.first = move("firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
+                           QStyle::SP_MediaSkipBackward, &DbfTable::first);
+    m_actions.prior = move("priorAction", QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"),
+                           QStyle::SP_MediaSeekBackward, &DbfTable::prior);
+    m_actions.next = move("nextAction", QStringLiteral("Następny"), QStringLiteral("Następny wpis"),
+                          QStyle::SP_MediaSeekForward, &DbfTable::next);
+    m_actions.last = move("lastAction", QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"),
+                          QStyle::SP_MediaSkipForward, &DbfTable::last);
 
-    job("addAction", QStringLiteral("Dodaj nowy wpis"), QStringLiteral("Dodaj"),
-        QStringLiteral("Dodaj nowy wpis (Ins)"), QStyle::SP_FileDialogNewFolder, QKeySequence(Qt::Key_Insert),
-        &MainWindow::addMaterial);
-    job("deleteAction", QStringLiteral("Usuń wpis"), QStringLiteral("Usuń"),
-        QStringLiteral("Usuń istniejący wpis (Del)"), QStyle::SP_TrashIcon, QKeySequence(Qt::Key_Delete),
-        &MainWindow::deleteMaterial);
-    job("editAction", QStringLiteral("Edytuj wpis"), QStringLiteral("Edytuj"),
-        QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), QStyle::SP_FileDialogDetailedView,
-        QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::editMaterialQuantity);
-    QAction* search = job("searchAction", QStringLiteral("Szukaj"), QStringLiteral("Szukaj"),
-                          QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
-                          QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
-    search->setCheckable(true);
-    connect(search, &QAction::toggled, this, &MainWindow::onSearchToggled);
-    job("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj"),
-        QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
-        QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printJobList);
-    job("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij"),
-        QStringLiteral("Wyślij zestawienie materiałów do klienta"), QStyle::SP_ArrowRight, {},
-        &MainWindow::sendJobList);
+    m_actions.add = job("addAction", QStringLiteral("Dodaj nowy wpis"), QStringLiteral("Dodaj"),
+                        QStringLiteral("Dodaj nowy wpis (Ins)"), QStyle::SP_FileDialogNewFolder,
+                        QKeySequence(Qt::Key_Insert), &MainWindow::addMaterial);
+    m_actions.remove = job("deleteAction", QStringLiteral("Usuń wpis"), QStringLiteral("Usuń"),
+                           QStringLiteral("Usuń istniejący wpis (Del)"), QStyle::SP_TrashIcon,
+                           QKeySequence(Qt::Key_Delete), &MainWindow::deleteMaterial);
+    m_actions.edit = job("editAction", QStringLiteral("Edytuj wpis"), QStringLiteral("Edytuj"),
+                         QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), QStyle::SP_FileDialogDetailedView,
+                         QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::editMaterialQuantity);
+    m_actions.search = job("searchAction", QStringLiteral("Szukaj"), QStringLiteral("Szukaj"),
+                           QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
+                           QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+    m_actions.search->setCheckable(true);
+    connect(m_actions.search, &QAction::toggled, this, &MainWindow::onSearchToggled);
+    m_actions.print = job("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj"),
+                          QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
+                          QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printJobList);
+    m_actions.send = job("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij"),
+                         QStringLiteral("Wyślij zestawienie materiałów do klienta"), QStyle::SP_ArrowRight,
+                         {}, &MainWindow::sendJobList);
 
     auto window = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
                          int icon) {
         QAction* a = makeAction(name, menu, button, hint, icon);
         connect(a, &QAction::triggered, this, [this, a] {
             run([this, a] {
-                if (QDialog* w = m_shownWindows.value(a->objectName()))
+                if (QDialog* w = m_shownWindows.value(a))
                     w->exec();
             });
         });
         a->setEnabled(false); // until its window is handed over
+        return a;
     };
     // The warehouse and the clients reset their search first; the others show as they were left.
-    job("warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
-        QStyle::SP_DirClosedIcon, {}, &MainWindow::showWarehouse);
-    window("wholesalersAction", QStringLiteral("Hurtownie elektryczne"), QStringLiteral("Hurtownie"),
-           QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon);
-    window("ordersAction", QStringLiteral("Zamówienia do hurtowni"), QStringLiteral("Zamówienia"),
-           QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), QStyle::SP_FileLinkIcon);
-    window("quoteRequestsAction", QStringLiteral("Wyceny do hurtowni"), QStringLiteral("Wyceny"),
-           QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
-           QStyle::SP_FileDialogInfoView);
-    window("protocolsAction", QStringLiteral("Protokoły"), QStringLiteral("Protokoły"),
-           QStringLiteral("Protokoły z pomiarów elektrycznych"), QStyle::SP_MessageBoxInformation);
-    window(
+    m_actions.warehouse =
+        job("warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
+            QStringLiteral("Magazyn"), QStyle::SP_DirClosedIcon, {}, &MainWindow::showWarehouse);
+    m_actions.wholesalers =
+        window("wholesalersAction", QStringLiteral("Hurtownie elektryczne"), QStringLiteral("Hurtownie"),
+               QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon);
+    m_actions.orders =
+        window("ordersAction", QStringLiteral("Zamówienia do hurtowni"), QStringLiteral("Zamówienia"),
+               QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), QStyle::SP_FileLinkIcon);
+    m_actions.quoteRequests =
+        window("quoteRequestsAction", QStringLiteral("Wyceny do hurtowni"), QStringLiteral("Wyceny"),
+               QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
+               QStyle::SP_FileDialogInfoView);
+    m_actions.protocols =
+        window("protocolsAction", QStringLiteral("Protokoły"), QStringLiteral("Protokoły"),
+               QStringLiteral("Protokoły z pomiarów elektrycznych"), QStyle::SP_MessageBoxInformation);
+    m_actions.documentation = window(
         "documentationAction", QStringLiteral("Dokumentacja"), QStringLiteral("Dokumentacja"),
         QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne "
                        "dokumenty w formacie *.jpg)"),
         QStyle::SP_DirIcon);
-    window("switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"), QStringLiteral("Rozdzielnice"),
-           QStringLiteral("Opisy rozdzielnic elektrycznych"), QStyle::SP_ComputerIcon);
-    window("offersAction", QStringLiteral("Oferty dla klienta"), QStringLiteral("Oferty dla klientów"),
-           QStringLiteral("Wyceny dla klientów"), QStyle::SP_DialogApplyButton);
-    job("clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"), QStringLiteral("Klienci"),
-        QStyle::SP_DirHomeIcon, {}, &MainWindow::showClients);
-    window("servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"), QStringLiteral("Usługi"),
-           QStyle::SP_DialogHelpButton);
-    window("invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"), QStringLiteral("Faktury"),
-           QStyle::SP_FileDialogDetailedView);
-    window("notesAction", QStringLiteral("Notatki"), QStringLiteral("Notatki"), {}, -1);
-    window("settingsAction", QStringLiteral("Ustawienia"), QStringLiteral("Ustawienia"), {}, -1);
-    window("aboutAction", QStringLiteral("O programie"), QStringLiteral("O programie"), {}, -1);
+    m_actions.switchboards = window(
+        "switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"), QStringLiteral("Rozdzielnice"),
+        QStringLiteral("Opisy rozdzielnic elektrycznych"), QStyle::SP_ComputerIcon);
+    m_actions.offers =
+        window("offersAction", QStringLiteral("Oferty dla klienta"), QStringLiteral("Oferty dla klientów"),
+               QStringLiteral("Wyceny dla klientów"), QStyle::SP_DialogApplyButton);
+    m_actions.clients = job("clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"),
+                            QStringLiteral("Klienci"), QStyle::SP_DirHomeIcon, {}, &MainWindow::showClients);
+    m_actions.services = window("servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"),
+                                QStringLiteral("Usługi"), QStyle::SP_DialogHelpButton);
+    m_actions.invoices = window("invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"),
+                                QStringLiteral("Faktury"), QStyle::SP_FileDialogDetailedView);
+    m_actions.notes = window("notesAction", QStringLiteral("Notatki"), QStringLiteral("Notatki"), {}, -1);
+    m_actions.settings =
+        window("settingsAction", QStringLiteral("Ustawienia"), QStringLiteral("Ustawienia"), {}, -1);
+    m_actions.about =
+        window("aboutAction", QStringLiteral("O programie"), QStringLiteral("O programie"), {}, -1);
 }
 
 void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            if (!*name)
+    const Actions& a = m_actions;
+    // A null entry stands for a separator.
+    auto add = [](QMenu* menu, std::initializer_list<QAction*> entries) {
+        for (QAction* entry : entries) {
+            if (!entry)
                 menu->addSeparator();
             else
-                menu->addAction(action(QLatin1String(name)));
+                menu->addAction(entry);
         }
     };
     // The underlined letters open the menus with Alt, whatever the style.
     add(bar->addMenu(QStringLiteral("&Roboty")),
-        {"newJobAction", "openJobAction", "exportPdfAction", "closeJobAction", "", "exitAction"});
+        {a.newJob, a.openJob, a.exportPdf, a.closeJob, nullptr, a.exit});
     add(bar->addMenu(QStringLiteral("R&ekord")),
-        {"firstAction", "priorAction", "nextAction", "lastAction", "", "addAction", "deleteAction",
-         "editAction", "", "searchAction", "printAction"});
+        {a.first, a.prior, a.next, a.last, nullptr, a.add, a.remove, a.edit, nullptr, a.search, a.print});
     add(bar->addMenu(QStringLiteral("&Bazy danych")),
-        {"warehouseAction", "wholesalersAction", "ordersAction", "quoteRequestsAction", "", "protocolsAction",
-         "documentationAction", "switchboardsAction", "", "offersAction", "clientsAction", "servicesAction",
-         "invoicesAction"});
-    add(bar->addMenu(QStringLiteral("&Dodatki")), {"notesAction"});
-    add(bar->addMenu(QStringLiteral("&O programie")), {"settingsAction", "aboutAction"});
+        {a.warehouse, a.wholesalers, a.orders, a.quoteRequests, nullptr, a.protocols, a.documentation,
+         a.switchboards, nullptr, a.offers, a.clients, a.services, a.invoices});
+    add(bar->addMenu(QStringLiteral("&Dodatki")), {a.notes});
+    add(bar->addMenu(QStringLiteral("&O programie")), {a.settings, a.about});
 }
 
 void MainWindow::buildToolBars()
 {
-    auto fill = [this](QToolBar* bar, std::initializer_list<const char*> names) {
+    const Actions& a = m_actions;
+    // A null entry stands for a separator.
+    auto fill = [this](QToolBar* bar, std::initializer_list<QAction*> entries) {
         bar->setMovable(false);
-        for (const char* name : names) {
-            if (!*name)
+        for (QAction* entry : entries) {
+            if (!entry)
                 bar->addSeparator();
             else
-                bar->addAction(action(QLatin1String(name)));
+                bar->addAction(entry);
         }
         addToolBar(Qt::TopToolBarArea, bar);
     };
     m_jobBar = new QToolBar(QStringLiteral("Roboty"), this);
     m_jobBar->setObjectName(QStringLiteral("jobToolBar"));
-    fill(m_jobBar, {"newJobAction",
-                    "openJobAction",
-                    "closeJobAction",
-                    "",
-                    "firstAction",
-                    "priorAction",
-                    "nextAction",
-                    "lastAction",
-                    "addAction",
-                    "deleteAction",
-                    "editAction",
-                    "searchAction",
-                    "printAction",
-                    "sendAction",
-                    "",
-                    "warehouseAction",
-                    "wholesalersAction",
-                    "ordersAction",
-                    "quoteRequestsAction",
-                    "",
-                    "protocolsAction",
-                    "documentationAction",
-                    "switchboardsAction",
-                    ""});
+    fill(m_jobBar, {a.newJob,        a.openJob, a.closeJob,  nullptr,         a.first,        a.prior,
+                    a.next,          a.last,    a.add,       a.remove,        a.edit,         a.search,
+                    a.print,         a.send,    nullptr,     a.warehouse,     a.wholesalers,  a.orders,
+                    a.quoteRequests, nullptr,   a.protocols, a.documentation, a.switchboards, nullptr});
     // The last four buttons stand in a second row when the captions make the bar wide.
     m_windowBar = new QToolBar(QStringLiteral("Bazy danych"), this);
     m_windowBar->setObjectName(QStringLiteral("windowToolBar"));
-    fill(m_windowBar, {"offersAction", "clientsAction", "servicesAction", "invoicesAction"});
+    fill(m_windowBar, {a.offers, a.clients, a.services, a.invoices});
 }
 
 void MainWindow::layOutToolBar(int screenWidth)
@@ -400,21 +390,18 @@ void MainWindow::buildStatusBar()
                             {100, right, QStringLiteral("Wartość brutto:")},
                             {100, left, {}},
                             {40, left, {}}};
-    for (const Panel& p : panels) {
+    static_assert(std::size(panels) == std::size_t(StatusPanel::Count));
+    for (std::size_t i = 0; i < std::size(panels); ++i) {
+        const Panel& p = panels[i];
         auto* label = new QLabel(p.text, statusBar());
-        label->setObjectName(QStringLiteral("statusPanel%1").arg(m_panels.size()));
+        label->setObjectName(QStringLiteral("statusPanel%1").arg(i));
         label->setFixedWidth(p.width);
         label->setAlignment(p.alignment);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(label);
-        m_panels.append(label);
+        m_panels[i] = label;
     }
-}
-
-QLabel* MainWindow::statusPanel(int index) const
-{
-    return m_panels.value(index);
 }
 
 void MainWindow::connectJobTable()
@@ -432,9 +419,9 @@ void MainWindow::connectJobTable()
         if (name == QLatin1String("dla"))
             return m_workspace.displayName();
         if (name == QLatin1String("netto"))
-            return m_panels[3]->text();
+            return statusPanel(StatusPanel::NetTotal)->text();
         if (name == QLatin1String("brutto"))
-            return m_panels[5]->text();
+            return statusPanel(StatusPanel::GrossTotal)->text();
         return QString();
     });
 }
@@ -485,59 +472,59 @@ void MainWindow::setMailSettings(std::function<MailSettings()> source)
     updateActions();
 }
 
-void MainWindow::bindWindow(const char* actionName, QDialog* window)
+void MainWindow::bindWindow(QAction* entry, QDialog* window)
 {
-    m_shownWindows.insert(QLatin1String(actionName), window);
-    action(QLatin1String(actionName))->setEnabled(window != nullptr);
+    m_shownWindows.insert(entry, window);
+    entry->setEnabled(window != nullptr);
 }
 
 void MainWindow::setWholesalers(QDialog* window)
 {
-    bindWindow("wholesalersAction", window);
+    bindWindow(m_actions.wholesalers, window);
 }
 void MainWindow::setServices(QDialog* window)
 {
-    bindWindow("servicesAction", window);
+    bindWindow(m_actions.services, window);
 }
 void MainWindow::setNotes(QDialog* window)
 {
-    bindWindow("notesAction", window);
+    bindWindow(m_actions.notes, window);
 }
 void MainWindow::setAbout(QDialog* window)
 {
-    bindWindow("aboutAction", window);
+    bindWindow(m_actions.about, window);
 }
 void MainWindow::setSettings(QDialog* window)
 {
-    bindWindow("settingsAction", window);
+    bindWindow(m_actions.settings, window);
 }
 void MainWindow::setInvoiceRegister(QDialog* window)
 {
-    bindWindow("invoicesAction", window);
+    bindWindow(m_actions.invoices, window);
 }
 void MainWindow::setOrders(QDialog* window)
 {
-    bindWindow("ordersAction", window);
+    bindWindow(m_actions.orders, window);
 }
 void MainWindow::setQuoteRequests(QDialog* window)
 {
-    bindWindow("quoteRequestsAction", window);
+    bindWindow(m_actions.quoteRequests, window);
 }
 void MainWindow::setOffers(QDialog* window)
 {
-    bindWindow("offersAction", window);
+    bindWindow(m_actions.offers, window);
 }
 void MainWindow::setProtocolRegister(QDialog* window)
 {
-    bindWindow("protocolsAction", window);
+    bindWindow(m_actions.protocols, window);
 }
 void MainWindow::setSwitchboards(QDialog* window)
 {
-    bindWindow("switchboardsAction", window);
+    bindWindow(m_actions.switchboards, window);
 }
 void MainWindow::setPhotoDocumentation(QDialog* window)
 {
-    bindWindow("documentationAction", window);
+    bindWindow(m_actions.documentation, window);
 }
 
 void MainWindow::showWarehouse()
@@ -573,7 +560,7 @@ void MainWindow::run(const std::function<void()>& command)
 
 void MainWindow::updateActions()
 {
-    if (m_actions.isEmpty() || !m_searchField)
+    if (!m_actions.newJob || !m_searchField)
         return;
     const DbfTable& table = m_workspace.jobTable();
     const bool open = m_workspace.isOpen();
@@ -584,21 +571,21 @@ void MainWindow::updateActions()
     const bool onFirst = shown.isEmpty() || current == shown.first();
     const bool onLast = shown.isEmpty() || current == shown.last();
 
-    auto enable = [this](const char* name, bool on) { action(QLatin1String(name))->setEnabled(on); };
-    enable("newJobAction", m_nameDialog && m_clients && m_dateDialog && m_jobRegister);
-    enable("openJobAction", bool(m_jobRegister));
-    enable("closeJobAction", open);
-    enable("addAction", open);
-    for (const char* name : {"deleteAction", "editAction", "printAction", "exportPdfAction"})
-        enable(name, rows);
-    enable("sendAction", rows && m_mailSettings && m_jobRegister);
-    enable("searchAction", rows || (open && searching));
-    enable("firstAction", rows && !onFirst);
-    enable("priorAction", rows && !onFirst);
-    enable("nextAction", rows && !onLast);
-    enable("lastAction", rows && !onLast);
-    enable("warehouseAction", bool(m_warehouse));
-    enable("clientsAction", bool(m_clients));
+    const Actions& a = m_actions;
+    a.newJob->setEnabled(m_nameDialog && m_clients && m_dateDialog && m_jobRegister);
+    a.openJob->setEnabled(bool(m_jobRegister));
+    a.closeJob->setEnabled(open);
+    a.add->setEnabled(open);
+    for (QAction* rowCommand : {a.remove, a.edit, a.print, a.exportPdf})
+        rowCommand->setEnabled(rows);
+    a.send->setEnabled(rows && m_mailSettings && m_jobRegister);
+    a.search->setEnabled(rows || (open && searching));
+    a.first->setEnabled(rows && !onFirst);
+    a.prior->setEnabled(rows && !onFirst);
+    a.next->setEnabled(rows && !onLast);
+    a.last->setEnabled(rows && !onLast);
+    a.warehouse->setEnabled(bool(m_warehouse));
+    a.clients->setEnabled(bool(m_clients));
 
     m_searchField->setEnabled(open && !m_searchWaitsForChange);
     m_columnChooser->setEnabled(open && !m_searchWaitsForChange);
@@ -612,7 +599,7 @@ void MainWindow::updateActions()
                        QLatin1Char(')'));
     } else {
         setWindowTitle(baseCaption());
-        action(QStringLiteral("searchAction"))->setChecked(false);
+        a.search->setChecked(false);
         m_searchField->clear();
     }
 }
@@ -627,25 +614,26 @@ void MainWindow::showTotals()
         clearTotals();
         return;
     }
-    m_panels[5]->setText(moneyPanelText(totals.gross));
-    m_panels[3]->setText(moneyPanelText(totals.net));
+    statusPanel(StatusPanel::GrossTotal)->setText(moneyPanelText(totals.gross));
+    statusPanel(StatusPanel::NetTotal)->setText(moneyPanelText(totals.net));
 }
 
 void MainWindow::clearTotals()
 {
-    m_panels[5]->clear();
-    m_panels[3]->clear();
+    statusPanel(StatusPanel::GrossTotal)->clear();
+    statusPanel(StatusPanel::NetTotal)->clear();
 }
 
 void MainWindow::onSearchTextChanged()
 {
-    if (m_panels.size() < 7)
-        return;
+    QLabel* note = statusPanel(StatusPanel::FilterNote);
+    if (!note)
+        return; // the status bar is not built yet
     if (m_searchField->text().isEmpty()) {
-        m_panels[1]->clear();
+        note->clear();
         showTotals();
     } else {
-        m_panels[1]->setText(filteredNote);
+        note->setText(filteredNote);
         clearTotals();
     }
     updateActions();
@@ -827,7 +815,8 @@ void MainWindow::sendJobList()
         return;
     // The list goes to the open job's own register row, whatever row the register shows.
     SendJobMaterialsList(this, *m_jobRegister->table(), m_workspace.clientName(), m_workspace.jobName(),
-                         m_workspace.jobTable(), m_panels[3]->text(), m_panels[5]->text(), m_mailSettings());
+                         m_workspace.jobTable(), statusPanel(StatusPanel::NetTotal)->text(),
+                         statusPanel(StatusPanel::GrossTotal)->text(), m_mailSettings());
 }
 
 // --- the job register acting on the open job ------------------------------------------------

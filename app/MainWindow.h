@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 class DateDialog;
@@ -28,14 +29,66 @@ class TableModel;
 // tool bar and menu that start every action on the job, and the entries that open the other
 // windows. The rules of the job live in JobWorkspace; this class wires widgets to it.
 //
-// Every command is one QAction placed in the tool bar and the menu (object names such as
-// "newJobAction"). The other windows are handed over through the setters after they are
-// created; the entry of a window not handed over stays disabled.
+// Every command is one QAction, made once and held in `Actions`, placed in the tool bar and the
+// menu (object names such as "newJobAction" name them for tests and accessibility only). The
+// other windows are handed over through the setters after they are created; the entry of a
+// window not handed over stays disabled.
 class MainWindow : public QMainWindow, public OpenJobHost
 {
     Q_OBJECT
 public:
     static QString baseCaption(); // "Tarnivo v2.1.0"
+
+    // The commands, grouped as the menus group them.
+    struct Actions
+    {
+        // "Roboty"
+        QAction* newJob = nullptr;
+        QAction* openJob = nullptr;
+        QAction* exportPdf = nullptr;
+        QAction* closeJob = nullptr;
+        QAction* exit = nullptr;
+        // "Rekord" (and "Wyślij", only in the tool bar)
+        QAction* first = nullptr;
+        QAction* prior = nullptr;
+        QAction* next = nullptr;
+        QAction* last = nullptr;
+        QAction* add = nullptr;
+        QAction* remove = nullptr;
+        QAction* edit = nullptr;
+        QAction* search = nullptr;
+        QAction* print = nullptr;
+        QAction* send = nullptr;
+        // "Bazy danych"
+        QAction* warehouse = nullptr;
+        QAction* wholesalers = nullptr;
+        QAction* orders = nullptr;
+        QAction* quoteRequests = nullptr;
+        QAction* protocols = nullptr;
+        QAction* documentation = nullptr;
+        QAction* switchboards = nullptr;
+        QAction* offers = nullptr;
+        QAction* clients = nullptr;
+        QAction* services = nullptr;
+        QAction* invoices = nullptr;
+        // "Dodatki" and "O programie"
+        QAction* notes = nullptr;
+        QAction* settings = nullptr;
+        QAction* about = nullptr;
+    };
+
+    // The status bar's panels, left to right.
+    enum class StatusPanel
+    {
+        Leading,
+        FilterNote, // "Tablica przefiltrowana... Naciśnij Esc." while the search is on
+        NetCaption,
+        NetTotal,
+        GrossCaption,
+        GrossTotal,
+        Trailing,
+        Count
+    };
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -67,12 +120,12 @@ public:
     void layOutToolBar(int screenWidth);
 
     JobWorkspace& workspace() { return m_workspace; }
-    QAction* action(const QString& objectName) const;
+    const Actions& actions() const { return m_actions; }
     QTableView* grid() const { return m_grid; }
     QLineEdit* searchField() const { return m_searchField; }
     QComboBox* columnChooser() const { return m_columnChooser; }
     QWidget* searchPanel() const { return m_searchPanel; }
-    QLabel* statusPanel(int index) const;
+    QLabel* statusPanel(StatusPanel panel) const { return m_panels[std::size_t(panel)]; }
 
     // Job commands (also reached through the actions).
     void createNewJob();
@@ -103,7 +156,7 @@ private:
     void buildCentralArea();
     void buildStatusBar();
     void connectJobTable();
-    void bindWindow(const char* actionName, QDialog* window);
+    void bindWindow(QAction* entry, QDialog* window);
 
     void run(const std::function<void()>& command);
     void clearSearch();
@@ -117,7 +170,7 @@ private:
     void showClients();
 
     JobWorkspace m_workspace;
-    QHash<QString, QAction*> m_actions;
+    Actions m_actions;
     QToolBar* m_jobBar = nullptr;
     QToolBar* m_windowBar = nullptr;
     QTableView* m_grid = nullptr;
@@ -126,7 +179,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QComboBox* m_columnChooser = nullptr;
     SearchFilter* m_search = nullptr;
-    QList<QLabel*> m_panels;
+    std::array<QLabel*, std::size_t(StatusPanel::Count)> m_panels{};
 
     QPointer<ListWindow> m_warehouse;
     QPointer<ListWindow> m_clients;
@@ -134,7 +187,7 @@ private:
     QPointer<NameDialog> m_nameDialog;
     QPointer<QuantityDialog> m_quantityDialog;
     QPointer<DateDialog> m_dateDialog;
-    QHash<QString, QPointer<QDialog>> m_shownWindows; // by action name
+    QHash<const QAction*, QPointer<QDialog>> m_shownWindows; // by their entry
     std::function<MailSettings()> m_mailSettings;
     bool m_searchWaitsForChange = false;
     Report m_report;

@@ -137,11 +137,6 @@ bool RegisterLinesWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-QAction* RegisterLinesWindow::action(const QString& objectName) const
-{
-    return findChild<QAction*>(objectName);
-}
-
 QString RegisterLinesWindow::registerValue(const QString& column) const
 {
     if (!registerHasRows() || m_register.currentRecord() < 0)

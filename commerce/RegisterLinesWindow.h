@@ -49,7 +49,6 @@ public:
     QTableView* registerGrid() const { return m_registerGrid; }
     QTableView* linesGrid() const { return m_linesGrid; }
     QToolBar* toolBar() const { return m_toolBar; }
-    QAction* action(const QString& objectName) const;
 
     bool linesOpen() const { return m_lines.isOpen(); }
     bool hasLines() const { return m_lines.isOpen() && !m_lines.isEmpty(); }

@@ -110,14 +110,11 @@ protected:
         materials.post();
     }
 
-    QAction* act(const char* name) const
-    {
-        QAction* a = window->action(QLatin1String(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a;
-    }
+    using Panel = MainWindow::StatusPanel;
 
-    QString panel(int index) const { return window->statusPanel(index)->text(); }
+    const MainWindow::Actions& act() const { return window->actions(); }
+
+    QString panel(Panel which) const { return window->statusPanel(which)->text(); }
 
     QString stockOf(const char* key) const
     {
@@ -147,7 +144,7 @@ protected:
             dateDialog->setDate(QDate(2026, 3, 2));
             dateDialog->okButton()->click();
         });
-        script.run([&] { act("newJobAction")->trigger(); });
+        script.run([&] { act().newJob->trigger(); });
     }
 
     // "Dodaj": the material picked in the warehouse, the quantity typed.
@@ -166,17 +163,17 @@ protected:
             QTest::keyClicks(quantityDialog->quantityField(), QLatin1String(quantity));
             quantityDialog->okButton()->click();
         });
-        script.run([&] { act("addAction")->trigger(); });
+        script.run([&] { act().add->trigger(); });
     }
 
     QStringList enabledJobActions() const
     {
         QStringList on;
-        for (const char* name :
-             {"closeJobAction", "firstAction", "priorAction", "nextAction", "lastAction", "addAction",
-              "deleteAction", "editAction", "searchAction", "printAction", "exportPdfAction"})
-            if (window->action(QLatin1String(name))->isEnabled())
-                on << QLatin1String(name);
+        const MainWindow::Actions& a = act();
+        for (QAction* command : {a.closeJob, a.first, a.prior, a.next, a.last, a.add, a.remove, a.edit,
+                                 a.search, a.print, a.exportPdf})
+            if (command->isEnabled())
+                on << command->objectName();
         return on;
     }
 
@@ -194,24 +191,24 @@ TEST_F(MainWindowTest, StartsWithNoJob)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
     EXPECT_FALSE(window->grid()->isVisible());
     EXPECT_TRUE(enabledJobActions().isEmpty()) << enabledJobActions().join(' ').toStdString();
-    for (const char* name :
-         {"newJobAction", "openJobAction", "exitAction", "warehouseAction", "clientsAction"})
-        EXPECT_TRUE(act(name)->isEnabled()) << name;
+    const MainWindow::Actions& a = act();
+    for (QAction* command : {a.newJob, a.openJob, a.exit, a.warehouse, a.clients})
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     // Windows not handed over (not built yet) keep their entries disabled.
-    for (const char* name : {"ordersAction", "quoteRequestsAction", "protocolsAction", "documentationAction",
-                             "switchboardsAction", "offersAction", "invoicesAction", "servicesAction"})
-        EXPECT_FALSE(act(name)->isEnabled()) << name;
+    for (QAction* entry : {a.orders, a.quoteRequests, a.protocols, a.documentation, a.switchboards, a.offers,
+                           a.invoices, a.services})
+        EXPECT_FALSE(entry->isEnabled()) << entry->objectName().toStdString();
     EXPECT_FALSE(window->searchField()->isEnabled());
     EXPECT_EQ(window->columnChooser()->currentText(), QStringLiteral("Nazwa towaru"));
-    EXPECT_EQ(panel(2), QStringLiteral("Wartość netto:"));
-    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
-    EXPECT_EQ(panel(4), QStringLiteral("Wartość brutto:"));
-    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
-    EXPECT_EQ(act("newJobAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(act("printAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-    EXPECT_EQ(act("addAction")->toolTip(), QStringLiteral("Dodaj nowy wpis (Ins)"));
-    EXPECT_EQ(act("addAction")->iconText(), QStringLiteral("Dodaj"));
-    EXPECT_EQ(act("addAction")->text(), QStringLiteral("Dodaj nowy wpis"));
+    EXPECT_EQ(panel(Panel::NetCaption), QStringLiteral("Wartość netto:"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::GrossCaption), QStringLiteral("Wartość brutto:"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("0,00zł"));
+    EXPECT_EQ(act().newJob->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(act().print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(act().add->toolTip(), QStringLiteral("Dodaj nowy wpis (Ins)"));
+    EXPECT_EQ(act().add->iconText(), QStringLiteral("Dodaj"));
+    EXPECT_EQ(act().add->text(), QStringLiteral("Dodaj nowy wpis"));
 }
 
 TEST_F(MainWindowTest, BooksMaterialsOntoANewJob)
@@ -223,7 +220,7 @@ TEST_F(MainWindowTest, BooksMaterialsOntoANewJob)
     EXPECT_EQ(enabledJobActions(), (QStringList{"closeJobAction", "addAction"}));
     EXPECT_FALSE(window->searchField()->isEnabled());
     EXPECT_FALSE(window->columnChooser()->isEnabled());
-    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("0,00zł"));
     jobRegister->table()->last();
     EXPECT_EQ(jobRegister->currentValue(QStringLiteral("_mail_kli")), QStringLiteral("jan@example.pl"));
 
@@ -236,8 +233,8 @@ TEST_F(MainWindowTest, BooksMaterialsOntoANewJob)
     EXPECT_EQ(cell(grid, 0, Net), QStringLiteral("59,97"));
     EXPECT_EQ(cell(grid, 0, Gross), QStringLiteral("73,76"));
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
-    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("73,76zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("59,97zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("73,76zł"));
 
     add("MAG-1-MAG", "2");
     ASSERT_EQ(grid->model()->rowCount(), 1);
@@ -254,22 +251,22 @@ TEST_F(MainWindowTest, BooksMaterialsOntoANewJob)
         QTest::keyClicks(quantityDialog->quantityField(), QStringLiteral("1"));
         quantityDialog->okButton()->click();
     });
-    edit.run([&] { act("editAction")->trigger(); });
+    edit.run([&] { act().edit->trigger(); });
     EXPECT_EQ(cell(grid, 0, Quantity), QStringLiteral("1"));
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("9"));
-    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("19,99zł"));
 
     prompts().answerYes();
     prompts().answerYes();
-    act("deleteAction")->trigger();
+    act().remove->trigger();
     EXPECT_EQ(prompts().questions(),
               (QStringList{
                   "Czy chcesz usunąć KABEL YDY 3X1,5 z wykazu materiałów roboty?",
                   "Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"}));
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("10"));
-    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("0,00zł"));
 
     add("MAG-1-MAG", "11");
     EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Nie masz takiej ilości w magazynie."));
@@ -287,7 +284,7 @@ TEST_F(MainWindowTest, EscOnTheReturnQuestionDeletesNothing)
     add("MAG-1-MAG", "3");
     prompts().answerYes();
     prompts().answerEsc();
-    act("deleteAction")->trigger();
+    act().remove->trigger();
     EXPECT_EQ(prompts().questions().size(), 2);
     ASSERT_EQ(window->grid()->model()->rowCount(), 1);
     EXPECT_EQ(cell(window->grid(), 0, Quantity), QStringLiteral("3"));
@@ -295,7 +292,7 @@ TEST_F(MainWindowTest, EscOnTheReturnQuestionDeletesNothing)
 
     prompts().answerYes();
     prompts().answerNo();
-    act("deleteAction")->trigger();
+    act().remove->trigger();
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
     EXPECT_EQ(stockOf("MAG-1-MAG"), QStringLiteral("7"));
 }
@@ -325,7 +322,7 @@ TEST_F(MainWindowTest, EditInTheWarehousePickerWritesTheMaterialItStartedOn)
         QTest::keyClicks(quantityDialog->quantityField(), QStringLiteral("2"));
         quantityDialog->okButton()->click();
     });
-    script.run([&] { act("addAction")->trigger(); });
+    script.run([&] { act().add->trigger(); });
     EXPECT_EQ(columnValues(path("datafile"), QStringLiteral("materiały.dbf"), QStringLiteral("_naz_tow")),
               (QStringList{"KABEL YDY 3X1,5", "PUSZKA NATYNKOWA"}));
     EXPECT_EQ(columnValues(path("datafile"), QStringLiteral("materiały.dbf"), QStringLiteral("_ilosc")),
@@ -345,20 +342,20 @@ TEST_F(MainWindowTest, SearchFiltersTheJob)
     EXPECT_EQ(enabledJobActions(),
               (QStringList{"closeJobAction", "firstAction", "priorAction", "addAction", "deleteAction",
                            "editAction", "searchAction", "printAction", "exportPdfAction"}));
-    act("firstAction")->trigger();
-    EXPECT_FALSE(act("priorAction")->isEnabled());
-    EXPECT_TRUE(act("lastAction")->isEnabled());
+    act().first->trigger();
+    EXPECT_FALSE(act().prior->isEnabled());
+    EXPECT_TRUE(act().last->isEnabled());
 
-    act("searchAction")->trigger();
+    act().search->trigger();
     EXPECT_TRUE(window->searchPanel()->isVisible());
-    EXPECT_TRUE(act("searchAction")->isChecked());
+    EXPECT_TRUE(act().search->isChecked());
     QTest::keyClicks(window->searchField(), QStringLiteral("kab"));
     EXPECT_EQ(window->searchField()->text(), QStringLiteral("KAB"));
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(cell(grid, 0, Name), QStringLiteral("KABEL YDY 3X1,5"));
-    EXPECT_EQ(panel(1), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
-    EXPECT_EQ(panel(3), QString());
-    EXPECT_EQ(panel(5), QString());
+    EXPECT_EQ(panel(Panel::FilterNote), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+    EXPECT_EQ(panel(Panel::NetTotal), QString());
+    EXPECT_EQ(panel(Panel::GrossTotal), QString());
 
     // Nothing matches: the row commands go off, "Szukaj" stays so the search can be ended.
     QTest::keyClicks(window->searchField(), QStringLiteral("x"));
@@ -368,9 +365,9 @@ TEST_F(MainWindowTest, SearchFiltersTheJob)
     QTest::keyClick(window->searchField(), Qt::Key_Escape);
     EXPECT_EQ(window->searchField()->text(), QString());
     EXPECT_EQ(grid->model()->rowCount(), 2);
-    EXPECT_EQ(panel(1), QString());
-    EXPECT_EQ(panel(3), QStringLiteral("62,37zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("76,71zł"));
+    EXPECT_EQ(panel(Panel::FilterNote), QString());
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("62,37zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("76,71zł"));
 
     // Another column re-filters at once; hiding the panel keeps the filter; Esc in the grid ends it.
     QTest::keyClicks(window->searchField(), QStringLiteral("nk2"));
@@ -378,19 +375,19 @@ TEST_F(MainWindowTest, SearchFiltersTheJob)
     window->columnChooser()->setCurrentIndex(0);
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(cell(grid, 0, CatalogueNumber), QStringLiteral("NK2"));
-    act("searchAction")->trigger();
+    act().search->trigger();
     EXPECT_FALSE(window->searchPanel()->isVisible());
     EXPECT_EQ(grid->model()->rowCount(), 1);
-    EXPECT_EQ(panel(1), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+    EXPECT_EQ(panel(Panel::FilterNote), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_EQ(grid->model()->rowCount(), 2);
 
     // Closing the job hides everything and keeps the chosen column.
-    act("closeJobAction")->trigger();
+    act().closeJob->trigger();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
     EXPECT_FALSE(grid->isVisible());
     EXPECT_TRUE(enabledJobActions().isEmpty());
-    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("0,00zł"));
     EXPECT_EQ(window->columnChooser()->currentIndex(), 0);
 }
 
@@ -403,7 +400,7 @@ TEST_F(MainWindowTest, TotalsWhileSearching)
     add("MAG-2-MAG", "2");
     QTest::keyClicks(window->searchField(), QStringLiteral("KAB"));
     ASSERT_EQ(window->grid()->model()->rowCount(), 1);
-    EXPECT_EQ(panel(3), QString());
+    EXPECT_EQ(panel(Panel::NetTotal), QString());
 
     DialogScript edit;
     edit.then([&](QWidget* w) {
@@ -412,31 +409,31 @@ TEST_F(MainWindowTest, TotalsWhileSearching)
         QTest::keyClicks(quantityDialog->quantityField(), QStringLiteral("1"));
         quantityDialog->okButton()->click();
     });
-    edit.run([&] { act("editAction")->trigger(); });
-    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("24,59zł"));
+    edit.run([&] { act().edit->trigger(); });
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("19,99zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("24,59zł"));
 
     window->columnChooser()->setCurrentIndex(2);
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
-    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("19,99zł"));
     window->columnChooser()->setCurrentIndex(1);
 
     // The search hides the material's row: a second row is appended.
     add("MAG-2-MAG", "1");
-    EXPECT_EQ(panel(3), QStringLiteral("19,99zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("24,59zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("19,99zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("24,59zł"));
 
     prompts().answerYes();
     prompts().answerYes();
-    act("deleteAction")->trigger();
-    EXPECT_EQ(panel(3), QString());
-    EXPECT_EQ(panel(5), QString());
-    EXPECT_EQ(panel(1), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+    act().remove->trigger();
+    EXPECT_EQ(panel(Panel::NetTotal), QString());
+    EXPECT_EQ(panel(Panel::GrossTotal), QString());
+    EXPECT_EQ(panel(Panel::FilterNote), QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
 
     QTest::keyClick(window->searchField(), Qt::Key_Escape);
     EXPECT_EQ(window->grid()->model()->rowCount(), 2);
-    EXPECT_EQ(panel(3), QStringLiteral("3,60zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("4,43zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("3,60zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("4,43zł"));
 }
 
 TEST_F(MainWindowTest, OpeningAJobWhoseTableIsGoneShowsNoJob)
@@ -452,21 +449,21 @@ TEST_F(MainWindowTest, OpeningAJobWhoseTableIsGoneShowsNoJob)
         jobRegister->locate(QStringLiteral("_naz_rob"), QStringLiteral("SZOPA"));
         jobRegister->okButton()->click();
     });
-    open.run([&] { act("openJobAction")->trigger(); });
+    open.run([&] { act().openJob->trigger(); });
     ASSERT_FALSE(prompts().shown().isEmpty());
     EXPECT_EQ(prompts().shown().last().icon, Prompts::Icon::Critical);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
     EXPECT_FALSE(window->grid()->isVisible());
     EXPECT_TRUE(enabledJobActions().isEmpty()) << enabledJobActions().join(' ').toStdString();
-    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("0,00zł"));
 }
 
 TEST_F(MainWindowTest, FinishedJobRefusesChanges)
 {
     newJob("dom");
     add("MAG-1-MAG", "3");
-    act("closeJobAction")->trigger();
+    act().closeJob->trigger();
     DbfTable* jobs = jobRegister->table();
     jobs->last();
     jobs->edit();
@@ -478,20 +475,20 @@ TEST_F(MainWindowTest, FinishedJobRefusesChanges)
         ASSERT_EQ(w, jobRegister);
         jobRegister->okButton()->click();
     });
-    open.run([&] { act("openJobAction")->trigger(); });
+    open.run([&] { act().openJob->trigger(); });
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0 - (JAN KOWALSKI DOM.dbf)"));
-    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("59,97zł"));
 
     const struct
     {
-        const char* action;
+        QAction* action;
         const char* message;
-    } cases[] = {{"addAction", "Robota zakończona. Nie można dodawać"},
-                 {"editAction", "Robota zakończona. Nie można edytować"},
-                 {"deleteAction", "Robota zakończona. Nie można usunąć"}};
+    } cases[] = {{act().add, "Robota zakończona. Nie można dodawać"},
+                 {act().edit, "Robota zakończona. Nie można edytować"},
+                 {act().remove, "Robota zakończona. Nie można usunąć"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.action);
-        act(c.action)->trigger();
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        c.action->trigger();
         EXPECT_EQ(prompts().lastMessage(), QString::fromUtf8(c.message));
     }
     // A double click on a row (as the view reports it).
@@ -526,7 +523,7 @@ TEST_F(MainWindowTest, FollowsTheJobRegister)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0 - (JAN KOWALSKI GARAŻ.dbf)"));
     EXPECT_EQ(window->workspace().displayName(), QStringLiteral("JAN KOWALSKI GARAŻ"));
     EXPECT_EQ(window->grid()->model()->rowCount(), 1);
-    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("59,97zł"));
 
     // Finished there: it can no longer be changed here.
     DialogScript finish;
@@ -536,7 +533,7 @@ TEST_F(MainWindowTest, FollowsTheJobRegister)
     });
     prompts().answerYes();
     finish.run([&] { jobRegister->finishJobAction()->trigger(); });
-    act("addAction")->trigger();
+    act().add->trigger();
     EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Robota zakończona. Nie można dodawać"));
 
     // Deleted there: closed here, and the totals start again from zero.
@@ -544,8 +541,8 @@ TEST_F(MainWindowTest, FollowsTheJobRegister)
     jobRegister->deleteRecordAction()->trigger();
     EXPECT_EQ(window->workspace().tableFileName(), QString());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnivo v2.1.0"));
-    EXPECT_EQ(panel(3), QStringLiteral("0,00zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("0,00zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("0,00zł"));
 }
 
 TEST_F(MainWindowTest, PdfHoldsTheRowsShown)
@@ -556,7 +553,7 @@ TEST_F(MainWindowTest, PdfHoldsTheRowsShown)
 
     auto pdfText = [&](const QString& file) {
         prompts().chooseFile(file);
-        act("exportPdfAction")->trigger();
+        act().exportPdf->trigger();
         EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Plik PDF został utworzony"));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
@@ -568,7 +565,7 @@ TEST_F(MainWindowTest, PdfHoldsTheRowsShown)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Podgląd - JAN KOWALSKI DOM"));
         w->close();
     });
-    preview.run([&] { act("printAction")->trigger(); });
+    preview.run([&] { act().print->trigger(); });
 
     const QString all = pdfText(path("wszystko.pdf"));
     for (const char* text :
@@ -606,11 +603,11 @@ TEST_F(MainWindowTest, ToolBarFollowsTheScreenWidth)
 TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
 {
     newJob("dom");
-    EXPECT_FALSE(act("sendAction")->isEnabled()); // no rows yet
+    EXPECT_FALSE(act().send->isEnabled()); // no rows yet
     add("MAG-1-MAG", "1");
-    EXPECT_FALSE(act("sendAction")->isEnabled()); // no mail settings handed over
+    EXPECT_FALSE(act().send->isEnabled()); // no mail settings handed over
     window->setMailSettings([] { return MailSettings{}; });
-    EXPECT_TRUE(act("sendAction")->isEnabled());
+    EXPECT_TRUE(act().send->isEnabled());
 
     // The register shows another job: the list still goes to the open job's client.
     DbfTable* jobs = jobRegister->table();
@@ -620,7 +617,7 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
     jobs->setText(QStringLiteral("_mail_kli"), QStringLiteral("anna@example.pl"));
     jobs->post();
     prompts().answerNo();
-    act("sendAction")->trigger();
+    act().send->trigger();
     EXPECT_EQ(
         prompts().questions(),
         QStringList{
@@ -631,7 +628,7 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
     jobs->edit();
     jobs->setText(QStringLiteral("_mail_kli"), QString());
     jobs->post();
-    act("sendAction")->trigger();
+    act().send->trigger();
     EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Brak adreau e-mail."));
     EXPECT_EQ(prompts().pendingAnswers(), 0);
 
@@ -639,7 +636,7 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
     jobs->first();
     jobs->remove();
     const int shownBefore = int(prompts().shown().size());
-    act("sendAction")->trigger();
+    act().send->trigger();
     ASSERT_EQ(prompts().shown().size(), shownBefore + 1);
     EXPECT_EQ(prompts().shown().last().kind, QStringLiteral("message"));
     EXPECT_TRUE(prompts().lastMessage().contains(QStringLiteral("DOM")))
@@ -654,7 +651,7 @@ TEST_F(MainWindowTest, DamagedValueLeavesTheTotalsEmptyAndNamesItsRow)
     newJob("dom");
     add("MAG-1-MAG", "3");
     add("MAG-2-MAG", "2");
-    act("closeJobAction")->trigger();
+    act().closeJob->trigger();
     {
         DbfTable job;
         job.open(path("data"), QStringLiteral("JAN KOWALSKI DOM.dbf"));
@@ -666,19 +663,19 @@ TEST_F(MainWindowTest, DamagedValueLeavesTheTotalsEmptyAndNamesItsRow)
 
     DialogScript open;
     open.then([&](QWidget*) { jobRegister->okButton()->click(); });
-    open.run([&] { act("openJobAction")->trigger(); });
+    open.run([&] { act().openJob->trigger(); });
     EXPECT_EQ(window->grid()->model()->rowCount(), 2);
     EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Nie można zsumować wartości roboty: wpis 2 (PUSZKA "
                                                       "PODTYNKOWA): „12,5,0” nie jest prawidłową liczbą."));
-    EXPECT_EQ(panel(3), QString());
-    EXPECT_EQ(panel(5), QString());
+    EXPECT_EQ(panel(Panel::NetTotal), QString());
+    EXPECT_EQ(panel(Panel::GrossTotal), QString());
 
     prompts().answerYes();
     prompts().answerYes();
-    act("deleteAction")->trigger();
+    act().remove->trigger();
     EXPECT_EQ(stockOf("MAG-2-MAG"), QStringLiteral("50"));
-    EXPECT_EQ(panel(3), QStringLiteral("59,97zł"));
-    EXPECT_EQ(panel(5), QStringLiteral("73,76zł"));
+    EXPECT_EQ(panel(Panel::NetTotal), QStringLiteral("59,97zł"));
+    EXPECT_EQ(panel(Panel::GrossTotal), QStringLiteral("73,76zł"));
 }
 
 // Without a mouse: an opened job takes the keyboard in its grid, Tab leaves the grid for the

@@ -31,9 +31,9 @@ TEST_F(CommerceWindowsTest, MainWindowOpensOrdersThatPickFromTheSharedWholesaler
     ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
     ASSERT_NE(windows.orders, nullptr);
     ASSERT_NE(windows.quoteRequests, nullptr);
-    EXPECT_TRUE(windows.main->action("ordersAction")->isEnabled());
-    EXPECT_TRUE(windows.main->action("quoteRequestsAction")->isEnabled());
-    EXPECT_TRUE(windows.main->action("offersAction")->isEnabled());
+    EXPECT_TRUE(windows.main->actions().orders->isEnabled());
+    EXPECT_TRUE(windows.main->actions().quoteRequests->isEnabled());
+    EXPECT_TRUE(windows.main->actions().offers->isEnabled());
 
     DbfTable& hurt = *windows.wholesalers->table();
     hurt.writeRow(DbfTable::RowChange::Append, [&] { hurt.setText("_naz_hurt", "ELEKTRO"); });
@@ -43,16 +43,16 @@ TEST_F(CommerceWindowsTest, MainWindowOpensOrdersThatPickFromTheSharedWholesaler
         windows.orders->newDocumentAction()->trigger();
         windows.orders->accept();
     });
-    windows.main->action("ordersAction")->trigger();
+    windows.main->actions().orders->trigger();
     EXPECT_EQ(windows.orders->currentNumber(), "Z1-" + QString::number(QDate::currentDate().year()));
     EXPECT_EQ(windows.orders->registerValue("_naz_hurt"), "ELEKTRO");
     EXPECT_TRUE(windows.orders->addLineAction()->isEnabled());
 
     QString caption;
     whenShown(windows.quoteRequests, [&] { caption = windows.quoteRequests->windowTitle(); });
-    windows.main->action("quoteRequestsAction")->trigger();
+    windows.main->actions().quoteRequests->trigger();
     EXPECT_EQ(caption, "Wyceny towarów do hurtowni");
     whenShown(windows.offers, [&] { caption = windows.offers->windowTitle(); });
-    windows.main->action("offersAction")->trigger();
+    windows.main->actions().offers->trigger();
     EXPECT_EQ(caption, "Wyceny dla klienta");
 }

@@ -30,7 +30,7 @@ TEST_F(InvoiceWiringTest, FakturyOpensTheRegisterAndANewInvoiceIsStored)
     Windows windows;
     windows.createAll();
     ASSERT_NE(windows.invoiceRegister, nullptr);
-    auto* action = windows.main->findChild<QAction*>(QStringLiteral("invoicesAction"));
+    QAction* action = windows.main->actions().invoices;
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled());
 

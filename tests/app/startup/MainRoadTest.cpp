@@ -82,7 +82,7 @@ TEST_F(MainRoadTest, NewJobBookedMaterialPdfAndMail)
         ASSERT_EQ(w, windows.dateDialog);
         windows.dateDialog->okButton()->click();
     });
-    newJob.run([&] { main->action(QStringLiteral("newJobAction"))->trigger(); });
+    newJob.run([&] { main->actions().newJob->trigger(); });
     ASSERT_TRUE(QFileInfo::exists(path("data/JAN KOWALSKI DOM.dbf")));
 
     DialogScript book;
@@ -96,12 +96,12 @@ TEST_F(MainRoadTest, NewJobBookedMaterialPdfAndMail)
         QTest::keyClicks(windows.quantityDialog->quantityField(), QStringLiteral("3"));
         windows.quantityDialog->okButton()->click();
     });
-    book.run([&] { main->action(QStringLiteral("addAction"))->trigger(); });
+    book.run([&] { main->actions().add->trigger(); });
     ASSERT_EQ(main->grid()->model()->rowCount(), 1);
 
     const QString pdf = path("robota.pdf");
     prompts().chooseFile(pdf);
-    main->action(QStringLiteral("exportPdfAction"))->trigger();
+    main->actions().exportPdf->trigger();
     EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Plik PDF został utworzony"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     QProcess pdftotext;
@@ -127,7 +127,7 @@ TEST_F(MainRoadTest, NewJobBookedMaterialPdfAndMail)
     ProgramSettings::forgetCurrent();
 
     prompts().answerYes();
-    main->action(QStringLiteral("sendAction"))->trigger();
+    main->actions().send->trigger();
     ASSERT_TRUE(server.received()) << prompts().lastMessage().toStdString();
     const QJsonObject message = parseReceivedMessage(server.messagePath());
     EXPECT_EQ(message[QStringLiteral("to")].toString(), QStringLiteral("jan@example.pl"));

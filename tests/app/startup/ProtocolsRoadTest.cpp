@@ -36,7 +36,7 @@ TEST_F(ProtocolsRoadTest, ProtocolsButtonOpensTheRegisterAndANewProtocolIsStored
     ASSERT_NE(windows.houseProtocolEditor, nullptr);
     ASSERT_NE(windows.pvProtocolEditor, nullptr);
     ASSERT_NE(windows.instrumentChooser, nullptr);
-    auto* protocols = windows.main->findChild<QAction*>("protocolsAction");
+    QAction* protocols = windows.main->actions().protocols;
     ASSERT_NE(protocols, nullptr);
     EXPECT_TRUE(protocols->isEnabled());
 
