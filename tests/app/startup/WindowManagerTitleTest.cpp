@@ -71,25 +71,25 @@ TEST_F(WindowManagerTitleTest, EachWindowShowsItsCaptionAlone)
 
     const struct
     {
-        const char* action;
+        QAction* action;
         QDialog* window;
         const char* caption;
     } opened[] = {
-        {"warehouseAction", windows.warehouse, "Magazyn"},
-        {"invoicesAction", windows.invoiceRegister, "Faktury"},
-        {"offersAction", windows.offers, "Wyceny dla klienta"},
-        {"protocolsAction", windows.protocolRegister, "Protokoły elektryczne"},
-        {"switchboardsAction", windows.switchboards, "Rozdzielnice elektryczne"},
+        {windows.main->actions().warehouse, windows.warehouse, "Magazyn"},
+        {windows.main->actions().invoices, windows.invoiceRegister, "Faktury"},
+        {windows.main->actions().offers, windows.offers, "Wyceny dla klienta"},
+        {windows.main->actions().protocols, windows.protocolRegister, "Protokoły elektryczne"},
+        {windows.main->actions().switchboards, windows.switchboards, "Rozdzielnice elektryczne"},
     };
     for (const auto& o : opened) {
-        SCOPED_TRACE(o.action);
+        SCOPED_TRACE(o.caption);
         ASSERT_NE(o.window, nullptr);
         bool shown = false;
         whenShown(o.window, [&] {
             shown = true;
             expectShownCaption(o.window, QString::fromUtf8(o.caption));
         });
-        windows.main->action(QLatin1String(o.action))->trigger();
+        o.action->trigger();
         EXPECT_TRUE(shown);
     }
 }
