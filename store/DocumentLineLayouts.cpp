@@ -3,30 +3,42 @@
 namespace TableLayouts {
 
 namespace {
-FieldDef C(const char* name, int width)
+FieldDef C(QLatin1StringView name, int width)
 {
-    return FieldDef::text(QString::fromUtf8(name), width);
+    return FieldDef::text(name, width);
 }
 } // namespace
 
 FieldList orderLines()
 {
-    return {C("_klucz", 50),    C("_zam_numer", 20), C("_nr_kat", 20),
-            C("_naz_tow", 100), C("_jm", 20),        C("_ilosc", 20)};
+    return {C(OrderLineColumn::Key, 50),
+            C(OrderLineColumn::Number, 20),
+            C(OrderLineColumn::CatalogueNumber, 20),
+            C(OrderLineColumn::Name, 100),
+            C(OrderLineColumn::Unit, 20),
+            C(OrderLineColumn::Quantity, 20)};
 }
 
 FieldList quoteRequestLines()
 {
     // _status is made with the table and left empty.
-    return {C("_klucz", 50), C("_wyc_numer", 20), C("_nr_kat", 20), C("_naz_tow", 100),
-            C("_jm", 20),    C("_ilosc", 20),     C("_status", 50)};
+    return {C(QuoteRequestLineColumn::Key, 50),
+            C(QuoteRequestLineColumn::Number, 20),
+            C(QuoteRequestLineColumn::CatalogueNumber, 20),
+            C(QuoteRequestLineColumn::Name, 100),
+            C(QuoteRequestLineColumn::Unit, 20),
+            C(QuoteRequestLineColumn::Quantity, 20),
+            C(QuoteRequestLineColumn::Status, 50)};
 }
 
 FieldList offerLines()
 {
-    return {C("_klucz", 50),     C("_ofk_numer", 20), C("_rodzaj", 20),   C("_naz_tow", 100),
-            C("_jm", 20),        C("_ilosc", 20),     C("_jm_netto", 20), C("_jm_brutto", 20),
-            C("_wart_nett", 20), C("_st_podat", 5),   C("_wart_pod", 20), C("_wart_brut", 20)};
+    return {C(OfferLineColumn::Key, 50),      C(OfferLineColumn::Number, 20),
+            C(OfferLineColumn::Kind, 20),     C(OfferLineColumn::Name, 100),
+            C(OfferLineColumn::Unit, 20),     C(OfferLineColumn::Quantity, 20),
+            C(OfferLineColumn::UnitNet, 20),  C(OfferLineColumn::UnitGross, 20),
+            C(OfferLineColumn::NetValue, 20), C(OfferLineColumn::VatRate, 5),
+            C(OfferLineColumn::VatValue, 20), C(OfferLineColumn::GrossValue, 20)};
 }
 
 } // namespace TableLayouts

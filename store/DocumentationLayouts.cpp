@@ -4,7 +4,8 @@ namespace TableLayouts {
 
 FieldList documentationPhotos()
 {
-    return {FieldDef::text(QStringLiteral("_numer"), 100), FieldDef::text(QStringLiteral("_doc_name"), 100)};
+    return {FieldDef::text(DocumentationPhotoColumn::Number, 100),
+            FieldDef::text(DocumentationPhotoColumn::Photo, 100)};
 }
 
 } // namespace TableLayouts

@@ -4,6 +4,7 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/IniFile.h"
+#include "store/TableLayouts.h"
 
 #include <QSet>
 #include <limits>
@@ -38,7 +39,7 @@ qint64 MaterialKeyCounter::next(DbfTable& materials)
     const bool filtered = materials.isFiltered();
     if (filtered)
         materials.setFiltered(false);
-    const int keyColumn = materials.fieldIndex(QStringLiteral("_klucz"));
+    const int keyColumn = materials.fieldIndex(MaterialColumn::Key);
     if (keyColumn >= 0)
         for (const DbfTable::Bookmark record : materials.visibleRecords())
             used.insert(materials.textAt(record, keyColumn));

@@ -15,7 +15,7 @@ class DbfTable;
 // stored number whose row failed is merely skipped):
 //     const qint64 number = MaterialKeyCounter::next(materials);
 //     MaterialKeyCounter::store(number);
-//     table.setText("_klucz", MaterialKeyCounter::keyFor(number)); ... table.post();
+//     table.setText(MaterialColumn::Key, MaterialKeyCounter::keyFor(number)); ... table.post();
 class MaterialKeyCounter
 {
 public:

@@ -3,52 +3,58 @@
 namespace TableLayouts {
 
 namespace {
-FieldDef C(const char* name, int width)
+FieldDef C(QLatin1StringView name, int width)
 {
-    return FieldDef::text(QString::fromUtf8(name), width);
+    return FieldDef::text(name, width);
 }
 } // namespace
 
 FieldList insulationPoints()
 {
-    return {C("_point", 100), C("_L1L2", 20), C("_L2L3", 20), C("_L1L3", 20), C("_L1N", 20),
-            C("_L2N", 20),    C("_L3N", 20),  C("_L1PE", 20), C("_L2PE", 20), C("_L3PE", 20),
-            C("_NPE", 20),    C("_ra", 20),   C("_uiso", 20), C("_ocena", 50)};
+    return {C(PointColumn::Point, 100),      C(PointColumn::L1L2, 20),   C(PointColumn::L2L3, 20),
+            C(PointColumn::L1L3, 20),        C(PointColumn::L1N, 20),    C(PointColumn::L2N, 20),
+            C(PointColumn::L3N, 20),         C(PointColumn::L1PE, 20),   C(PointColumn::L2PE, 20),
+            C(PointColumn::L3PE, 20),        C(PointColumn::NPE, 20),    C(PointColumn::InsulationRa, 20),
+            C(PointColumn::TestVoltage, 20), C(PointColumn::Verdict, 50)};
 }
 
 FieldList shockProtectionPoints()
 {
-    return {C("_point", 100), C("_wyl", 20), C("_typ", 20), C("_In", 20),
-            C("_Ia", 20),     C("_Zs", 20),  C("_Za", 20),  C("_ocena", 50)};
+    return {C(PointColumn::Point, 100), C(PointColumn::Breaker, 20), C(PointColumn::Type, 20),
+            C(PointColumn::In, 20),     C(PointColumn::Ia, 20),      C(PointColumn::Zs, 20),
+            C(PointColumn::Za, 20),     C(PointColumn::Verdict, 50)};
 }
 
 FieldList rcdTestPoints()
 {
-    return {C("_point", 100), C("_rcd", 20), C("_typ", 20), C("_In", 20),       C("_Ia", 20),   C("_Ta", 20),
-            C("_Trcd", 20),   C("_Ud", 20),  C("_Rs", 20),  C("_kontrola", 20), C("_ocena", 50)};
+    return {C(PointColumn::Point, 100), C(PointColumn::Rcd, 20),    C(PointColumn::Type, 20),
+            C(PointColumn::In, 20),     C(PointColumn::Ia, 20),     C(PointColumn::Ta, 20),
+            C(PointColumn::Trcd, 20),   C(PointColumn::Ud, 20),     C(PointColumn::Rs, 20),
+            C(PointColumn::Check, 20),  C(PointColumn::Verdict, 50)};
 }
 
 FieldList earthingPoints()
 {
-    return {C("_point", 100), C("_Rs", 20),   C("_Kg", 20),   C("_RsP", 20),
-            C("_Ra", 20),     C("_cont", 20), C("_ocena", 50)};
+    return {C(PointColumn::Point, 100), C(PointColumn::Rs, 20), C(PointColumn::Kg, 20),
+            C(PointColumn::RsP, 20),    C(PointColumn::Ra, 20), C(PointColumn::Continuity, 20),
+            C(PointColumn::Verdict, 50)};
 }
 
 FieldList pvInverters()
 {
-    return {C("_producent", 100), C("_model", 100),  C("_moc", 20),
-            C("_napiecie", 20),   C("_wejscia", 10), C("_ocena", 50)};
+    return {C(PointColumn::Maker, 100),          C(PointColumn::Model, 100), C(PointColumn::Power, 20),
+            C(PointColumn::InverterVoltage, 20), C(PointColumn::Inputs, 10), C(PointColumn::Verdict, 50)};
 }
 
 FieldList dcInsulationPoints()
 {
-    return {C("_point", 100), C("_PLUS_PE", 20), C("_MINUS_PE", 20),
-            C("_ra", 20),     C("_uiso", 20),    C("_ocena", 50)};
+    return {C(PointColumn::Point, 100),       C(PointColumn::PlusPe, 20),      C(PointColumn::MinusPe, 20),
+            C(PointColumn::InsulationRa, 20), C(PointColumn::TestVoltage, 20), C(PointColumn::Verdict, 50)};
 }
 
 FieldList dcFireSwitchChecks()
 {
-    return {C("_point", 100), C("_correct", 50), C("_ocena", 50)};
+    return {C(PointColumn::Point, 100), C(PointColumn::Correct, 50), C(PointColumn::Verdict, 50)};
 }
 
 } // namespace TableLayouts

@@ -5,8 +5,9 @@ namespace TableLayouts {
 FieldList moduleDescriptions()
 {
     FieldList fields;
-    for (const char* name : {"_ozn", "_nr_obwodu", "_opis", "_parametry", "_type", "_ilosc_pol"})
-        fields.append(FieldDef::text(QString::fromLatin1(name), 100));
+    for (QLatin1StringView name : {ModuleColumn::Mark, ModuleColumn::Circuit, ModuleColumn::Description,
+                                   ModuleColumn::Parameters, ModuleColumn::Type, ModuleColumn::Poles})
+        fields.append(FieldDef::text(name, 100));
     return fields;
 }
 

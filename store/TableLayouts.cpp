@@ -3,143 +3,218 @@
 namespace TableLayouts {
 
 namespace {
-FieldDef C(const char* name, int width)
+FieldDef C(QLatin1StringView name, int width)
 {
-    return FieldDef::text(QString::fromUtf8(name), width);
+    return FieldDef::text(name, width);
 }
-FieldDef L(const char* name)
+FieldDef L(QLatin1StringView name)
 {
-    return FieldDef::logical(QString::fromUtf8(name));
+    return FieldDef::logical(name);
 }
-FieldDef N(const char* name, int width)
+FieldDef N(QLatin1StringView name, int width)
 {
-    return FieldDef::integer(QString::fromUtf8(name), width);
+    return FieldDef::integer(name, width);
 }
-FieldDef M(const char* name)
+FieldDef M(QLatin1StringView name)
 {
-    return FieldDef::memo(QString::fromUtf8(name));
+    return FieldDef::memo(name);
 }
 } // namespace
 
 FieldList materials()
 {
-    return {C("_klucz", 50),     C("_symbol", 50),    C("_nr_kat", 50),
-            C("_kod", 50),       C("_producent", 50), C("_naz_tow", 200),
-            C("_opis", 200),     C("_jm", 20),        C("_ilosc", 20),
-            C("_ce_zak_ne", 20), C("_cena_nett", 20), C("_st_vat", 20),
-            C("_cena_brut", 20), C("_cenazdnia", 20), FieldDef::blob(QStringLiteral("_graphic"))};
+    return {C(MaterialColumn::Key, 50),
+            C(MaterialColumn::Symbol, 50),
+            C(MaterialColumn::CatalogueNumber, 50),
+            C(MaterialColumn::Code, 50),
+            C(MaterialColumn::Maker, 50),
+            C(MaterialColumn::Name, 200),
+            C(MaterialColumn::Description, 200),
+            C(MaterialColumn::Unit, 20),
+            C(MaterialColumn::Quantity, 20),
+            C(MaterialColumn::PurchaseNetPrice, 20),
+            C(MaterialColumn::NetPrice, 20),
+            C(MaterialColumn::VatRate, 20),
+            C(MaterialColumn::GrossPrice, 20),
+            C(MaterialColumn::PriceDate, 20),
+            FieldDef::blob(MaterialColumn::Picture)};
 }
 
 FieldList clients()
 {
-    return {C("_nip", 13),    C("_naz_klien", 100), C("_adres", 50), C("_kod", 6),
-            C("_poczta", 50), C("_telefon", 9),     C("_email", 50)};
+    return {C(ClientColumn::Nip, 13),     C(ClientColumn::Name, 100),      C(ClientColumn::Address, 50),
+            C(ClientColumn::PostCode, 6), C(ClientColumn::PostOffice, 50), C(ClientColumn::Phone, 9),
+            C(ClientColumn::Email, 50)};
 }
 
 FieldList wholesalers()
 {
-    return {C("_nip", 13),    C("_naz_hurt", 100), C("_adres", 50),   C("_kod", 6),       C("_poczta", 50),
-            C("_telefon", 9), C("_naz_hand", 80),  C("_tel_hand", 9), C("_mail_hand", 50)};
+    return {C(WholesalerColumn::Nip, 13),        C(WholesalerColumn::Name, 100),
+            C(WholesalerColumn::Address, 50),    C(WholesalerColumn::PostCode, 6),
+            C(WholesalerColumn::PostOffice, 50), C(WholesalerColumn::Phone, 9),
+            C(WholesalerColumn::RepName, 80),    C(WholesalerColumn::RepPhone, 9),
+            C(WholesalerColumn::RepEmail, 50)};
 }
 
 FieldList jobs()
 {
-    return {C("_ID", 100),        C("_data_rozp", 50), C("_data_zako", 50), C("_status", 50),
-            C("_naz_klien", 100), C("_naz_rob", 100),  C("_mail_kli", 100), C("_stat_send", 50)};
+    return {C(JobColumn::Id, 100),          C(JobColumn::StartDate, 50), C(JobColumn::EndDate, 50),
+            C(JobColumn::Status, 50),       C(JobColumn::Client, 100),   C(JobColumn::Name, 100),
+            C(JobColumn::ClientEmail, 100), C(JobColumn::SendStatus, 50)};
 }
 
 FieldList invoiceHeaders()
 {
-    return {C("_type", 20),      C("_no_fakt", 20),  C("_m_wyst", 100),    C("_data_sprz", 12),
-            C("_data_wyst", 12), C("_nip", 13),      C("_naz_klien", 100), C("_adres", 100),
-            C("_kod", 10),       C("_poczta", 50),   C("_sp_zap", 20),     C("_netto", 20),
-            C("_vat", 20),       C("_brutto", 20),   C("_termin", 20),     C("_data_term", 12),
-            C("_naz_banku", 60), C("_nr_konta", 40), C("_status", 40),     C("_stat_send", 40),
-            C("_email", 50)};
+    return {C(InvoiceColumn::Kind, 20),          C(InvoiceColumn::Number, 20),
+            C(InvoiceColumn::IssuePlace, 100),   C(InvoiceColumn::SaleDate, 12),
+            C(InvoiceColumn::IssueDate, 12),     C(InvoiceColumn::Nip, 13),
+            C(InvoiceColumn::Client, 100),       C(InvoiceColumn::Address, 100),
+            C(InvoiceColumn::PostCode, 10),      C(InvoiceColumn::PostOffice, 50),
+            C(InvoiceColumn::PaymentMethod, 20), C(InvoiceColumn::Net, 20),
+            C(InvoiceColumn::Vat, 20),           C(InvoiceColumn::Gross, 20),
+            C(InvoiceColumn::PaymentTerm, 20),   C(InvoiceColumn::DueDate, 12),
+            C(InvoiceColumn::BankName, 60),      C(InvoiceColumn::AccountNumber, 40),
+            C(InvoiceColumn::Status, 40),        C(InvoiceColumn::SendStatus, 40),
+            C(InvoiceColumn::Email, 50)};
 }
 
 FieldList invoiceLines()
 {
-    return {C("_type", 10),      C("_no_fakt", 20), C("_lp", 5),        C("_naz_tow", 255),
-            C("_jm", 20),        C("_ilosc", 20),   C("_jm_netto", 20), C("_jm_brutto", 20),
-            C("_wart_nett", 20), C("_st_podat", 5), C("_wart_pod", 20), C("_wart_brut", 20)};
+    return {C(InvoiceLineColumn::Kind, 10),     C(InvoiceLineColumn::Number, 20),
+            C(InvoiceLineColumn::Position, 5),  C(InvoiceLineColumn::Name, 255),
+            C(InvoiceLineColumn::Unit, 20),     C(InvoiceLineColumn::Quantity, 20),
+            C(InvoiceLineColumn::UnitNet, 20),  C(InvoiceLineColumn::UnitGross, 20),
+            C(InvoiceLineColumn::NetValue, 20), C(InvoiceLineColumn::VatRate, 5),
+            C(InvoiceLineColumn::VatValue, 20), C(InvoiceLineColumn::GrossValue, 20)};
 }
 
 FieldList services()
 {
-    return {C("_service", 100), C("_cena_nett", 20), C("_vat", 5), C("_cena_brut", 20)};
+    return {C(ServiceColumn::Name, 100), C(ServiceColumn::NetPrice, 20), C(ServiceColumn::VatRate, 5),
+            C(ServiceColumn::GrossPrice, 20)};
 }
 
 FieldList orders()
 {
-    return {C("_date", 20),     C("_zam_numer", 20), C("_naz_hurt", 100),
-            C("_naz_hand", 80), C("_mail_hand", 50), C("_status", 50)};
+    return {C(OrderColumn::Date, 20),    C(OrderColumn::Number, 20),   C(OrderColumn::Wholesaler, 100),
+            C(OrderColumn::RepName, 80), C(OrderColumn::RepEmail, 50), C(OrderColumn::Status, 50)};
 }
 
 FieldList quoteRequests()
 {
-    return {C("_date", 20),     C("_wyc_numer", 20), C("_naz_hurt", 100),
-            C("_naz_hand", 80), C("_mail_hand", 50), C("_status", 50)};
+    return {C(QuoteRequestColumn::Date, 20),        C(QuoteRequestColumn::Number, 20),
+            C(QuoteRequestColumn::Wholesaler, 100), C(QuoteRequestColumn::RepName, 80),
+            C(QuoteRequestColumn::RepEmail, 50),    C(QuoteRequestColumn::Status, 50)};
 }
 
 FieldList offers()
 {
     // _remarks is asked 500 wide; a character column holds at most 255 bytes.
-    return {C("_date", 20),     C("_ofk_numer", 20), C("_naz_klien", 100), C("_naz_ofer", 80),
-            C("_adres", 50),    C("_kod", 6),        C("_poczta", 50),     C("_nip", 13),
-            C("_mail_kli", 50), C("_remarks", 255),  N("_oferta", 10),     C("_status", 50)};
+    return {C(OfferColumn::Date, 20),       C(OfferColumn::Number, 20),  C(OfferColumn::Client, 100),
+            C(OfferColumn::Name, 80),       C(OfferColumn::Address, 50), C(OfferColumn::PostCode, 6),
+            C(OfferColumn::PostOffice, 50), C(OfferColumn::Nip, 13),     C(OfferColumn::ClientEmail, 50),
+            C(OfferColumn::Remarks, 255),   N(OfferColumn::Kind, 10),    C(OfferColumn::Status, 50)};
 }
 
 FieldList houseProtocols()
 {
-    return {C("_numer", 20),   C("_n_firmy", 100), C("_adres", 50),   C("_kod", 10),     C("_poczta", 50),
-            C("_nip", 20),     C("_miejsc", 50),   C("_date", 20),    C("_dat_bad", 20), C("_miejsce", 100),
-            C("_przycz", 100), C("_name", 100),    C("_object", 100), C("_pogoda", 100), C("_miernik", 100),
-            C("_uklad", 20),   C("_nap", 10),      C("_freq", 10),    C("_nap_dop", 10), C("_czas", 10),
-            L("_rio"),         L("_sp"),           L("_dwr"),         L("_no"),          L("_ru"),
-            L("_swpp"),        M("_opis"),         C("_o", 100)};
+    return {C(ProtocolColumn::Number, 20),       C(ProtocolColumn::Company, 100),
+            C(ProtocolColumn::Address, 50),      C(ProtocolColumn::PostCode, 10),
+            C(ProtocolColumn::PostOffice, 50),   C(ProtocolColumn::Nip, 20),
+            C(ProtocolColumn::IssuePlace, 50),   C(ProtocolColumn::Date, 20),
+            C(ProtocolColumn::TestDate, 20),     C(ProtocolColumn::Site, 100),
+            C(ProtocolColumn::Reason, 100),      C(ProtocolColumn::Name, 100),
+            C(ProtocolColumn::HouseObject, 100), C(ProtocolColumn::Weather, 100),
+            C(ProtocolColumn::Meter, 100),       C(ProtocolColumn::NetworkSystem, 20),
+            C(ProtocolColumn::Voltage, 10),      C(ProtocolColumn::Frequency, 10),
+            C(ProtocolColumn::TouchVoltage, 10), C(ProtocolColumn::DisconnectTime, 10),
+            L(ProtocolColumn::HasInsulation),    L(ProtocolColumn::HasShockProtection),
+            L(ProtocolColumn::HasRcdTests),      L(ProtocolColumn::UnusedNo),
+            L(ProtocolColumn::HasEarthing),      L(ProtocolColumn::UnusedSwpp),
+            M(ProtocolColumn::HouseVerdict),     C(ProtocolColumn::UnusedO, 100)};
 }
 
 FieldList pvProtocols()
 {
-    return {C("_numer", 20),    C("_n_firmy", 100), C("_adres", 50),   C("_kod", 10),      C("_poczta", 50),
-            C("_nip", 20),      C("_miejsc", 50),   C("_date", 20),    C("_dat_bad", 20),  C("_miejsce", 100),
-            C("_przycz", 100),  C("_name", 100),    C("_obiect", 100), C("_pogoda", 100),  C("_temp", 10),
-            C("_miernik", 100), C("_uklad", 20),    C("_nap", 10),     C("_freq", 10),     C("_nap_dop", 10),
-            C("_czas", 10),     L("_inw_dc"),       L("_kpol_dc"),     L("_kop_dc"),       L("_kp_ac"),
-            L("_kop_ac"),       L("_koii"),         L("_kcp"),         N("_w_kpol_dc", 9), N("_w_kop_dc", 9),
-            N("_w_kp_ac", 9),   N("_w_kop_ac", 9),  N("_w_koii", 9),   N("_w_kcp", 9),     L("_rio_pv_dc"),
-            L("_wpp_pv_dc"),    L("_rio_pv_ac"),    L("_sp_pv_ac"),    L("_dwr_pv_ac"),    L("_ru_pv_ac"),
-            M("_opis_pv")};
+    return {C(ProtocolColumn::Number, 20),
+            C(ProtocolColumn::Company, 100),
+            C(ProtocolColumn::Address, 50),
+            C(ProtocolColumn::PostCode, 10),
+            C(ProtocolColumn::PostOffice, 50),
+            C(ProtocolColumn::Nip, 20),
+            C(ProtocolColumn::IssuePlace, 50),
+            C(ProtocolColumn::Date, 20),
+            C(ProtocolColumn::TestDate, 20),
+            C(ProtocolColumn::Site, 100),
+            C(ProtocolColumn::Reason, 100),
+            C(ProtocolColumn::Name, 100),
+            C(ProtocolColumn::PvObject, 100),
+            C(ProtocolColumn::Weather, 100),
+            C(ProtocolColumn::Temperature, 10),
+            C(ProtocolColumn::Meter, 100),
+            C(ProtocolColumn::NetworkSystem, 20),
+            C(ProtocolColumn::Voltage, 10),
+            C(ProtocolColumn::Frequency, 10),
+            C(ProtocolColumn::TouchVoltage, 10),
+            C(ProtocolColumn::DisconnectTime, 10),
+            L(ProtocolColumn::HasInverters),
+            L(ProtocolColumn::CheckDcConnections),
+            L(ProtocolColumn::CheckDcArresters),
+            L(ProtocolColumn::CheckAcConnections),
+            L(ProtocolColumn::CheckAcArresters),
+            L(ProtocolColumn::CheckMarking),
+            L(ProtocolColumn::CheckBonding),
+            N(ProtocolColumn::ResultDcConnections, 9),
+            N(ProtocolColumn::ResultDcArresters, 9),
+            N(ProtocolColumn::ResultAcConnections, 9),
+            N(ProtocolColumn::ResultAcArresters, 9),
+            N(ProtocolColumn::ResultMarking, 9),
+            N(ProtocolColumn::ResultBonding, 9),
+            L(ProtocolColumn::HasDcInsulation),
+            L(ProtocolColumn::HasDcFireSwitch),
+            L(ProtocolColumn::HasAcInsulation),
+            L(ProtocolColumn::HasAcShockProtection),
+            L(ProtocolColumn::HasAcRcdTests),
+            L(ProtocolColumn::HasAcEarthing),
+            M(ProtocolColumn::PvVerdict)};
 }
 
 FieldList switchboards()
 {
-    return {C("_numer", 100),   C("_nazwa_inw", 100), C("_mail", 100),
-            C("_naz_rob", 100), C("_tab_el", 100),    C("_status", 50)};
+    return {C(SwitchboardColumn::Number, 100), C(SwitchboardColumn::Investor, 100),
+            C(SwitchboardColumn::Email, 100),  C(SwitchboardColumn::Job, 100),
+            C(SwitchboardColumn::Board, 100),  C(SwitchboardColumn::Status, 50)};
 }
 
 FieldList documentation()
 {
-    return {C("_numer", 100), C("_nazwa_inw", 100), C("_naz_rob", 100)};
+    return {C(DocumentationColumn::Number, 100), C(DocumentationColumn::Investor, 100),
+            C(DocumentationColumn::Job, 100)};
 }
 
 FieldList documents()
 {
     // _path is asked 300 wide; a character column holds at most 255 bytes.
-    return {C("_nazwa_dok", 100), C("_path", 255)};
+    return {C(DocumentColumn::Name, 100), C(DocumentColumn::Path, 255)};
 }
 
 FieldList notes()
 {
-    return {C("_nazwa", 100), M("_notatka")};
+    return {C(NoteColumn::Name, 100), M(NoteColumn::Text)};
 }
 
 FieldList jobMaterials()
 {
-    return {C("_klucz", 50),  C("_symbol", 50),   C("_nr_kat", 50),    C("_naz_tow", 100),
-            C("_jm", 20),     C("_ilosc", 20),    C("_cena_nett", 20), C("_wart_nett", 20),
-            C("_st_vat", 20), C("_wart_brut", 20)};
+    return {C(JobMaterialColumn::Key, 50),
+            C(JobMaterialColumn::Symbol, 50),
+            C(JobMaterialColumn::CatalogueNumber, 50),
+            C(JobMaterialColumn::Name, 100),
+            C(JobMaterialColumn::Unit, 20),
+            C(JobMaterialColumn::Quantity, 20),
+            C(JobMaterialColumn::NetPrice, 20),
+            C(JobMaterialColumn::NetValue, 20),
+            C(JobMaterialColumn::VatRate, 20),
+            C(JobMaterialColumn::GrossValue, 20)};
 }
 
 QList<StartupFolder> startupFolders()
