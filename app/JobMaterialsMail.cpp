@@ -3,6 +3,7 @@
 #include "common/Prompts.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ public:
 private:
     bool findAmongVisible(const QString& clientName, const QString& jobName)
     {
-        const int client = m_table.fieldIndex(QStringLiteral("_naz_klien"));
-        const int job = m_table.fieldIndex(QStringLiteral("_naz_rob"));
+        const int client = m_table.fieldIndex(JobColumn::Client);
+        const int job = m_table.fieldIndex(JobColumn::Name);
         for (DbfTable::Bookmark row : m_table.visibleRecords()) {
             if (m_table.textAt(row, client) == clientName && m_table.textAt(row, job) == jobName) {
                 m_table.gotoBookmark(row);
@@ -86,14 +87,14 @@ QStringList JobMaterialsMailContent(const QString& jobName, DbfTable& materials,
     };
 
     // The rows the list shows, read without moving its cursor.
-    lines += MailTableRows(materials, {{QStringLiteral("_nr_kat"), mailCellLeft},
-                                       {QStringLiteral("_naz_tow"), mailCellLeft},
-                                       {QStringLiteral("_jm"), mailCellCentre},
-                                       {QStringLiteral("_ilosc"), mailCellRight},
-                                       {QStringLiteral("_cena_nett"), mailCellRight},
-                                       {QStringLiteral("_wart_nett"), mailCellRight},
-                                       {QStringLiteral("_st_vat"), mailCellCentre},
-                                       {QStringLiteral("_wart_brut"), mailCellRight}});
+    lines += MailTableRows(materials, {{JobMaterialColumn::CatalogueNumber, mailCellLeft},
+                                       {JobMaterialColumn::Name, mailCellLeft},
+                                       {JobMaterialColumn::Unit, mailCellCentre},
+                                       {JobMaterialColumn::Quantity, mailCellRight},
+                                       {JobMaterialColumn::NetPrice, mailCellRight},
+                                       {JobMaterialColumn::NetValue, mailCellRight},
+                                       {JobMaterialColumn::VatRate, mailCellCentre},
+                                       {JobMaterialColumn::GrossValue, mailCellRight}});
 
     lines += {
         QStringLiteral("<!-- and so on... --> "),
@@ -135,8 +136,8 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
         return std::nullopt;
     }
 
-    const QString address = jobRegister.text(QStringLiteral("_mail_kli"));
-    const QString storedJobName = jobRegister.text(QStringLiteral("_naz_rob"));
+    const QString address = jobRegister.text(JobColumn::ClientEmail);
+    const QString storedJobName = jobRegister.text(JobColumn::Name);
     if (address.isEmpty()) {
         Prompts::warn(parent, QStringLiteral("Brak adreau e-mail."));
         return std::nullopt;
@@ -145,7 +146,7 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
         Prompts::warn(parent, QStringLiteral("Sprawdź poprawność adresu e-mail."));
         return std::nullopt;
     }
-    const bool sentBefore = jobRegister.text(QStringLiteral("_stat_send")) == jobListStatusWords.sent;
+    const bool sentBefore = jobRegister.text(JobColumn::SendStatus) == jobListStatusWords.sent;
     const QString question =
         sentBefore ? QStringLiteral("Zestawienie materiałów dla roboty: ") + storedJobName +
                          QStringLiteral(
@@ -164,5 +165,5 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
     mail.successMessage = QStringLiteral(
         "Zestawienie zostało wysłane. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
     return SendDocumentMail(parent, settings.account, mail,
-                            statusColumnOfCurrentRow(jobRegister, QStringLiteral("_stat_send")), transport);
+                            statusColumnOfCurrentRow(jobRegister, JobColumn::SendStatus), transport);
 }

@@ -15,15 +15,11 @@ const QString notEnoughStockOnEdit = QStringLiteral("Nie ma takiej ilości w mag
 const QString notInWarehouse = QStringLiteral("Brak możliwości edycji ilości. Nie ma w magazynie materiału o "
                                               "takim samym kluczu identyfikacyjnym.");
 
-const QString keyField = QStringLiteral("_klucz");
-const QString quantityField = QStringLiteral("_ilosc");
-const QString priceField = QStringLiteral("_cena_nett");
-const QString vatField = QStringLiteral("_st_vat");
-
 // Sets a material's stock and posts it.
 void writeStock(DbfTable& warehouse, const QString& stock)
 {
-    warehouse.writeRow(DbfTable::RowChange::Edit, [&] { warehouse.setText(quantityField, stock); });
+    warehouse.writeRow(DbfTable::RowChange::Edit,
+                       [&] { warehouse.setText(MaterialColumn::Quantity, stock); });
 }
 
 } // namespace
@@ -75,9 +71,9 @@ void JobWorkspace::openRegisterJob()
     const DbfTable& reg = jobRegister();
     if (reg.currentRecord() < 0)
         return;
-    const QString client = reg.text(QStringLiteral("_naz_klien"));
-    const QString job = reg.text(QStringLiteral("_naz_rob"));
-    const bool running = reg.text(QStringLiteral("_status")) == JobStatus::running();
+    const QString client = reg.text(JobColumn::Client);
+    const QString job = reg.text(JobColumn::Name);
+    const bool running = reg.text(JobColumn::Status) == JobStatus::running();
     // The row may come from other software: its names must not lead out of data/.
     JobNaming::check(client, job);
     closeJob();
@@ -146,11 +142,11 @@ JobWorkspace::RowValues JobWorkspace::valuesFor(const QString& price, const QStr
 
 void JobWorkspace::setRowValues(DbfTable& table, const RowValues& v)
 {
-    table.setText(quantityField, v.quantity);
-    table.setText(priceField, v.price);
-    table.setText(QStringLiteral("_wart_nett"), v.net);
-    table.setText(vatField, v.vat);
-    table.setText(QStringLiteral("_wart_brut"), v.gross);
+    table.setText(JobMaterialColumn::Quantity, v.quantity);
+    table.setText(JobMaterialColumn::NetPrice, v.price);
+    table.setText(JobMaterialColumn::NetValue, v.net);
+    table.setText(JobMaterialColumn::VatRate, v.vat);
+    table.setText(JobMaterialColumn::GrossValue, v.gross);
 }
 
 void JobWorkspace::addMaterial(const QString& quantityText)
@@ -162,22 +158,29 @@ void JobWorkspace::addMaterial(const QString& quantityText)
 
     // Everything is read and worked out before anything is written, so a text that is not a
     // number leaves both the stock and the job as they were. Quantities are exact decimal text.
-    const QString stock = warehouse.text(quantityField);
+    const QString stock = warehouse.text(MaterialColumn::Quantity);
     if (StockBooking::exceeds(quantityText, stock))
         throw Refusal(notEnoughStockOnAdd);
 
-    const QString key = warehouse.text(keyField);
+    const QString key = warehouse.text(MaterialColumn::Key);
     // The lookup sees only the rows the job's search shows, as the grid does.
-    const bool merge = m_job.locate(keyField, key);
-    const QString total =
-        StockBooking::bookIn(merge ? m_job.text(quantityField) : QStringLiteral("0"), quantityText);
-    const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), total);
+    const bool merge = m_job.locate(JobMaterialColumn::Key, key);
+    const QString total = StockBooking::bookIn(
+        merge ? m_job.text(JobMaterialColumn::Quantity) : QStringLiteral("0"), quantityText);
+    const RowValues values =
+        valuesFor(warehouse.text(MaterialColumn::NetPrice), warehouse.text(MaterialColumn::VatRate), total);
     const QString newStock = StockBooking::bookOut(stock, quantityText);
 
     moveStock(newStock, [&] {
         m_job.writeRow(merge ? DbfTable::RowChange::Edit : DbfTable::RowChange::Append, [&] {
-            for (const char* field : {"_klucz", "_symbol", "_nr_kat", "_naz_tow", "_jm"})
-                m_job.setText(QLatin1String(field), warehouse.text(QLatin1String(field)));
+            const std::pair<QLatin1StringView, QLatin1StringView> copied[] = {
+                {JobMaterialColumn::Key, MaterialColumn::Key},
+                {JobMaterialColumn::Symbol, MaterialColumn::Symbol},
+                {JobMaterialColumn::CatalogueNumber, MaterialColumn::CatalogueNumber},
+                {JobMaterialColumn::Name, MaterialColumn::Name},
+                {JobMaterialColumn::Unit, MaterialColumn::Unit}};
+            for (const auto& [jobColumn, warehouseColumn] : copied)
+                m_job.setText(jobColumn, warehouse.text(warehouseColumn));
             setRowValues(m_job, values);
         });
     });
@@ -189,7 +192,7 @@ void JobWorkspace::moveStock(const QString& newStock, const std::function<void()
 {
     DbfTable& warehouse = this->warehouse();
     const DbfTable::Bookmark material = warehouse.currentRecord();
-    const QString oldStock = warehouse.text(quantityField);
+    const QString oldStock = warehouse.text(MaterialColumn::Quantity);
     writeStock(warehouse, newStock);
     try {
         changeJob();
@@ -202,7 +205,8 @@ void JobWorkspace::moveStock(const QString& newStock, const std::function<void()
         } catch (const AppError& e) {
             throw AppError(QStringLiteral("%1\nStan magazynowy materiału %2 nie mógł zostać przywrócony: "
                                           "zamiast %3 jest %4.")
-                               .arg(e.message(), warehouse.textAt(material, warehouse.fieldIndex(keyField)),
+                               .arg(e.message(),
+                                    warehouse.textAt(material, warehouse.fieldIndex(MaterialColumn::Key)),
                                     oldStock, newStock));
         }
         throw;
@@ -212,7 +216,7 @@ void JobWorkspace::moveStock(const QString& newStock, const std::function<void()
 bool JobWorkspace::findCurrentRowInWarehouse()
 {
     requireCurrentRow();
-    return warehouse().locate(keyField, m_job.text(keyField));
+    return warehouse().locate(MaterialColumn::Key, m_job.text(JobMaterialColumn::Key));
 }
 
 void JobWorkspace::requireCurrentRowInWarehouse()
@@ -227,10 +231,12 @@ void JobWorkspace::editQuantity(const QString& quantityText)
     DbfTable& warehouse = this->warehouse();
 
     const QString wanted = StockBooking::bookIn(QStringLiteral("0"), quantityText);
-    const QString available = StockBooking::bookIn(m_job.text(quantityField), warehouse.text(quantityField));
+    const QString available = StockBooking::bookIn(m_job.text(JobMaterialColumn::Quantity),
+                                                   warehouse.text(MaterialColumn::Quantity));
     if (StockBooking::exceeds(wanted, available))
         throw Refusal(notEnoughStockOnEdit);
-    const RowValues values = valuesFor(warehouse.text(priceField), warehouse.text(vatField), wanted);
+    const RowValues values =
+        valuesFor(warehouse.text(MaterialColumn::NetPrice), warehouse.text(MaterialColumn::VatRate), wanted);
     const QString newStock = StockBooking::bookOut(available, wanted);
 
     moveStock(newStock,
@@ -245,7 +251,8 @@ void JobWorkspace::deleteCurrentRow(bool returnToStock)
         return;
     }
     requireCurrentRowInWarehouse();
-    const QString newStock = StockBooking::bookIn(warehouse().text(quantityField), m_job.text(quantityField));
+    const QString newStock = StockBooking::bookIn(warehouse().text(MaterialColumn::Quantity),
+                                                  m_job.text(JobMaterialColumn::Quantity));
     moveStock(newStock, [&] { m_job.remove(); });
 }
 
@@ -254,9 +261,9 @@ JobWorkspace::Totals JobWorkspace::totals() const
     Totals sums;
     if (!m_job.isOpen())
         return sums;
-    const int net = m_job.fieldIndex(QStringLiteral("_wart_nett"));
-    const int gross = m_job.fieldIndex(QStringLiteral("_wart_brut"));
-    const int name = m_job.fieldIndex(QStringLiteral("_naz_tow"));
+    const int net = m_job.fieldIndex(JobMaterialColumn::NetValue);
+    const int gross = m_job.fieldIndex(JobMaterialColumn::GrossValue);
+    const int name = m_job.fieldIndex(JobMaterialColumn::Name);
     const QList<DbfTable::Bookmark> rows = m_job.visibleRecords();
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const DbfTable::Bookmark record = rows[row];

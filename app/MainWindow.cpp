@@ -13,6 +13,7 @@
 #include "common/QuantityDialog.h"
 #include "common/SearchFilter.h"
 #include "common/TableModel.h"
+#include "store/TableLayouts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -314,16 +315,16 @@ void MainWindow::buildCentralArea()
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QList<TableModel::Column> columns = {
-        {QStringLiteral("_symbol"), QStringLiteral("Symbol/Indeks")},
-        {QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy")},
-        {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa  towaru"), Qt::AlignLeft | Qt::AlignVCenter, false,
+        {JobMaterialColumn::Symbol, QStringLiteral("Symbol/Indeks")},
+        {JobMaterialColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy")},
+        {JobMaterialColumn::Name, QStringLiteral("Nazwa  towaru"), Qt::AlignLeft | Qt::AlignVCenter, false,
          true},
-        {QStringLiteral("_jm"), QStringLiteral("J. m."), Qt::AlignCenter},
-        {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
-        {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto"), right},
-        {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right},
-        {QStringLiteral("_st_vat"), QStringLiteral("VAT %"), right},
-        {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right},
+        {JobMaterialColumn::Unit, QStringLiteral("J. m."), Qt::AlignCenter},
+        {JobMaterialColumn::Quantity, QStringLiteral("Ilość"), right},
+        {JobMaterialColumn::NetPrice, QStringLiteral("Cena netto"), right},
+        {JobMaterialColumn::NetValue, QStringLiteral("Wartość netto"), right},
+        {JobMaterialColumn::VatRate, QStringLiteral("VAT %"), right},
+        {JobMaterialColumn::GrossValue, QStringLiteral("Wartość brutto"), right},
     };
     m_model = new TableModel(&m_workspace.jobTable(), columns, this);
     m_model->attach(m_grid);
@@ -361,9 +362,9 @@ void MainWindow::buildCentralArea()
     setTabOrder(m_columnChooser, m_searchField);
 
     m_search = new SearchFilter(&m_workspace.jobTable(), m_searchField, m_columnChooser, this);
-    m_search->setColumns({{QStringLiteral("Nr.katalogowy"), QStringLiteral("_nr_kat")},
-                          {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
-                          {QStringLiteral("Symbol/indeks"), QStringLiteral("_symbol")}},
+    m_search->setColumns({{QStringLiteral("Nr.katalogowy"), JobMaterialColumn::CatalogueNumber},
+                          {QStringLiteral("Nazwa towaru"), JobMaterialColumn::Name},
+                          {QStringLiteral("Symbol/indeks"), JobMaterialColumn::Symbol}},
                          1);
     // Another search column re-filters without touching the status bar; a change of the text
     // (also while no job is open) sets the note and the totals.
@@ -678,8 +679,8 @@ void MainWindow::createNewJob()
     JobNaming::ensureFolder();
     if (m_clients->exec() != QDialog::Accepted)
         return;
-    const QString client = m_clients->currentValue(QStringLiteral("_naz_klien"));
-    const QString email = m_clients->currentValue(QStringLiteral("_email"));
+    const QString client = m_clients->currentValue(ClientColumn::Name);
+    const QString email = m_clients->currentValue(ClientColumn::Email);
     const QString job = JobNaming::normalizedJobName(m_nameDialog->text());
     JobNaming::check(client, job);
     if (JobNaming::tableExists(client, job))
@@ -757,7 +758,7 @@ void MainWindow::editMaterialQuantity()
     m_workspace.requireCurrentRowInWarehouse();
     EditedRecord jobRow(m_workspace.jobTable());
     m_quantityDialog->setWindowTitle(quantityCaption);
-    m_quantityDialog->setText(m_workspace.jobTable().text(QStringLiteral("_ilosc")));
+    m_quantityDialog->setText(m_workspace.jobTable().text(JobMaterialColumn::Quantity));
     if (m_quantityDialog->exec() != QDialog::Accepted)
         return;
     jobRow.restore();
@@ -774,7 +775,7 @@ void MainWindow::deleteMaterial()
         Prompts::info(this, QStringLiteral("Robota zakończona. Nie można usunąć"));
         return;
     }
-    const QString name = m_workspace.jobTable().text(QStringLiteral("_naz_tow"));
+    const QString name = m_workspace.jobTable().text(JobMaterialColumn::Name);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + name +
                                 QStringLiteral(" z wykazu materiałów roboty?")))
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TableLayouts.h"
+
 #include <QString>
 #include <functional>
 
@@ -14,8 +16,8 @@ class StoredDocuments
 public:
     using CopyFile = std::function<void(const QString& source, const QString& target)>;
 
-    static inline const QString nameColumn = QStringLiteral("_nazwa_dok");
-    static inline const QString pathColumn = QStringLiteral("_path");
+    static constexpr QLatin1StringView nameColumn = DocumentColumn::Name;
+    static constexpr QLatin1StringView pathColumn = DocumentColumn::Path;
     static inline const QString nameExistsText = QStringLiteral("Plik o podanej nazwie już istnieje");
 
     explicit StoredDocuments(DbfTable& table);
