@@ -15,9 +15,10 @@ const QString service = QStringLiteral("Tarnivo");
 // A desktop without a running secret service may answer late or never.
 constexpr int answerTimeoutMs = 5000;
 
-// QtKeychain answers through a signal; the settings need the answer before they go on. The job
-// is left to delete itself once it has finished, also when we stopped waiting for it: the
-// secret service's late answer is delivered to the job, which must then still be there.
+// QtKeychain answers through a signal; reading the settings needs the answer before it goes on,
+// so a read waits for it, a few seconds at most. The job is left to delete itself once it has
+// finished, also when we stopped waiting for it: the secret service's late answer is delivered
+// to the job, which must then still be there.
 bool runJob(QKeychain::Job* job, const std::function<void(QKeychain::Job&)>& onSuccess = {})
 {
     QEventLoop loop;
@@ -57,17 +58,23 @@ bool KeychainPasswordVault::read(const QString& key, QString& password)
 #endif
 }
 
-bool KeychainPasswordVault::write(const QString& key, const QString& password)
+void KeychainPasswordVault::write(const QString& key, const QString& password, WriteDone done)
 {
 #ifdef TARNIVO_HAVE_KEYCHAIN
+    // Nothing waits here: the answer comes through the job's signal, late or never. The job is
+    // the connection's context and deletes itself once it has answered.
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setKey(key);
     job->setTextData(password);
-    return runJob(job);
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job* finished) {
+        done(finished->error() == QKeychain::NoError);
+    });
+    job->start();
 #else
     Q_UNUSED(key);
     Q_UNUSED(password);
-    return false;
+    done(false);
 #endif
 }
 

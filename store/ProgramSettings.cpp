@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <optional>
 #include <tuple>
 
@@ -58,8 +59,13 @@ const QString ds = QStringLiteral("DS");
 const QString me = QStringLiteral("ME");
 const QString rest = QStringLiteral("REST");
 const QString publicIpKey = QStringLiteral("PublicIpUrl");
+const QString passwordKey = QStringLiteral("PASSWORD");
 
 PasswordVault* g_vault = nullptr;
+// For each data.ini, the last password handed to the store: the answer to an earlier write
+// says nothing about what the store ends up holding.
+QHash<QString, quint64> g_latestVaultWrite;
+quint64 g_vaultWrites = 0;
 std::optional<ProgramSettings> g_current;
 QString g_currentPath;
 
@@ -128,7 +134,7 @@ template <typename Visit> void forEachKey(ProgramSettings& s, Visit&& visit)
     visit(dc, "NK", s.company.bankAccount);
     visit(dc, "Mail", s.mail.mailbox);
     visit(dc, "SMTP", s.mail.server);
-    visit(dc, "PASSWORD", Secret{s.mail.password});
+    visit(dc, passwordKey, Secret{s.mail.password});
     visit(dc, "Port", s.mail.port);
     visit(dc, "Szyfrowanie", s.mail.encryption);
     visit(dc, "SetSystem", s.mail.useProgramMailSettings);
@@ -172,8 +178,8 @@ struct KeyReader
 struct KeyWriter
 {
     IniFile& ini;
-    QString vaultKey;
-    QString previousPassword; // as the run knows it, without asking the secret store
+    QString previousPassword;                // as the run knows it, without asking the secret store
+    std::optional<QString>& changedPassword; // set when the password differs from it
 
     void operator()(const QString& section, const QString& key, const QString& value) const
     {
@@ -189,16 +195,53 @@ struct KeyWriter
     }
     void operator()(const QString& section, const QString& key, Secret secret) const
     {
-        // The store is asked only for a changed password: on a desktop without one, asking costs
-        // seconds. An unchanged password stays where it already lives.
+        // An unchanged password stays where it already lives, and the store is not asked: on a
+        // desktop without one, asking costs seconds.
         if (secret.password == previousPassword) {
             ini.writeString(section, key, ini.readString(section, key));
             return;
         }
-        const bool inVault = g_vault && g_vault->write(vaultKey, secret.password);
-        ini.writeString(section, key, inVault ? QString() : PasswordScrambling::apply(secret.password));
+        // A changed one is kept in the file until the store has confirmed it keeps it.
+        ini.writeString(section, key, PasswordScrambling::apply(secret.password));
+        changedPassword = secret.password;
     }
 };
+
+// Takes the scrambled copy of the password out of data.ini now that the store keeps it, unless
+// the file holds another one by now. When the file cannot be written, the copy stays and still
+// serves.
+void dropPasswordFromFile(const QString& path, const QString& scrambled)
+{
+    if (scrambled.isEmpty())
+        return;
+    try {
+        IniFile ini;
+        if (!ini.load(path) || ini.readString(dc, passwordKey) != scrambled)
+            return;
+        ini.writeString(dc, passwordKey, QString());
+        ini.saveAs(path);
+    } catch (const AppError&) {
+    }
+}
+
+// Hands a changed password to the store without waiting for it; once the store confirms the
+// latest write for this file, the file's copy is dropped.
+void handPasswordToVault(const QString& path, const QString& password)
+{
+    if (!g_vault)
+        return;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const quint64 write = ++g_vaultWrites;
+    g_latestVaultWrite.insert(file, write);
+    g_vault->write(vaultKey(file), password,
+                   [file, write, scrambled = PasswordScrambling::apply(password)](bool stored) {
+                       if (g_latestVaultWrite.value(file) != write)
+                           return;
+                       g_latestVaultWrite.remove(file);
+                       if (stored)
+                           dropPasswordFromFile(file, scrambled);
+                   });
+}
 
 // An ini value is one line. The inputs are one-line fields, yet a pasted text may bring a line
 // break along (a password copied with its line end): it would cut the value and could start a
@@ -247,11 +290,15 @@ void ProgramSettings::save(const QString& path) const
     ProgramSettings copy = withoutLineBreaks(*this);
     const QString previous = g_current && g_currentPath == path
                                  ? g_current->mail.password
-                                 : PasswordScrambling::undo(ini.readString(dc, QStringLiteral("PASSWORD")));
-    forEachKey(copy, KeyWriter{ini, vaultKey(path), previous});
+                                 : PasswordScrambling::undo(ini.readString(dc, passwordKey));
+    std::optional<QString> changedPassword;
+    forEachKey(copy, KeyWriter{ini, previous, changedPassword});
     restrictToOwner(path);
     ini.saveAs(path);
     restrictToOwner(path);
+    // Only a password the file already keeps goes to the store.
+    if (changedPassword)
+        handPasswordToVault(path, *changedPassword);
 }
 
 bool ProgramSettings::operator==(const ProgramSettings& other) const

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 // The reversible scrambling of the mail password in data.ini. Keyless and length-keeping: it
 // hides the password from a glance, nothing more. The scrambled text survives a round trip
@@ -19,11 +20,15 @@ QString undo(const QString& stored);
 class PasswordVault
 {
 public:
+    // Told once whether the store kept the password.
+    using WriteDone = std::function<void(bool stored)>;
+
     virtual ~PasswordVault() = default;
     // False when the store cannot be used or holds no password under `key`.
     virtual bool read(const QString& key, QString& password) = 0;
-    // False when the store cannot be used.
-    virtual bool write(const QString& key, const QString& password) = 0;
+    // Hands the password to the store without waiting for it: `done` is called when the store
+    // has answered, at once or later from the event loop, or never when it does not answer.
+    virtual void write(const QString& key, const QString& password, WriteDone done) = 0;
 };
 
 struct CompanyData
@@ -80,7 +85,9 @@ public:
     void load(const QString& path);
     // Writes every key in its order into the file, keeping the file's other lines and order;
     // the file is made readable by its owner only. Line breaks in the texts are dropped (a
-    // value is one line). Throws AppError when it cannot be written.
+    // value is one line). Throws AppError when it cannot be written. A changed password is
+    // written scrambled and handed to the secret store, without waiting for it; the file's copy
+    // is taken out only once the store confirms it keeps the password.
     void save(const QString& path) const;
 
     bool operator==(const ProgramSettings& other) const;

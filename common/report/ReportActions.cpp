@@ -4,6 +4,7 @@
 #include "common/report/ReportPreviewWindow.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
+#include "store/SystemError.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -24,13 +25,21 @@ ReportDocument prepareReport(Report& report, const QString& templatePath, const 
     return report.prepare();
 }
 
+// The reason in Polish from the failed system call; the library's own text is English.
+QString cannotWrite(const QString& path)
+{
+    const QString reason = SystemError::lastReason();
+    return reason.isEmpty() ? QStringLiteral("Nie można zapisać pliku „%1”.").arg(path)
+                            : QStringLiteral("Nie można zapisać pliku „%1”: %2.").arg(path, reason);
+}
+
 // Written beside the target and renamed over it only when complete, so a failed export
 // never destroys the file it was to replace.
 void writePdf(const ReportDocument& document, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, file.errorString()));
+        throw AppError(cannotWrite(path));
     {
         QPdfWriter writer(&file);
         writer.setTitle(document.title());
@@ -39,7 +48,7 @@ void writePdf(const ReportDocument& document, const QString& path)
         document.print(writer);
     }
     if (!file.commit())
-        throw AppError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, file.errorString()));
+        throw AppError(cannotWrite(path));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ public:
                 unexpected();
         }
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            fail(QStringLiteral("niepoprawny zapis XML"));
         if (pages.isEmpty())
             fail(QStringLiteral("szablon nie ma żadnej strony"));
     }
@@ -300,7 +300,7 @@ private:
                 break;
             }
         }
-        fail(m_xml.errorString());
+        fail(QStringLiteral("niepoprawny zapis XML"));
     }
 
     QXmlStreamReader m_xml;

@@ -2,10 +2,10 @@
 
 #include "store/IniFile.h"
 #include "support/AppFolderFixture.h"
+#include "support/MemoryVault.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
 namespace {
 
@@ -41,31 +41,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
-
-// A secret store held in memory; `answers` false plays a desktop without one.
-class MemoryVault : public PasswordVault
-{
-public:
-    bool answers = true;
-    int writes = 0;
-    QMap<QString, QString> entries;
-
-    bool read(const QString& key, QString& password) override
-    {
-        if (!answers || !entries.contains(key))
-            return false;
-        password = entries.value(key);
-        return true;
-    }
-    bool write(const QString& key, const QString& password) override
-    {
-        ++writes;
-        if (!answers)
-            return false;
-        entries.insert(key, password);
-        return true;
-    }
-};
 
 class ProgramSettingsTest : public AppFolderFixture
 {
@@ -251,6 +226,37 @@ TEST_F(ProgramSettingsTest, SecretStoreIsAskedOnlyForAChangedPassword)
     EXPECT_EQ(vault.writes, 2);
     ProgramSettings::forgetCurrent();
     EXPECT_EQ(ProgramSettings::current().mail.password, "nowe hasło");
+}
+
+// Quick changes leave several writes waiting, and the store answers them in turn: only the
+// answer to the latest one counts, and only a confirmation takes the copy out of the file.
+TEST_F(ProgramSettingsTest, FileKeepsThePasswordUntilTheStoreConfirmsTheLatestWrite)
+{
+    MemoryVault vault;
+    vault.holdAnswers = true;
+    ProgramSettings::setPasswordVault(&vault);
+    auto filePassword = [this] { return IniFile(path("data.ini")).readString("DC", "PASSWORD"); };
+    ProgramSettings s = filledSettings();
+    for (const QString password : {"pierwsze", "drugie", "pierwsze"}) {
+        s.mail.password = password;
+        ProgramSettings::store(s);
+    }
+    EXPECT_EQ(vault.waitingWrites(), 3);
+    vault.answer(true); // out of date: the store is about to hold "drugie"
+    vault.answer(true);
+    EXPECT_EQ(filePassword(), PasswordScrambling::apply("pierwsze"));
+    vault.answer(false);
+    EXPECT_EQ(filePassword(), PasswordScrambling::apply("pierwsze"));
+    ProgramSettings::forgetCurrent();
+    EXPECT_EQ(ProgramSettings::current().mail.password, "pierwsze"); // the file's copy wins
+
+    s.mail.password = "trzecie";
+    ProgramSettings::store(s);
+    vault.answer(true);
+    EXPECT_EQ(filePassword(), "");
+    EXPECT_EQ(IniFile(path("data.ini")).keys("DC").size(), 15);
+    ProgramSettings::forgetCurrent();
+    EXPECT_EQ(ProgramSettings::current().mail.password, "trzecie");
 }
 
 TEST_F(ProgramSettingsTest, MailSettingsCarryTheAccountAndSignature)

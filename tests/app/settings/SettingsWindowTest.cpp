@@ -6,6 +6,7 @@
 #include "store/IniFile.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
+#include "support/MemoryVault.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,6 +61,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        ProgramSettings::setPasswordVault(nullptr);
         ProgramSettings::forgetCurrent();
         AppFolderFixture::TearDown();
     }
@@ -316,6 +319,47 @@ TEST_F(SettingsWindowTest, OkWritesTheSettingsAndTheNextStartShowsThem)
     EXPECT_EQ(input("signaturePersonEdit")->text(), "Jan Żak");
     EXPECT_EQ(input("instrument3Edit")->text(), "MIERNIK 3");
     EXPECT_EQ(input("pdfViewerEdit")->text(), "/usr/bin/viewer");
+}
+
+// The desktop's secret store answers late, refuses or never answers: "OK" closes the window at
+// once, and the password stays in data.ini until the store has confirmed it, so mail still
+// gets it after a restart.
+TEST_F(SettingsWindowTest, OkDoesNotWaitForTheSecretStoreAndThePasswordIsNeverLost)
+{
+    MemoryVault vault;
+    vault.holdAnswers = true;
+    ProgramSettings::setPasswordVault(&vault);
+    const struct
+    {
+        QString password;
+        std::optional<bool> answer; // none: the store never answers
+        bool fileKeepsIt;
+    } cases[] = {
+        {"Hasło potwierdzone", true, false},
+        {"Hasło odrzucone", false, true},
+        {"Hasło bez odpowiedzi", std::nullopt, true},
+    };
+    openWindow();
+    useProgramAccount()->click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        window->show();
+        type("passwordEdit", c.password);
+        click("okButton");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+        ASSERT_EQ(vault.waitingWrites(), 1);
+        const QString scrambled = PasswordScrambling::apply(c.password);
+        EXPECT_EQ(IniFile(path("data.ini")).readString("DC", "PASSWORD"), scrambled);
+        EXPECT_EQ(ProgramSettings::current().mailSettings().account.password, c.password);
+
+        if (c.answer)
+            vault.answer(*c.answer);
+        EXPECT_EQ(IniFile(path("data.ini")).readString("DC", "PASSWORD"), c.fileKeepsIt ? scrambled : "");
+        openWindow(); // a restart
+        EXPECT_EQ(ProgramSettings::current().mailSettings().account.password, c.password);
+        EXPECT_EQ(input("passwordEdit")->text(), c.password);
+    }
 }
 
 TEST_F(SettingsWindowTest, CancelPutsTheSavedSettingsBackSoNoOneUsesTheChange)

@@ -144,8 +144,10 @@ TEST_F(ReportActionsTest, AnUnwritableTargetIsAnErrorNamingIt)
 {
     QDir(appDir()).mkdir(QStringLiteral("folder"));
     writeFile(path(QStringLiteral("folder/inny.txt")), "zostaje");
-    for (const QString& target :
-         {path(QStringLiteral("brak/zestawienie.pdf")), path(QStringLiteral("folder"))}) {
+    const QPair<QString, QString> cases[] = {
+        {path(QStringLiteral("brak/zestawienie.pdf")), QStringLiteral(": brak pliku lub folderu.")},
+        {path(QStringLiteral("folder")), QStringLiteral(": to jest folder.")}};
+    for (const auto& [target, reason] : cases) {
         SCOPED_TRACE(target.toStdString());
         prompts().reset();
         prompts().chooseFile(target);
@@ -154,6 +156,8 @@ TEST_F(ReportActionsTest, AnUnwritableTargetIsAnErrorNamingIt)
             ADD_FAILURE() << "no error";
         } catch (const AppError& e) {
             EXPECT_TRUE(e.message().contains(target)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(reason))
+                << e.message().toStdString(); // Polish, not the library's text
         }
         EXPECT_TRUE(prompts().questions().isEmpty());
         EXPECT_TRUE(prompts().messages().isEmpty());

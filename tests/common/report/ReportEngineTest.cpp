@@ -250,6 +250,10 @@ TEST_F(ReportEngineTest, BrokenTemplatesAreErrorsThatNameTheFile)
             ADD_FAILURE() << "no error";
         } catch (const AppError& e) {
             EXPECT_TRUE(e.message().contains(path(QString::fromUtf8(name)))) << e.message().toStdString();
+            if (QByteArray(name) == "lrfs/zepsuty.lrf") {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("niepoprawny zapis XML")))
+                    << e.message().toStdString();
+            }
         }
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.pdf"))));
     }
