@@ -1,15 +1,17 @@
 #include "catalogues/ClientDialog.h"
 
+#include "store/TableLayouts.h"
+
 ClientDialog::ClientDialog(QWidget* parent)
     : RecordDialog(QStringLiteral("Klient"),
                    {
-                       {QStringLiteral("_nip"), QStringLiteral("NIP"), {}, true},
-                       {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa firmy/klienta"), {}, false},
-                       {QStringLiteral("_adres"), QStringLiteral("Adres/ulica"), {}, false},
-                       {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), {}, true},
-                       {QStringLiteral("_poczta"), QStringLiteral("Poczta"), {}, false},
-                       {QStringLiteral("_telefon"), QStringLiteral("Telefon"), {}, true},
-                       {QStringLiteral("_email"), QStringLiteral("E-mail"), {}, false},
+                       {ClientColumn::Nip, QStringLiteral("NIP"), {}, true},
+                       {ClientColumn::Name, QStringLiteral("Nazwa firmy/klienta"), {}, false},
+                       {ClientColumn::Address, QStringLiteral("Adres/ulica"), {}, false},
+                       {ClientColumn::PostCode, QStringLiteral("Kod pocztowy"), {}, true},
+                       {ClientColumn::PostOffice, QStringLiteral("Poczta"), {}, false},
+                       {ClientColumn::Phone, QStringLiteral("Telefon"), {}, true},
+                       {ClientColumn::Email, QStringLiteral("E-mail"), {}, false},
                    },
                    parent)
 {

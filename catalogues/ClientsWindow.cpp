@@ -15,16 +15,16 @@ ClientsWindow::ClientsWindow(QWidget* parent)
     setObjectName(QStringLiteral("clientsWindow"));
     setWindowTitle(QStringLiteral("Klienci"));
     grid()->setAccessibleName(QStringLiteral("Klienci"));
-    setGridColumns({{QStringLiteral("_nip"), QStringLiteral("NIP")},
-                    {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa firmy/klienta")},
-                    {QStringLiteral("_adres"), QStringLiteral("Adres/ulica")},
-                    {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy")},
-                    {QStringLiteral("_poczta"), QStringLiteral("Poczta")},
-                    {QStringLiteral("_telefon"), QStringLiteral("Telefon")},
-                    {QStringLiteral("_email"), QStringLiteral("E-mail")}});
+    setGridColumns({{ClientColumn::Nip, QStringLiteral("NIP")},
+                    {ClientColumn::Name, QStringLiteral("Nazwa firmy/klienta")},
+                    {ClientColumn::Address, QStringLiteral("Adres/ulica")},
+                    {ClientColumn::PostCode, QStringLiteral("Kod pocztowy")},
+                    {ClientColumn::PostOffice, QStringLiteral("Poczta")},
+                    {ClientColumn::Phone, QStringLiteral("Telefon")},
+                    {ClientColumn::Email, QStringLiteral("E-mail")}});
     fitColumnTitles();
-    setSearchColumns({{QStringLiteral("NIP"), QStringLiteral("_nip")},
-                      {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}},
+    setSearchColumns({{QStringLiteral("NIP"), ClientColumn::Nip},
+                      {QStringLiteral("Nazwa klienta/firmy"), ClientColumn::Name}},
                      1);
     openDataTable(QStringLiteral("klienci.dbf"), [this] {
         SchemaUpgrade(*table(), 7, QStringLiteral("convert_klienci_tmp.dbf"), TableLayouts::clients());
@@ -49,7 +49,7 @@ void ClientsWindow::addRecord()
         return;
     ClientDialog* dialog = clientDialog();
     dialog->clearValues();
-    dialog->input(QStringLiteral("_naz_klien"))->setText(searchField()->text());
+    dialog->input(ClientColumn::Name)->setText(searchField()->text());
     dialog->execAndWrite(*table(), QStringLiteral("Dodawanie nowego klienta"), true);
 }
 
@@ -66,5 +66,5 @@ void ClientsWindow::editRecord()
 
 void ClientsWindow::deleteRecord()
 {
-    askAndDeleteCurrent(QStringLiteral("_naz_klien"));
+    askAndDeleteCurrent(ClientColumn::Name);
 }

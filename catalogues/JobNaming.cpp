@@ -44,12 +44,12 @@ void JobNaming::check(const QString& clientName, const QString& jobName)
     if (hasForbiddenCharacter(jobName))
         throw AppError(QStringLiteral("Nazwa roboty nie może zawierać znaku „/”."));
 
-    const int clientWidth = registerColumnWidth(QStringLiteral("_naz_klien"));
+    const int clientWidth = registerColumnWidth(JobColumn::Client);
     if (clientName.toUtf8().size() > clientWidth)
         throw AppError(QStringLiteral("Nazwa klienta jest za długa: robota może mieć klienta o nazwie "
                                       "najwyżej %1 bajtów (polska litera zajmuje 2 bajty).")
                            .arg(clientWidth));
-    const int jobWidth = registerColumnWidth(QStringLiteral("_naz_rob"));
+    const int jobWidth = registerColumnWidth(JobColumn::Name);
     if (jobName.toUtf8().size() > jobWidth)
         throw AppError(QStringLiteral("Nazwa roboty jest za długa: może mieć najwyżej %1 bajtów "
                                       "(polska litera zajmuje 2 bajty).")

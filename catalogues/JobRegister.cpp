@@ -31,18 +31,17 @@ JobRegister::JobRegister(DbfTable& table) : m_table(table) {}
 
 QString JobRegister::currentClient() const
 {
-    return m_table.text(QStringLiteral("_naz_klien"));
+    return m_table.text(JobColumn::Client);
 }
 
 QString JobRegister::currentJob() const
 {
-    return m_table.text(QStringLiteral("_naz_rob"));
+    return m_table.text(JobColumn::Name);
 }
 
 bool JobRegister::currentIsRunning() const
 {
-    return m_table.isOpen() && !m_table.isEmpty() &&
-           m_table.text(QStringLiteral("_status")) == JobStatus::running();
+    return m_table.isOpen() && !m_table.isEmpty() && m_table.text(JobColumn::Status) == JobStatus::running();
 }
 
 bool JobRegister::currentIsOpenJob() const
@@ -70,12 +69,12 @@ bool JobRegister::create(const Client& client, const QString& jobName, const QSt
                      TableLayouts::jobMaterials());
     try {
         m_table.writeRow(DbfTable::RowChange::Append, [&] {
-            m_table.setText(QStringLiteral("_data_rozp"), startDate);
-            m_table.setText(QStringLiteral("_status"), JobStatus::running());
-            m_table.setText(QStringLiteral("_naz_klien"), client.name);
-            m_table.setText(QStringLiteral("_naz_rob"), jobName);
-            m_table.setText(QStringLiteral("_mail_kli"), client.email);
-            m_table.setText(QStringLiteral("_stat_send"), JobStatus::notSent());
+            m_table.setText(JobColumn::StartDate, startDate);
+            m_table.setText(JobColumn::Status, JobStatus::running());
+            m_table.setText(JobColumn::Client, client.name);
+            m_table.setText(JobColumn::Name, jobName);
+            m_table.setText(JobColumn::ClientEmail, client.email);
+            m_table.setText(JobColumn::SendStatus, JobStatus::notSent());
         });
     } catch (...) {
         // A table without its register row would make every later attempt at this job give
@@ -127,9 +126,9 @@ bool JobRegister::renameCurrent(const Client& client, const QString& typedJobNam
 
     try {
         m_table.writeRow(DbfTable::RowChange::Edit, [&] {
-            m_table.setText(QStringLiteral("_naz_klien"), client.name);
-            m_table.setText(QStringLiteral("_naz_rob"), newJob);
-            m_table.setText(QStringLiteral("_mail_kli"), client.email);
+            m_table.setText(JobColumn::Client, client.name);
+            m_table.setText(JobColumn::Name, newJob);
+            m_table.setText(JobColumn::ClientEmail, client.email);
         });
     } catch (const AppError&) {
         // The row still names the old file: give the file its old name back.
@@ -152,8 +151,8 @@ void JobRegister::finishCurrent(const QString& endDate)
     // The open job is told only once the register says it is finished, so the two never disagree.
     const bool isOpenJob = currentIsOpenJob();
     m_table.writeRow(DbfTable::RowChange::Edit, [&] {
-        m_table.setText(QStringLiteral("_data_zako"), endDate);
-        m_table.setText(QStringLiteral("_status"), JobStatus::finished());
+        m_table.setText(JobColumn::EndDate, endDate);
+        m_table.setText(JobColumn::Status, JobStatus::finished());
     });
     if (isOpenJob)
         m_host->openJobFinished();

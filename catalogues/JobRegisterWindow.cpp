@@ -8,6 +8,7 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
+#include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -29,13 +30,13 @@ JobRegisterWindow::JobRegisterWindow(QWidget* parent)
     connect(m_finishAction, &QAction::triggered, this,
             [this] { ErrorBox::guarded(this, [this] { finishJob(); }); });
 
-    setGridColumns({{QStringLiteral("_data_rozp"), QStringLiteral("Data rozp. roboty")},
-                    {QStringLiteral("_data_zako"), QStringLiteral("Data zak. roboty")},
-                    {QStringLiteral("_status"), QStringLiteral("Status roboty")},
-                    {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa (imię i nazwisko)")},
-                    {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty")},
-                    {QStringLiteral("_mail_kli"), QStringLiteral("E-mail")},
-                    {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki")}});
+    setGridColumns({{JobColumn::StartDate, QStringLiteral("Data rozp. roboty")},
+                    {JobColumn::EndDate, QStringLiteral("Data zak. roboty")},
+                    {JobColumn::Status, QStringLiteral("Status roboty")},
+                    {JobColumn::Client, QStringLiteral("Nazwa (imię i nazwisko)")},
+                    {JobColumn::Name, QStringLiteral("Nazwa roboty")},
+                    {JobColumn::ClientEmail, QStringLiteral("E-mail")},
+                    {JobColumn::SendStatus, QStringLiteral("Status wysyłki")}});
     fitColumnTitles();
 
     openDataTable(QStringLiteral("roboty.dbf"));
@@ -81,8 +82,7 @@ ListWindow* JobRegisterWindow::clientsPicker()
 
 JobRegister::Client JobRegisterWindow::pickedClient() const
 {
-    return {m_clients->currentValue(QStringLiteral("_naz_klien")),
-            m_clients->currentValue(QStringLiteral("_email"))};
+    return {m_clients->currentValue(ClientColumn::Name), m_clients->currentValue(ClientColumn::Email)};
 }
 
 void JobRegisterWindow::updateActions()
@@ -117,7 +117,7 @@ void JobRegisterWindow::addRecord()
 
 void JobRegisterWindow::deleteRecord()
 {
-    if (Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + table()->text(QStringLiteral("_naz_rob")) +
+    if (Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + table()->text(JobColumn::Name) +
                                QStringLiteral(" z bazy danych?")))
         m_register.deleteCurrent();
 }
@@ -131,7 +131,7 @@ void JobRegisterWindow::editRecord()
     EditedRecord edited(*table());
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Edycja roboty"));
-    names->setText(table()->text(QStringLiteral("_naz_rob")));
+    names->setText(table()->text(JobColumn::Name));
     if (names->exec() != QDialog::Accepted)
         return;
     if (clientsPicker()->exec() != QDialog::Accepted)

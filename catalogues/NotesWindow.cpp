@@ -6,6 +6,7 @@
 #include "common/TableModel.h"
 #include "store/AppDir.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -49,9 +50,6 @@ public:
 private:
     mutable QPointer<QWidget> m_editor;
 };
-
-const QString TitleColumn = QStringLiteral("_nazwa");
-const QString TextColumn = QStringLiteral("_notatka");
 
 } // namespace
 
@@ -104,8 +102,8 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_model = new TableModel(
-        m_table, {{TitleColumn, QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter, true}},
-        this);
+        m_table,
+        {{NoteColumn::Name, QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter, true}}, this);
     m_model->attach(m_grid);
     m_titleDelegate = new TitleDelegate(m_grid);
     m_grid->setItemDelegate(m_titleDelegate);
@@ -202,8 +200,8 @@ void NotesWindow::deleteNote()
             m_table->cancel(); // an unposted new note is dropped, not asked about
             return;
         }
-        const QString question = QStringLiteral("Czy chcesz usunąć notatkę ") + m_table->text(TitleColumn) +
-                                 QStringLiteral(" z bazy danych?");
+        const QString question = QStringLiteral("Czy chcesz usunąć notatkę ") +
+                                 m_table->text(NoteColumn::Name) + QStringLiteral(" z bazy danych?");
         if (Prompts::ask(this, question))
             m_table->remove();
     });
@@ -246,7 +244,7 @@ void NotesWindow::loadNoteText()
     if (onRow) {
         const DbfTable::Bookmark record = m_table->currentRecord();
         try {
-            text = m_table->text(TextColumn);
+            text = m_table->text(NoteColumn::Text);
             m_unreadableNoteShown = -2;
         } catch (const AppError& e) {
             if (record != m_unreadableNoteShown) {
@@ -271,7 +269,7 @@ void NotesWindow::onNoteTextEdited()
         // Typing with no note at all starts one, as a data-aware memo does.
         if (m_table->state() == DbfTable::State::Browse && m_table->isEmpty())
             m_table->insert();
-        m_table->setText(TextColumn, m_noteText->toPlainText());
+        m_table->setText(NoteColumn::Text, m_noteText->toPlainText());
         m_loadingText = false;
     });
     m_loadingText = false;

@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueActions.h"
 #include "catalogues/ServiceDialog.h"
 #include "common/EditedRecord.h"
+#include "store/TableLayouts.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -16,12 +17,12 @@ ServicesWindow::ServicesWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Usługi"));
     grid()->setAccessibleName(QStringLiteral("Usługi"));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    setGridColumns({{QStringLiteral("_service"), QStringLiteral("Nazwa usługi")},
-                    {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto"), right},
-                    {QStringLiteral("_vat"), QStringLiteral("Stawka VAT"), right},
-                    {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto"), right}});
+    setGridColumns({{ServiceColumn::Name, QStringLiteral("Nazwa usługi")},
+                    {ServiceColumn::NetPrice, QStringLiteral("Cena netto"), right},
+                    {ServiceColumn::VatRate, QStringLiteral("Stawka VAT"), right},
+                    {ServiceColumn::GrossPrice, QStringLiteral("Cena brutto"), right}});
     fitColumnTitles();
-    setSearchColumns({{QStringLiteral("Nazwa usługi"), QStringLiteral("_service")}}, 0);
+    setSearchColumns({{QStringLiteral("Nazwa usługi"), ServiceColumn::Name}}, 0);
     openDataTable(QStringLiteral("service.dbf"));
 }
 
@@ -46,10 +47,10 @@ void ServicesWindow::showEvent(QShowEvent* event)
 void ServicesWindow::fillService()
 {
     ServiceDialog* dialog = serviceDialog();
-    table()->setText(QStringLiteral("_service"), dialog->name());
-    table()->setText(QStringLiteral("_cena_nett"), dialog->netPrice());
-    table()->setText(QStringLiteral("_vat"), dialog->vatRate());
-    table()->setText(QStringLiteral("_cena_brut"), dialog->grossPrice());
+    table()->setText(ServiceColumn::Name, dialog->name());
+    table()->setText(ServiceColumn::NetPrice, dialog->netPrice());
+    table()->setText(ServiceColumn::VatRate, dialog->vatRate());
+    table()->setText(ServiceColumn::GrossPrice, dialog->grossPrice());
 }
 
 void ServicesWindow::addRecord()
@@ -70,8 +71,8 @@ void ServicesWindow::editRecord()
 {
     ServiceDialog* dialog = serviceDialog();
     dialog->setWindowTitle(QStringLiteral("Edycja usługi"));
-    dialog->setValues(table()->text(QStringLiteral("_service")), table()->text(QStringLiteral("_cena_nett")),
-                      table()->text(QStringLiteral("_vat")), table()->text(QStringLiteral("_cena_brut")));
+    dialog->setValues(table()->text(ServiceColumn::Name), table()->text(ServiceColumn::NetPrice),
+                      table()->text(ServiceColumn::VatRate), table()->text(ServiceColumn::GrossPrice));
     EditedRecord edited(*table());
     if (dialog->exec() == QDialog::Accepted)
         edited.write([this] { fillService(); });
@@ -79,5 +80,5 @@ void ServicesWindow::editRecord()
 
 void ServicesWindow::deleteRecord()
 {
-    askAndDeleteCurrent(QStringLiteral("_service"));
+    askAndDeleteCurrent(ServiceColumn::Name);
 }

@@ -31,7 +31,6 @@
 namespace {
 
 const QString pictureFilter = QStringLiteral("Grafika (*.jpeg *.jpg);;Grafika (*.png)");
-const QString pictureColumn = QStringLiteral("_graphic");
 
 // The current row's picture. A memo file that cannot give it back (damaged or cut short) counts
 // as no picture, as a malformed picture does: `readable` tells the two apart.
@@ -39,10 +38,10 @@ MaterialPicture currentPicture(const DbfTable& table, bool* readable = nullptr)
 {
     if (readable)
         *readable = true;
-    if (!table.hasField(pictureColumn))
+    if (!table.hasField(MaterialColumn::Picture))
         return {};
     try {
-        return MaterialPicture::fromBlob(table.blob(pictureColumn));
+        return MaterialPicture::fromBlob(table.blob(MaterialColumn::Picture));
     } catch (const AppError&) {
         if (readable)
             *readable = false;
@@ -55,8 +54,8 @@ MaterialPicture currentPicture(const DbfTable& table, bool* readable = nullptr)
 // same, and only a picture actually loaded is refused, by the table's own error.
 void storePicture(DbfTable& table, const MaterialPicture& picture)
 {
-    if (table.hasField(pictureColumn) || !picture.isEmpty())
-        table.setBlob(pictureColumn, picture.toBlob());
+    if (table.hasField(MaterialColumn::Picture) || !picture.isEmpty())
+        table.setBlob(MaterialColumn::Picture, picture.toBlob());
 }
 
 } // namespace
@@ -75,25 +74,24 @@ WarehouseWindow::WarehouseWindow(QWidget* parent)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     setGridColumns({
-        {QStringLiteral("_symbol"), QStringLiteral("Symbol")},
-        {QStringLiteral("_nr_kat"), QStringLiteral("Nr.katalogowy")},
-        {QStringLiteral("_kod"), QStringLiteral("Kod kreskowy")},
-        {QStringLiteral("_producent"), QStringLiteral("Producent")},
-        {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), Qt::AlignLeft | Qt::AlignVCenter, false,
-         true},
-        {QStringLiteral("_jm"), QStringLiteral("J.m."), centre},
-        {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
-        {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto za j.m."), right},
-        {QStringLiteral("_st_vat"), QStringLiteral("VAT %"), centre},
-        {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto za j.m."), right},
-        {QStringLiteral("_cenazdnia"), QStringLiteral("Cena z dnia")},
+        {MaterialColumn::Symbol, QStringLiteral("Symbol")},
+        {MaterialColumn::CatalogueNumber, QStringLiteral("Nr.katalogowy")},
+        {MaterialColumn::Code, QStringLiteral("Kod kreskowy")},
+        {MaterialColumn::Maker, QStringLiteral("Producent")},
+        {MaterialColumn::Name, QStringLiteral("Nazwa towaru"), Qt::AlignLeft | Qt::AlignVCenter, false, true},
+        {MaterialColumn::Unit, QStringLiteral("J.m."), centre},
+        {MaterialColumn::Quantity, QStringLiteral("Ilość"), right},
+        {MaterialColumn::NetPrice, QStringLiteral("Cena netto za j.m."), right},
+        {MaterialColumn::VatRate, QStringLiteral("VAT %"), centre},
+        {MaterialColumn::GrossPrice, QStringLiteral("Cena brutto za j.m."), right},
+        {MaterialColumn::PriceDate, QStringLiteral("Cena z dnia")},
     });
     fitColumnTitles();
-    grid()->setColumnWidth(model()->columnOf(QStringLiteral("_naz_tow")), 240); // names run long
-    setSearchColumns({{QStringLiteral("Nr. katalogowy"), QStringLiteral("_nr_kat")},
-                      {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
-                      {QStringLiteral("Symbol/Indeks"), QStringLiteral("_symbol")},
-                      {QStringLiteral("Kod kreskowy"), QStringLiteral("_kod")}},
+    grid()->setColumnWidth(model()->columnOf(MaterialColumn::Name), 240); // names run long
+    setSearchColumns({{QStringLiteral("Nr. katalogowy"), MaterialColumn::CatalogueNumber},
+                      {QStringLiteral("Nazwa towaru"), MaterialColumn::Name},
+                      {QStringLiteral("Symbol/Indeks"), MaterialColumn::Symbol},
+                      {QStringLiteral("Kod kreskowy"), MaterialColumn::Code}},
                      0);
     m_report.setDataSet(QStringLiteral("materials"), *table());
 
@@ -188,11 +186,12 @@ void WarehouseWindow::buildCommands()
             [this] { ErrorBox::guarded(this, [this] { bookStock(false); }); });
     connect(m_webByCatalogueNumber, &QAction::triggered, this, [this] {
         if (hasRows())
-            Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(QStringLiteral("_nr_kat"))));
+            Prompts::instance().openUrl(
+                WebSearch::pageSearch(table()->text(MaterialColumn::CatalogueNumber)));
     });
     connect(m_webByName, &QAction::triggered, this, [this] {
         if (hasRows())
-            Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(QStringLiteral("_naz_tow"))));
+            Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(MaterialColumn::Name)));
     });
 }
 
@@ -247,10 +246,10 @@ void WarehouseWindow::updateActions()
     else
         m_pictureLabel->setPixmap(QPixmap::fromImage(image));
     m_savePictureAction->setEnabled(rows && !image.isNull());
-    m_webByCatalogueNumber->setEnabled(!value(QStringLiteral("_nr_kat")).isEmpty());
-    m_webByName->setEnabled(!value(QStringLiteral("_naz_tow")).isEmpty());
-    m_purchasePrice->setEnabled(!value(QStringLiteral("_ce_zak_ne")).isEmpty());
-    m_descriptionLabel->setText(value(QStringLiteral("_opis")));
+    m_webByCatalogueNumber->setEnabled(!value(MaterialColumn::CatalogueNumber).isEmpty());
+    m_webByName->setEnabled(!value(MaterialColumn::Name).isEmpty());
+    m_purchasePrice->setEnabled(!value(MaterialColumn::PurchaseNetPrice).isEmpty());
+    m_descriptionLabel->setText(value(MaterialColumn::Description));
 }
 
 void WarehouseWindow::filterByTypedName(const QString& name)
@@ -290,7 +289,7 @@ void WarehouseWindow::addRecord()
         const qint64 number = MaterialKeyCounter::next(*table());
         MaterialKeyCounter::store(number);
         table()->writeRow(DbfTable::RowChange::Append, [&] {
-            table()->setText(QStringLiteral("_klucz"), MaterialKeyCounter::keyFor(number));
+            table()->setText(MaterialColumn::Key, MaterialKeyCounter::keyFor(number));
             editor->fields().writeTo(*table());
             storePicture(*table(), editor->picture());
         });
@@ -325,7 +324,7 @@ void WarehouseWindow::editRecord()
 
 void WarehouseWindow::deleteRecord()
 {
-    if (Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + table()->text(QStringLiteral("_naz_tow")) +
+    if (Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + table()->text(MaterialColumn::Name) +
                                QStringLiteral(" z magazynu?")))
         table()->remove();
 }
@@ -342,18 +341,19 @@ void WarehouseWindow::bookStock(bool in)
     if (dialog->exec() != QDialog::Accepted)
         return;
     edited.restore();
-    const QString stock = table()->text(QStringLiteral("_ilosc"));
+    const QString stock = table()->text(MaterialColumn::Quantity);
     const QString booked =
         in ? StockBooking::bookIn(stock, dialog->text()) : StockBooking::bookOut(stock, dialog->text());
-    edited.write([&] { table()->setText(QStringLiteral("_ilosc"), booked); });
+    edited.write([&] { table()->setText(MaterialColumn::Quantity, booked); });
 }
 
 void WarehouseWindow::showPurchasePrice()
 {
     if (!hasRows())
         return;
-    Prompts::info(this, QStringLiteral("Cena zakupu netto: ") + table()->text(QStringLiteral("_ce_zak_ne")) +
-                            QStringLiteral("zł za ") + table()->text(QStringLiteral("_jm")));
+    Prompts::info(this, QStringLiteral("Cena zakupu netto: ") +
+                            table()->text(MaterialColumn::PurchaseNetPrice) + QStringLiteral("zł za ") +
+                            table()->text(MaterialColumn::Unit));
 }
 
 void WarehouseWindow::savePicture()

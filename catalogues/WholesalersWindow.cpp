@@ -1,6 +1,7 @@
 #include "catalogues/WholesalersWindow.h"
 
 #include "catalogues/WholesalerDialog.h"
+#include "store/TableLayouts.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -14,15 +15,15 @@ WholesalersWindow::WholesalersWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Hurtownie elektryczne"));
     grid()->setAccessibleName(QStringLiteral("Hurtownie elektryczne"));
     searchField()->parentWidget()->hide(); // this catalogue has no search
-    setGridColumns({{QStringLiteral("_nip"), QStringLiteral("NIP")},
-                    {QStringLiteral("_naz_hurt"), QStringLiteral("Nazwa hurtowni")},
-                    {QStringLiteral("_adres"), QStringLiteral("Adres/ulica")},
-                    {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy")},
-                    {QStringLiteral("_poczta"), QStringLiteral("Poczta")},
-                    {QStringLiteral("_telefon"), QStringLiteral("Telefon")},
-                    {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec")},
-                    {QStringLiteral("_tel_hand"), QStringLiteral("Tel. handlowca")},
-                    {QStringLiteral("_mail_hand"), QStringLiteral("E-mail handlowca")}});
+    setGridColumns({{WholesalerColumn::Nip, QStringLiteral("NIP")},
+                    {WholesalerColumn::Name, QStringLiteral("Nazwa hurtowni")},
+                    {WholesalerColumn::Address, QStringLiteral("Adres/ulica")},
+                    {WholesalerColumn::PostCode, QStringLiteral("Kod pocztowy")},
+                    {WholesalerColumn::PostOffice, QStringLiteral("Poczta")},
+                    {WholesalerColumn::Phone, QStringLiteral("Telefon")},
+                    {WholesalerColumn::RepName, QStringLiteral("Handlowiec")},
+                    {WholesalerColumn::RepPhone, QStringLiteral("Tel. handlowca")},
+                    {WholesalerColumn::RepEmail, QStringLiteral("E-mail handlowca")}});
     fitColumnTitles();
     openDataTable(QStringLiteral("hurtownie.dbf"));
 }
@@ -55,5 +56,5 @@ void WholesalersWindow::editRecord()
 
 void WholesalersWindow::deleteRecord()
 {
-    askAndDeleteCurrent(QStringLiteral("_naz_hurt"));
+    askAndDeleteCurrent(WholesalerColumn::Name);
 }

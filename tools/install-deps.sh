@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-dejavu-core
   python3 python3-dbf python3-dbfread python3-aiosmtpd python3-cryptography
   openssl poppler-utils
+  # A throw-away X server and xprop for the window-title test; libqt6gui6 holds the xcb plugin.
+  xvfb xauth x11-utils libqt6gui6
 )
 
 missing=()
