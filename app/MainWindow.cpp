@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/JobMaterialsMail.h"
 #include "app/Startup.h"
 #include "catalogues/JobNaming.h"
 #include "common/DateDialog.h"
@@ -12,7 +13,6 @@
 #include "common/QuantityDialog.h"
 #include "common/SearchFilter.h"
 #include "common/TableModel.h"
-#include "common/mail/JobMaterialsMail.h"
 
 #include <QApplication>
 #include <QComboBox>

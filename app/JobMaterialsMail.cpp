@@ -1,4 +1,4 @@
-#include "common/mail/JobMaterialsMail.h"
+#include "app/JobMaterialsMail.h"
 
 #include "common/Prompts.h"
 #include "common/mail/DocumentMailHtml.h"
