@@ -1,7 +1,7 @@
-#include "installation/InsulationPointDialog.h"
+#include "installation/points/InsulationPointDialog.h"
 
 #include "PointDialogSupport.h"
-#include "installation/InsulationDefaults.h"
+#include "installation/points/InsulationDefaults.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "common/Money.h"
-#include "installation/EarthingRules.h"
-#include "installation/ShockProtectionRules.h"
+#include "installation/points/EarthingRules.h"
+#include "installation/points/ShockProtectionRules.h"
 #include "store/AppError.h"
 
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "PointDialogSupport.h"
-#include "installation/DcFireSwitchDialog.h"
-#include "installation/DcInsulationPointDialog.h"
-#include "installation/InsulationDefaults.h"
-#include "installation/PvInverterDialog.h"
+#include "installation/points/DcFireSwitchDialog.h"
+#include "installation/points/DcInsulationPointDialog.h"
+#include "installation/points/InsulationDefaults.h"
+#include "installation/points/PvInverterDialog.h"
 
 #include <QCheckBox>
 #include <QPushButton>

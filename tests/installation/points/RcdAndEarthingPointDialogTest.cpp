@@ -1,7 +1,7 @@
 #include "PointDialogSupport.h"
-#include "installation/CorrectionFactorHelp.h"
-#include "installation/EarthingPointDialog.h"
-#include "installation/RcdPointDialog.h"
+#include "installation/points/CorrectionFactorHelp.h"
+#include "installation/points/EarthingPointDialog.h"
+#include "installation/points/RcdPointDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "installation/ShockProtectionPointDialog.h"
+#include "installation/points/ShockProtectionPointDialog.h"
 
 #include "PointDialogSupport.h"
 #include "common/Money.h"
-#include "installation/ZsRangeDialog.h"
+#include "installation/points/ZsRangeDialog.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "installation/DcInsulationPointDialog.h"
+#include "installation/points/DcInsulationPointDialog.h"
 
-#include "installation/InsulationDefaults.h"
+#include "installation/points/InsulationDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "installation/EarthingPointDialog.h"
+#include "installation/points/EarthingPointDialog.h"
 
 #include "common/EnterReaction.h"
 #include "common/InputRules.h"
 #include "common/Prompts.h"
-#include "installation/CorrectionFactorHelp.h"
-#include "installation/EarthingRules.h"
+#include "installation/points/CorrectionFactorHelp.h"
+#include "installation/points/EarthingRules.h"
 #include "store/AppError.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "installation/EarthingRules.h"
+#include "installation/points/EarthingRules.h"
 
 #include "common/Money.h"
 #include "store/AppError.h"

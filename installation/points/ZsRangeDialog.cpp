@@ -1,4 +1,4 @@
-#include "installation/ZsRangeDialog.h"
+#include "installation/points/ZsRangeDialog.h"
 
 #include "common/InputRules.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installation/PointDialog.h"
+#include "installation/points/PointDialog.h"
 
 class InsulationDefaults;
 

@@ -1,4 +1,4 @@
-#include "installation/PointDialog.h"
+#include "installation/points/PointDialog.h"
 
 #include "common/DialogButtons.h"
 #include "common/EnterReaction.h"

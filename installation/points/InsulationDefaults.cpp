@@ -1,6 +1,6 @@
-#include "installation/InsulationDefaults.h"
+#include "installation/points/InsulationDefaults.h"
 
-#include "installation/PointDialog.h"
+#include "installation/points/PointDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "installation/RcdPointDialog.h"
+#include "installation/points/RcdPointDialog.h"
 
 #include "common/InputRules.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installation/PointDialog.h"
+#include "installation/points/PointDialog.h"
 
 // A fire-protection switch of the DC side of a PV protocol (ppoz_pv_dc.dbf): its name, whether
 // it disconnected the DC circuit and the verdict ("Sprawny", "Nie sprawny"), chosen apart.

@@ -1,4 +1,4 @@
-#include "installation/DcFireSwitchDialog.h"
+#include "installation/points/DcFireSwitchDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>

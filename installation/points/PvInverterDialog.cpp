@@ -1,4 +1,4 @@
-#include "installation/PvInverterDialog.h"
+#include "installation/points/PvInverterDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installation/PointDialog.h"
+#include "installation/points/PointDialog.h"
 
 // An inverter of a PV protocol's list (inw_pv.dbf): producer, model, rated power, AC voltage,
 // number of MPPT inputs and the verdict, written exactly as the dialog shows them.

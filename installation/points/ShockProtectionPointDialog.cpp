@@ -1,11 +1,11 @@
-#include "installation/ShockProtectionPointDialog.h"
+#include "installation/points/ShockProtectionPointDialog.h"
 
 #include "common/EnterReaction.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/Prompts.h"
-#include "installation/ShockProtectionRules.h"
-#include "installation/ZsRangeDialog.h"
+#include "installation/points/ShockProtectionRules.h"
+#include "installation/points/ZsRangeDialog.h"
 #include "store/DbfTable.h"
 
 #include <QCheckBox>

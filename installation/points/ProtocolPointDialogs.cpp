@@ -1,12 +1,12 @@
-#include "installation/ProtocolPointDialogs.h"
+#include "installation/points/ProtocolPointDialogs.h"
 
-#include "installation/DcFireSwitchDialog.h"
-#include "installation/DcInsulationPointDialog.h"
-#include "installation/EarthingPointDialog.h"
-#include "installation/InsulationPointDialog.h"
-#include "installation/PvInverterDialog.h"
-#include "installation/RcdPointDialog.h"
-#include "installation/ShockProtectionPointDialog.h"
+#include "installation/points/DcFireSwitchDialog.h"
+#include "installation/points/DcInsulationPointDialog.h"
+#include "installation/points/EarthingPointDialog.h"
+#include "installation/points/InsulationPointDialog.h"
+#include "installation/points/PvInverterDialog.h"
+#include "installation/points/RcdPointDialog.h"
+#include "installation/points/ShockProtectionPointDialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "installation/InsulationPointDialog.h"
+#include "installation/points/InsulationPointDialog.h"
 
-#include "installation/InsulationDefaults.h"
+#include "installation/points/InsulationDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "installation/ShockProtectionRules.h"
+#include "installation/points/ShockProtectionRules.h"
 
 #include "common/Money.h"
 

@@ -1,4 +1,4 @@
-#include "installation/CorrectionFactorHelp.h"
+#include "installation/points/CorrectionFactorHelp.h"
 
 #include <QFont>
 #include <QImage>
