@@ -2,6 +2,7 @@
 
 #include "common/mail/DocumentMailHtml.h"
 #include "store/DbfTable.h"
+#include "store/DocumentLineLayouts.h"
 
 QStringList WholesalerDocumentMailContent(const QString& documentWord, const QString& date,
                                           const QString& number, const DbfTable& lines)
@@ -20,10 +21,11 @@ QStringList WholesalerDocumentMailContent(const QString& documentWord, const QSt
         QStringLiteral("</thead>"),
         QStringLiteral("<tbody>"),
     };
-    content += MailTableRows(lines, {{QStringLiteral("_nr_kat"), mailCellLeft},
-                                     {QStringLiteral("_naz_tow"), mailCellLeft},
-                                     {QStringLiteral("_jm"), mailCellLeft},
-                                     {QStringLiteral("_ilosc"), mailCellLeft}});
+    // Quote request lines spell these columns as order lines do.
+    content += MailTableRows(lines, {{OrderLineColumn::CatalogueNumber, mailCellLeft},
+                                     {OrderLineColumn::Name, mailCellLeft},
+                                     {OrderLineColumn::Unit, mailCellLeft},
+                                     {OrderLineColumn::Quantity, mailCellLeft}});
     content += QStringLiteral("<!-- and so on... --> ");
     content += QStringLiteral(" </tbody></table>");
     return content;
@@ -50,14 +52,14 @@ QStringList OfferMailContent(const OfferMailValues& offer, const DbfTable& lines
         QStringLiteral("</thead>"),
         QStringLiteral("<tbody>"),
     };
-    content += MailTableRows(lines, {{QStringLiteral("_naz_tow"), mailCellLeft},
-                                     {QStringLiteral("_jm"), mailCellCentre},
-                                     {QStringLiteral("_ilosc"), mailCellRight},
-                                     {QStringLiteral("_jm_netto"), mailCellRight},
-                                     {QStringLiteral("_wart_nett"), mailCellRight},
-                                     {QStringLiteral("_st_podat"), mailCellCentre},
-                                     {QStringLiteral("_wart_pod"), mailCellRight},
-                                     {QStringLiteral("_wart_brut"), mailCellRight}});
+    content += MailTableRows(lines, {{OfferLineColumn::Name, mailCellLeft},
+                                     {OfferLineColumn::Unit, mailCellCentre},
+                                     {OfferLineColumn::Quantity, mailCellRight},
+                                     {OfferLineColumn::UnitNet, mailCellRight},
+                                     {OfferLineColumn::NetValue, mailCellRight},
+                                     {OfferLineColumn::VatRate, mailCellCentre},
+                                     {OfferLineColumn::VatValue, mailCellRight},
+                                     {OfferLineColumn::GrossValue, mailCellRight}});
     const QString th = QStringLiteral("<th></th>");
     const QString thRight = QStringLiteral(R"(<th align="right">)");
     content += {

@@ -198,15 +198,15 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     m_model =
         new TableModel(m_lines,
-                       {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi")},
-                        {QStringLiteral("_jm"), QStringLiteral("J.m.")},
-                        {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
-                        {QStringLiteral("_jm_netto"), QStringLiteral("Cena za j.m. (netto)"), right},
-                        {QStringLiteral("_jm_brutto"), QStringLiteral("Cena za j.m. (brutto)"), right},
-                        {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right},
-                        {QStringLiteral("_st_podat"), QStringLiteral("Stawka podatku %"), Qt::AlignCenter},
-                        {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right},
-                        {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right}},
+                       {{InvoiceLineColumn::Name, QStringLiteral("Nazwa towaru lub usługi")},
+                        {InvoiceLineColumn::Unit, QStringLiteral("J.m.")},
+                        {InvoiceLineColumn::Quantity, QStringLiteral("Ilość"), right},
+                        {InvoiceLineColumn::UnitNet, QStringLiteral("Cena za j.m. (netto)"), right},
+                        {InvoiceLineColumn::UnitGross, QStringLiteral("Cena za j.m. (brutto)"), right},
+                        {InvoiceLineColumn::NetValue, QStringLiteral("Wartość netto"), right},
+                        {InvoiceLineColumn::VatRate, QStringLiteral("Stawka podatku %"), Qt::AlignCenter},
+                        {InvoiceLineColumn::VatValue, QStringLiteral("Wartość podatku"), right},
+                        {InvoiceLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}},
                        this);
     m_model->attach(m_grid);
     // Titles whole; the name takes what is left.
@@ -257,7 +257,7 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     // Rules and reactions.
     InputRules::digits(m_term, QStringLiteral("0"), [this] { onTermChanged(); });
     m_lines->setFilter([this](const DbfTable& table) {
-        return table.text(QStringLiteral("_no_fakt")) == m_lineFilterNumber;
+        return table.text(InvoiceLineColumn::Number) == m_lineFilterNumber;
     });
     connect(m_number, &QLineEdit::textChanged, this, [this] { applyNumberFilter(); });
     m_okRule = new OkRule(m_okButton, [this] { return okAllowed(); },
@@ -552,15 +552,15 @@ void InvoiceEditor::fillLineDialog(const QString& caption)
 // The columns the line dialog gives; the kind and the number are the caller's.
 void InvoiceEditor::writeLineColumns(const LineValues& line)
 {
-    m_lines->setText(QStringLiteral("_naz_tow"), line.name);
-    m_lines->setText(QStringLiteral("_jm"), line.unit);
-    m_lines->setText(QStringLiteral("_ilosc"), line.quantity);
-    m_lines->setText(QStringLiteral("_jm_netto"), line.unitNetPrice);
-    m_lines->setText(QStringLiteral("_jm_brutto"), line.unitGrossPrice);
-    m_lines->setText(QStringLiteral("_wart_nett"), line.netValue);
-    m_lines->setText(QStringLiteral("_st_podat"), line.vatRate);
-    m_lines->setText(QStringLiteral("_wart_pod"), line.vat);
-    m_lines->setText(QStringLiteral("_wart_brut"), line.grossValue);
+    m_lines->setText(InvoiceLineColumn::Name, line.name);
+    m_lines->setText(InvoiceLineColumn::Unit, line.unit);
+    m_lines->setText(InvoiceLineColumn::Quantity, line.quantity);
+    m_lines->setText(InvoiceLineColumn::UnitNet, line.unitNetPrice);
+    m_lines->setText(InvoiceLineColumn::UnitGross, line.unitGrossPrice);
+    m_lines->setText(InvoiceLineColumn::NetValue, line.netValue);
+    m_lines->setText(InvoiceLineColumn::VatRate, line.vatRate);
+    m_lines->setText(InvoiceLineColumn::VatValue, line.vat);
+    m_lines->setText(InvoiceLineColumn::GrossValue, line.grossValue);
 }
 
 void InvoiceEditor::addLine()
@@ -576,8 +576,8 @@ void InvoiceEditor::addLine()
     const QString type = InvoiceKind::fromItem(m_kind->currentIndex()).code();
     const QString number = m_number->text();
     m_lines->writeRow(DbfTable::RowChange::Append, [&] {
-        m_lines->setText(QStringLiteral("_type"), type);
-        m_lines->setText(QStringLiteral("_no_fakt"), number);
+        m_lines->setText(InvoiceLineColumn::Kind, type);
+        m_lines->setText(InvoiceLineColumn::Number, number);
         writeLineColumns(line);
     });
     RecalcTotals();
@@ -591,14 +591,14 @@ void InvoiceEditor::editLine()
     fillLineDialog(QStringLiteral("Edytuj usługę na fakturze"));
     if (m_kind->currentIndex() >= 0) {
         LineValues stored;
-        stored.name = m_lines->text(QStringLiteral("_naz_tow"));
-        stored.unit = m_lines->text(QStringLiteral("_jm"));
-        stored.quantity = m_lines->text(QStringLiteral("_ilosc"));
-        stored.unitNetPrice = m_lines->text(QStringLiteral("_jm_netto"));
+        stored.name = m_lines->text(InvoiceLineColumn::Name);
+        stored.unit = m_lines->text(InvoiceLineColumn::Unit);
+        stored.quantity = m_lines->text(InvoiceLineColumn::Quantity);
+        stored.unitNetPrice = m_lines->text(InvoiceLineColumn::UnitNet);
         stored.unitGrossPrice = zeroAmount;
-        stored.netValue = m_lines->text(QStringLiteral("_wart_nett"));
-        stored.vatRate = m_lines->text(QStringLiteral("_st_podat"));
-        stored.grossValue = m_lines->text(QStringLiteral("_wart_brut"));
+        stored.netValue = m_lines->text(InvoiceLineColumn::NetValue);
+        stored.vatRate = m_lines->text(InvoiceLineColumn::VatRate);
+        stored.grossValue = m_lines->text(InvoiceLineColumn::GrossValue);
         m_lineDialog->setLine(stored);
     }
     if (m_lineDialog->exec() != QDialog::Accepted)
@@ -617,7 +617,7 @@ void InvoiceEditor::deleteLine()
     if (lineCount() == 0)
         return;
     const DbfTable::Bookmark row = m_lines->currentRecord();
-    const QString name = m_lines->text(QStringLiteral("_naz_tow"));
+    const QString name = m_lines->text(InvoiceLineColumn::Name);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć z faktury pozycję „%1”?").arg(name)))
         return;
     m_lines->gotoBookmark(row);
@@ -634,12 +634,12 @@ void InvoiceEditor::pickClient()
     m_clients->setWindowTitle(QStringLiteral("Klienci"));
     if (m_clients->exec() != QDialog::Accepted)
         return;
-    m_taxNumber->setText(m_clients->currentValue(QStringLiteral("_nip")));
-    m_buyerName->setText(m_clients->currentValue(QStringLiteral("_naz_klien")));
-    m_address->setText(m_clients->currentValue(QStringLiteral("_adres")));
-    m_postcode->setText(m_clients->currentValue(QStringLiteral("_kod")));
-    m_postTown->setText(m_clients->currentValue(QStringLiteral("_poczta")));
-    m_clientEmail = m_clients->currentValue(QStringLiteral("_email"));
+    m_taxNumber->setText(m_clients->currentValue(ClientColumn::Nip));
+    m_buyerName->setText(m_clients->currentValue(ClientColumn::Name));
+    m_address->setText(m_clients->currentValue(ClientColumn::Address));
+    m_postcode->setText(m_clients->currentValue(ClientColumn::PostCode));
+    m_postTown->setText(m_clients->currentValue(ClientColumn::PostOffice));
+    m_clientEmail = m_clients->currentValue(ClientColumn::Email);
 }
 
 // --- printouts ---

@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "store/DbfTable.h"
 #include "store/ProgramSettings.h"
+#include "store/TableLayouts.h"
 
 #include <array>
 #include <utility>
@@ -14,49 +15,47 @@ namespace {
 using Member = QString InvoiceHeader::*;
 
 // Columns in file order, _no_fakt apart.
-const std::array<std::pair<const char*, Member>, 20> columns{{
-    {"_type", &InvoiceHeader::type},
-    {"_m_wyst", &InvoiceHeader::place},
-    {"_data_sprz", &InvoiceHeader::saleDate},
-    {"_data_wyst", &InvoiceHeader::issueDate},
-    {"_nip", &InvoiceHeader::taxNumber},
-    {"_naz_klien", &InvoiceHeader::buyerName},
-    {"_adres", &InvoiceHeader::address},
-    {"_kod", &InvoiceHeader::postcode},
-    {"_poczta", &InvoiceHeader::postTown},
-    {"_sp_zap", &InvoiceHeader::payment},
-    {"_netto", &InvoiceHeader::net},
-    {"_vat", &InvoiceHeader::vat},
-    {"_brutto", &InvoiceHeader::gross},
-    {"_termin", &InvoiceHeader::term},
-    {"_data_term", &InvoiceHeader::dueDate},
-    {"_naz_banku", &InvoiceHeader::bankName},
-    {"_nr_konta", &InvoiceHeader::account},
-    {"_status", &InvoiceHeader::status},
-    {"_stat_send", &InvoiceHeader::sendStatus},
-    {"_email", &InvoiceHeader::email},
+const std::array<std::pair<QLatin1StringView, Member>, 20> columns{{
+    {InvoiceColumn::Kind, &InvoiceHeader::type},
+    {InvoiceColumn::IssuePlace, &InvoiceHeader::place},
+    {InvoiceColumn::SaleDate, &InvoiceHeader::saleDate},
+    {InvoiceColumn::IssueDate, &InvoiceHeader::issueDate},
+    {InvoiceColumn::Nip, &InvoiceHeader::taxNumber},
+    {InvoiceColumn::Client, &InvoiceHeader::buyerName},
+    {InvoiceColumn::Address, &InvoiceHeader::address},
+    {InvoiceColumn::PostCode, &InvoiceHeader::postcode},
+    {InvoiceColumn::PostOffice, &InvoiceHeader::postTown},
+    {InvoiceColumn::PaymentMethod, &InvoiceHeader::payment},
+    {InvoiceColumn::Net, &InvoiceHeader::net},
+    {InvoiceColumn::Vat, &InvoiceHeader::vat},
+    {InvoiceColumn::Gross, &InvoiceHeader::gross},
+    {InvoiceColumn::PaymentTerm, &InvoiceHeader::term},
+    {InvoiceColumn::DueDate, &InvoiceHeader::dueDate},
+    {InvoiceColumn::BankName, &InvoiceHeader::bankName},
+    {InvoiceColumn::AccountNumber, &InvoiceHeader::account},
+    {InvoiceColumn::Status, &InvoiceHeader::status},
+    {InvoiceColumn::SendStatus, &InvoiceHeader::sendStatus},
+    {InvoiceColumn::Email, &InvoiceHeader::email},
 }};
-
-const QString numberColumn = QStringLiteral("_no_fakt");
 
 } // namespace
 
 InvoiceHeader InvoiceHeader::read(const DbfTable& table)
 {
     InvoiceHeader header;
-    header.number = table.text(numberColumn);
+    header.number = table.text(InvoiceColumn::Number);
     for (const auto& [column, member] : columns)
-        if (table.hasField(QLatin1String(column)))
-            header.*member = table.text(QLatin1String(column));
+        if (table.hasField(column))
+            header.*member = table.text(column);
     return header;
 }
 
 void InvoiceHeader::write(DbfTable& table, bool withNumber) const
 {
     if (withNumber)
-        table.setText(numberColumn, number);
+        table.setText(InvoiceColumn::Number, number);
     for (const auto& [column, member] : columns)
-        table.setText(QLatin1String(column), this->*member);
+        table.setText(column, this->*member);
 }
 
 QString InvoiceVariable(const QString& name, int kindItem, const InvoiceHeader& invoice,

@@ -18,12 +18,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-const QString numberColumn = QStringLiteral("_no_fakt");
-
-} // namespace
-
 InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("invoiceRegisterWindow"));
@@ -65,21 +59,21 @@ InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(paren
             [this] { ErrorBox::guarded(this, [&] { ShowInvoiceDetails(); }); });
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    setGridColumns({{QStringLiteral("_type"), QStringLiteral("Typ faktury"), Qt::AlignCenter},
-                    {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury")},
-                    {QStringLiteral("_data_wyst"), QStringLiteral("Data wystawienia")},
-                    {QStringLiteral("_nip"), QStringLiteral("NIP")},
-                    {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa")},
-                    {QStringLiteral("_netto"), QStringLiteral("Wartość netto"), right},
-                    {QStringLiteral("_vat"), QStringLiteral("VAT"), right},
-                    {QStringLiteral("_brutto"), QStringLiteral("Wartość brutto"), right},
-                    {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty")},
-                    {QStringLiteral("_status"), QStringLiteral("Status płatności")},
-                    {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki")}});
-    setSearchColumns({{QStringLiteral("NIP"), QStringLiteral("_nip")},
-                      {QStringLiteral("Nr. faktury"), QStringLiteral("_no_fakt")},
-                      {QStringLiteral("Data wystawienia"), QStringLiteral("_data_wyst")},
-                      {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}},
+    setGridColumns({{InvoiceColumn::Kind, QStringLiteral("Typ faktury"), Qt::AlignCenter},
+                    {InvoiceColumn::Number, QStringLiteral("Numer faktury")},
+                    {InvoiceColumn::IssueDate, QStringLiteral("Data wystawienia")},
+                    {InvoiceColumn::Nip, QStringLiteral("NIP")},
+                    {InvoiceColumn::Client, QStringLiteral("Imię i nazwisko lub nazwa")},
+                    {InvoiceColumn::Net, QStringLiteral("Wartość netto"), right},
+                    {InvoiceColumn::Vat, QStringLiteral("VAT"), right},
+                    {InvoiceColumn::Gross, QStringLiteral("Wartość brutto"), right},
+                    {InvoiceColumn::PaymentMethod, QStringLiteral("Sposób zapłaty")},
+                    {InvoiceColumn::Status, QStringLiteral("Status płatności")},
+                    {InvoiceColumn::SendStatus, QStringLiteral("Status wysyłki")}});
+    setSearchColumns({{QStringLiteral("NIP"), InvoiceColumn::Nip},
+                      {QStringLiteral("Nr. faktury"), InvoiceColumn::Number},
+                      {QStringLiteral("Data wystawienia"), InvoiceColumn::IssueDate},
+                      {QStringLiteral("Nazwa klienta/firmy"), InvoiceColumn::Client}},
                      0);
     grid()->horizontalHeader()->setMinimumSectionSize(110); // a NIP or a date whole
     grid()->resizeColumnsToContents();                      // titles whole
@@ -101,7 +95,7 @@ void InvoiceRegisterWindow::editCurrentRow()
 
 bool InvoiceRegisterWindow::numberTaken(const QString& number) const
 {
-    const int column = table()->fieldIndex(numberColumn);
+    const int column = table()->fieldIndex(InvoiceColumn::Number);
     // Every stored header counts, whatever the search shows.
     DbfTable headers;
     headers.open(table()->folder(), table()->fileName());
@@ -113,7 +107,7 @@ bool InvoiceRegisterWindow::numberTaken(const QString& number) const
         DbfTable all;
         all.open(lines.folder(), lines.fileName());
         for (all.first(); !all.eof(); all.next())
-            if (all.text(numberColumn) == number)
+            if (all.text(InvoiceLineColumn::Number) == number)
                 return true;
     }
     return false;
@@ -166,10 +160,10 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
             return;
         }
         // The line changes are stored already: the header's totals and send status follow them.
-        table()->setText(QStringLiteral("_netto"), header.net);
-        table()->setText(QStringLiteral("_vat"), header.vat);
-        table()->setText(QStringLiteral("_brutto"), header.gross);
-        table()->setText(QStringLiteral("_stat_send"), header.sendStatus);
+        table()->setText(InvoiceColumn::Net, header.net);
+        table()->setText(InvoiceColumn::Vat, header.vat);
+        table()->setText(InvoiceColumn::Gross, header.gross);
+        table()->setText(InvoiceColumn::SendStatus, header.sendStatus);
     });
     if (!searchField()->text().isEmpty())
         ApplySearchFilter();
@@ -181,7 +175,7 @@ void InvoiceRegisterWindow::deleteInvoice()
     if (!m_editor || !hasRows())
         return;
     const DbfTable::Bookmark row = table()->currentRecord();
-    const QString number = table()->text(numberColumn);
+    const QString number = table()->text(InvoiceColumn::Number);
     m_editor->setNumber(number);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
                                 QStringLiteral(" z listy faktur?")))
@@ -196,6 +190,5 @@ void InvoiceRegisterWindow::setPaymentStatus(const QString& status)
 {
     if (!hasRows())
         return;
-    table()->writeRow(DbfTable::RowChange::Edit,
-                      [&] { table()->setText(QStringLiteral("_status"), status); });
+    table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(InvoiceColumn::Status, status); });
 }

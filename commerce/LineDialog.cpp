@@ -7,6 +7,7 @@
 #include "common/Money.h"
 #include "common/OkRule.h"
 #include "store/AppError.h"
+#include "store/TableLayouts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -316,9 +317,9 @@ void LineDialog::pickService()
     if (m_caller != invoiceEditorCaller && m_caller != offersCaller)
         return;
     setMode(Mode::Net);
-    m_name->setText(m_services->currentValue(QStringLiteral("_service")));
-    m_rate->setText(m_services->currentValue(QStringLiteral("_vat")));
-    m_unitNet->setText(m_services->currentValue(QStringLiteral("_cena_nett")));
+    m_name->setText(m_services->currentValue(ServiceColumn::Name));
+    m_rate->setText(m_services->currentValue(ServiceColumn::VatRate));
+    m_unitNet->setText(m_services->currentValue(ServiceColumn::NetPrice));
 }
 
 bool LineDialog::okAllowed() const

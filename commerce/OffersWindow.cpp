@@ -16,6 +16,7 @@
 #include "store/DocumentLineLayouts.h"
 #include "store/PolishFormat.h"
 #include "store/ProgramSettings.h"
+#include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -41,23 +42,23 @@ RegisterLinesWindow::Setup offerSetup()
     RegisterLinesWindow::Setup s;
     s.caption = QStringLiteral("Wyceny dla klienta");
     s.seriesFolder = QStringLiteral("oferty");
-    s.numberColumn = QStringLiteral("_ofk_numer");
+    s.numberColumn = OfferColumn::Number;
     s.registerHeading = QStringLiteral("Lista wycen");
     s.linesHeading = QStringLiteral("Zawartość oferty");
-    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data")},
-                         {QStringLiteral("_ofk_numer"), QStringLiteral("Nr. wyceny")},
-                         {QStringLiteral("_naz_klien"), QStringLiteral("Wycena dla")},
-                         {QStringLiteral("_naz_ofer"), QStringLiteral("Nazwa wyceny")},
-                         {QStringLiteral("_mail_kli"), QStringLiteral("E-mail")},
-                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki")}};
-    s.lineColumns = {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa materiału/usługi")},
-                     {QStringLiteral("_jm"), QStringLiteral("J.m."), centre},
-                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
-                     {QStringLiteral("_jm_netto"), QStringLiteral("Cena netto za j.m."), right},
-                     {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right},
-                     {QStringLiteral("_st_podat"), QStringLiteral("VAT %"), centre},
-                     {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right},
-                     {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right}};
+    s.registerColumns = {{OfferColumn::Date, QStringLiteral("Data")},
+                         {OfferColumn::Number, QStringLiteral("Nr. wyceny")},
+                         {OfferColumn::Client, QStringLiteral("Wycena dla")},
+                         {OfferColumn::Name, QStringLiteral("Nazwa wyceny")},
+                         {OfferColumn::ClientEmail, QStringLiteral("E-mail")},
+                         {OfferColumn::Status, QStringLiteral("Status wysyłki")}};
+    s.lineColumns = {{OfferLineColumn::Name, QStringLiteral("Nazwa materiału/usługi")},
+                     {OfferLineColumn::Unit, QStringLiteral("J.m."), centre},
+                     {OfferLineColumn::Quantity, QStringLiteral("Ilość"), right},
+                     {OfferLineColumn::UnitNet, QStringLiteral("Cena netto za j.m."), right},
+                     {OfferLineColumn::NetValue, QStringLiteral("Wartość netto"), right},
+                     {OfferLineColumn::VatRate, QStringLiteral("VAT %"), centre},
+                     {OfferLineColumn::VatValue, QStringLiteral("Wartość podatku"), right},
+                     {OfferLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}};
     s.registerWidths = {80, 90, 240, 240, 160, 152};
     s.lineWidths = {320, 56, 40, 120, 120, 50, 120, 120};
     return s;
@@ -183,7 +184,7 @@ void OffersWindow::updateLineActions()
     m_addService->setEnabled(linesOpen());
     for (QAction* a : {m_removeLine, m_editLine, m_print})
         a->setEnabled(hasLines());
-    m_send->setEnabled(hasLines() && !registerValue(QStringLiteral("_mail_kli")).isEmpty());
+    m_send->setEnabled(hasLines() && !registerValue(OfferColumn::ClientEmail).isEmpty());
 }
 
 void OffersWindow::linesOpenedOrClosed()
@@ -206,9 +207,12 @@ void OffersWindow::RecalcTotals()
 void OffersWindow::copyClient()
 {
     DbfTable& reg = *registerTable();
-    for (const char* column : {"_naz_klien", "_adres", "_kod", "_poczta", "_nip"})
-        reg.setText(QLatin1String(column), m_clients->currentValue(QLatin1String(column)));
-    reg.setText(QStringLiteral("_mail_kli"), m_clients->currentValue(QStringLiteral("_email")));
+    reg.setText(OfferColumn::Client, m_clients->currentValue(ClientColumn::Name));
+    reg.setText(OfferColumn::Address, m_clients->currentValue(ClientColumn::Address));
+    reg.setText(OfferColumn::PostCode, m_clients->currentValue(ClientColumn::PostCode));
+    reg.setText(OfferColumn::PostOffice, m_clients->currentValue(ClientColumn::PostOffice));
+    reg.setText(OfferColumn::Nip, m_clients->currentValue(ClientColumn::Nip));
+    reg.setText(OfferColumn::ClientEmail, m_clients->currentValue(ClientColumn::Email));
 }
 
 void OffersWindow::newOffer()
@@ -224,13 +228,13 @@ void OffersWindow::newOffer()
         return;
     createDocument(DocumentSeries::offers(), TableLayouts::offerLines(), [&](const QString& number) {
         DbfTable& reg = *registerTable();
-        reg.setText(QStringLiteral("_date"), PolishFormat::today());
-        reg.setText(QStringLiteral("_ofk_numer"), number);
+        reg.setText(OfferColumn::Date, PolishFormat::today());
+        reg.setText(OfferColumn::Number, number);
         copyClient();
-        reg.setText(QStringLiteral("_naz_ofer"), offerName);
-        reg.setText(QStringLiteral("_remarks"), QString());
-        reg.setInteger(QStringLiteral("_oferta"), 1);
-        reg.setText(QStringLiteral("_status"), notSentStatus);
+        reg.setText(OfferColumn::Name, offerName);
+        reg.setText(OfferColumn::Remarks, QString());
+        reg.setInteger(OfferColumn::Kind, 1);
+        reg.setText(OfferColumn::Status, notSentStatus);
     });
 }
 
@@ -257,7 +261,7 @@ void OffersWindow::editOffer()
         return;
     const DbfTable::Bookmark row = registerTable()->currentRecord();
     m_nameDialog->setWindowTitle(QStringLiteral("Edycja wyceny"));
-    m_nameDialog->setText(registerValue(QStringLiteral("_naz_ofer")));
+    m_nameDialog->setText(registerValue(OfferColumn::Name));
     if (m_nameDialog->exec() != QDialog::Accepted)
         return;
     const QString offerName = m_nameDialog->text();
@@ -267,7 +271,7 @@ void OffersWindow::editOffer()
     if (registerTable()->currentRecord() != row)
         return;
     writeRegisterRow([&] {
-        registerTable()->setText(QStringLiteral("_naz_ofer"), offerName);
+        registerTable()->setText(OfferColumn::Name, offerName);
         copyClient();
     });
 }
@@ -278,14 +282,14 @@ void OffersWindow::editRemarks()
         return;
     const DbfTable::Bookmark row = registerTable()->currentRecord();
     m_memoDialog->setWindowTitle(QStringLiteral("Uwagi do wyceny"));
-    m_memoDialog->setText(registerValue(QStringLiteral("_remarks")));
+    m_memoDialog->setText(registerValue(OfferColumn::Remarks));
     if (m_memoDialog->exec() != QDialog::Accepted)
         return;
     const QString remarks = m_memoDialog->text();
     registerTable()->gotoBookmark(row);
     if (registerTable()->currentRecord() != row)
         return;
-    writeRegisterRow([&] { registerTable()->setText(QStringLiteral("_remarks"), remarks); });
+    writeRegisterRow([&] { registerTable()->setText(OfferColumn::Remarks, remarks); });
 }
 
 bool OffersWindow::pickMaterialAndQuantity(const QString& key, QString* quantity)
@@ -295,7 +299,7 @@ bool OffersWindow::pickMaterialAndQuantity(const QString& key, QString* quantity
     m_warehouse->clearSearch();
     m_warehouse->switchFilterOff();
     if (!key.isEmpty())
-        m_warehouse->locate(QStringLiteral("_klucz"), key);
+        m_warehouse->locate(MaterialColumn::Key, key);
     if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
         return false;
     return m_quantityDialog->askNumber(QString(), quantity);
@@ -305,26 +309,24 @@ void OffersWindow::writeMaterialLine(DbfTable::RowChange change, const QString& 
 {
     // Every value is worked out before the line is touched: a price or rate that is no number
     // ends the command with no line written.
-    const OfferMaterialLine values =
-        OfferMaterialLine::compute(m_warehouse->currentValue(QStringLiteral("_klucz")),
-                                   m_warehouse->currentValue(QStringLiteral("_naz_tow")),
-                                   m_warehouse->currentValue(QStringLiteral("_jm")),
-                                   m_warehouse->currentValue(QStringLiteral("_cena_nett")),
-                                   m_warehouse->currentValue(QStringLiteral("_st_vat")), quantity);
+    const OfferMaterialLine values = OfferMaterialLine::compute(
+        m_warehouse->currentValue(MaterialColumn::Key), m_warehouse->currentValue(MaterialColumn::Name),
+        m_warehouse->currentValue(MaterialColumn::Unit), m_warehouse->currentValue(MaterialColumn::NetPrice),
+        m_warehouse->currentValue(MaterialColumn::VatRate), quantity);
     DbfTable& lines = *lineTable();
     lines.writeRow(change, [&] {
-        lines.setText(QStringLiteral("_klucz"), values.key);
-        lines.setText(QStringLiteral("_ofk_numer"), QString());
-        lines.setText(QStringLiteral("_rodzaj"), materialKind);
-        lines.setText(QStringLiteral("_naz_tow"), values.name);
-        lines.setText(QStringLiteral("_jm"), values.unit);
-        lines.setText(QStringLiteral("_ilosc"), values.quantity);
-        lines.setText(QStringLiteral("_jm_netto"), values.unitNetPrice);
-        lines.setText(QStringLiteral("_jm_brutto"), QString());
-        lines.setText(QStringLiteral("_wart_nett"), values.netValue);
-        lines.setText(QStringLiteral("_st_podat"), values.vatRate);
-        lines.setText(QStringLiteral("_wart_pod"), values.vat);
-        lines.setText(QStringLiteral("_wart_brut"), values.grossValue);
+        lines.setText(OfferLineColumn::Key, values.key);
+        lines.setText(OfferLineColumn::Number, QString());
+        lines.setText(OfferLineColumn::Kind, materialKind);
+        lines.setText(OfferLineColumn::Name, values.name);
+        lines.setText(OfferLineColumn::Unit, values.unit);
+        lines.setText(OfferLineColumn::Quantity, values.quantity);
+        lines.setText(OfferLineColumn::UnitNet, values.unitNetPrice);
+        lines.setText(OfferLineColumn::UnitGross, QString());
+        lines.setText(OfferLineColumn::NetValue, values.netValue);
+        lines.setText(OfferLineColumn::VatRate, values.vatRate);
+        lines.setText(OfferLineColumn::VatValue, values.vat);
+        lines.setText(OfferLineColumn::GrossValue, values.grossValue);
     });
     RecalcTotals();
 }
@@ -335,17 +337,17 @@ void OffersWindow::writeServiceLine(DbfTable::RowChange change)
     const QString number = currentNumber();
     DbfTable& lines = *lineTable();
     lines.writeRow(change, [&] {
-        lines.setText(QStringLiteral("_ofk_numer"), number);
+        lines.setText(OfferLineColumn::Number, number);
         if (change == DbfTable::RowChange::Append)
-            lines.setText(QStringLiteral("_rodzaj"), serviceKind);
-        lines.setText(QStringLiteral("_naz_tow"), values.name);
-        lines.setText(QStringLiteral("_jm"), values.unit);
-        lines.setText(QStringLiteral("_ilosc"), values.quantity);
-        lines.setText(QStringLiteral("_jm_netto"), values.unitNetPrice);
-        lines.setText(QStringLiteral("_wart_nett"), values.netValue);
-        lines.setText(QStringLiteral("_st_podat"), values.vatRate);
-        lines.setText(QStringLiteral("_wart_pod"), values.vat);
-        lines.setText(QStringLiteral("_wart_brut"), values.grossValue);
+            lines.setText(OfferLineColumn::Kind, serviceKind);
+        lines.setText(OfferLineColumn::Name, values.name);
+        lines.setText(OfferLineColumn::Unit, values.unit);
+        lines.setText(OfferLineColumn::Quantity, values.quantity);
+        lines.setText(OfferLineColumn::UnitNet, values.unitNetPrice);
+        lines.setText(OfferLineColumn::NetValue, values.netValue);
+        lines.setText(OfferLineColumn::VatRate, values.vatRate);
+        lines.setText(OfferLineColumn::VatValue, values.vat);
+        lines.setText(OfferLineColumn::GrossValue, values.grossValue);
     });
     RecalcTotals();
 }
@@ -382,27 +384,27 @@ void OffersWindow::editCurrentLine()
         lines.gotoBookmark(line);
         return lines.currentRecord() == line;
     };
-    if (lines.text(QStringLiteral("_rodzaj")) == serviceKind) {
+    if (lines.text(OfferLineColumn::Kind) == serviceKind) {
         if (!m_lineDialog)
             return;
         m_lineDialog->setWindowTitle(QStringLiteral("Edytuj usługę do wyceny"));
         m_lineDialog->setLineDialogCaller(LineDialog::offersCaller);
         LineValues values;
-        values.name = lines.text(QStringLiteral("_naz_tow"));
-        values.unit = lines.text(QStringLiteral("_jm"));
+        values.name = lines.text(OfferLineColumn::Name);
+        values.unit = lines.text(OfferLineColumn::Unit);
         values.unitGrossPrice = zeroAmount;
-        values.quantity = lines.text(QStringLiteral("_ilosc"));
-        values.unitNetPrice = lines.text(QStringLiteral("_jm_netto"));
-        values.netValue = lines.text(QStringLiteral("_wart_nett"));
-        values.vatRate = lines.text(QStringLiteral("_st_podat"));
-        values.grossValue = lines.text(QStringLiteral("_wart_brut"));
+        values.quantity = lines.text(OfferLineColumn::Quantity);
+        values.unitNetPrice = lines.text(OfferLineColumn::UnitNet);
+        values.netValue = lines.text(OfferLineColumn::NetValue);
+        values.vatRate = lines.text(OfferLineColumn::VatRate);
+        values.grossValue = lines.text(OfferLineColumn::GrossValue);
         m_lineDialog->setLine(values);
         if (m_lineDialog->exec() == QDialog::Accepted && backToLine())
             writeServiceLine(DbfTable::RowChange::Edit);
         return;
     }
     QString quantity;
-    if (pickMaterialAndQuantity(lines.text(QStringLiteral("_klucz")), &quantity) && backToLine())
+    if (pickMaterialAndQuantity(lines.text(OfferLineColumn::Key), &quantity) && backToLine())
         writeMaterialLine(DbfTable::RowChange::Edit, quantity);
 }
 
@@ -412,7 +414,7 @@ void OffersWindow::removeLine()
         return;
     DbfTable& lines = *lineTable();
     const DbfTable::Bookmark line = lines.currentRecord();
-    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + lines.text(QStringLiteral("_naz_tow")) +
+    if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + lines.text(OfferLineColumn::Name) +
                                 QStringLiteral(" z wykazu wycen?")))
         return;
     lines.gotoBookmark(line);
@@ -431,13 +433,14 @@ QString OffersWindow::reportValue(const QString& name) const
     for (const auto& [key, value] : companyValues)
         if (name == QLatin1String(key))
             return value;
-    const QList<QPair<const char*, const char*>> offerColumns = {
-        {"_ofk_kli", "_naz_klien"}, {"_ofk_adres", "_adres"}, {"_ofk_kod", "_kod"},
-        {"_ofk_poczta", "_poczta"}, {"_ofk_nip", "_nip"},     {"_uwagi", "_remarks"},
-        {"nr", "_ofk_numer"},       {"na", "_naz_ofer"}};
+    const QList<QPair<const char*, QLatin1StringView>> offerColumns = {
+        {"_ofk_kli", OfferColumn::Client},   {"_ofk_adres", OfferColumn::Address},
+        {"_ofk_kod", OfferColumn::PostCode}, {"_ofk_poczta", OfferColumn::PostOffice},
+        {"_ofk_nip", OfferColumn::Nip},      {"_uwagi", OfferColumn::Remarks},
+        {"nr", OfferColumn::Number},         {"na", OfferColumn::Name}};
     for (const auto& [key, column] : offerColumns)
         if (name == QLatin1String(key))
-            return registerValue(QLatin1String(column));
+            return registerValue(column);
     if (name == QLatin1String("netto"))
         return m_netTotal->text();
     if (name == QLatin1String("podatek"))
@@ -457,11 +460,11 @@ void OffersWindow::print()
 QString OffersWindow::BuildOfferMailHtml(const MailSettings& settings) const
 {
     OfferMailValues offer;
-    offer.date = registerValue(QStringLiteral("_date"));
+    offer.date = registerValue(OfferColumn::Date);
     offer.number = currentNumber();
-    offer.clientName = registerValue(QStringLiteral("_naz_klien"));
-    offer.offerName = registerValue(QStringLiteral("_naz_ofer"));
-    offer.remarks = registerValue(QStringLiteral("_remarks"));
+    offer.clientName = registerValue(OfferColumn::Client);
+    offer.offerName = registerValue(OfferColumn::Name);
+    offer.remarks = registerValue(OfferColumn::Remarks);
     offer.netTotal = m_netTotal->text();
     offer.vatTotal = m_vatTotal->text();
     offer.grossTotal = m_grossTotal->text();
@@ -473,11 +476,11 @@ void OffersWindow::send()
     if (!hasLines())
         return;
     const QString number = currentNumber();
-    const QString address = registerValue(QStringLiteral("_mail_kli"));
+    const QString address = registerValue(OfferColumn::ClientEmail);
     if (address.isEmpty())
         return;
     const QString question =
-        registerValue(QStringLiteral("_status")) == sentStatus
+        registerValue(OfferColumn::Status) == sentStatus
             ? QStringLiteral("Wycena nr: ") + number +
                   QStringLiteral(" została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: ") +
                   address + QStringLiteral("?")
@@ -489,11 +492,11 @@ void OffersWindow::send()
     const MailSettings settings = m_mailSettings();
     DocumentMail mail;
     mail.recipient = address;
-    mail.subject = QStringLiteral("Wycena na ") + registerValue(QStringLiteral("_naz_ofer"));
+    mail.subject = QStringLiteral("Wycena na ") + registerValue(OfferColumn::Name);
     mail.htmlBody = BuildOfferMailHtml(settings); // built before the first status write closes the lines
     mail.statusWords = {QStringLiteral("Wysyłanie wyceny..."), sentStatus, notSentStatus};
     mail.successMessage = QStringLiteral(
         "Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
     SendDocumentMail(this, settings.account, mail,
-                     statusColumnOfCurrentRow(*registerTable(), QStringLiteral("_status")), m_transport);
+                     statusColumnOfCurrentRow(*registerTable(), OfferColumn::Status), m_transport);
 }

@@ -3,6 +3,8 @@
 #include "catalogues/StockBooking.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/DocumentLineLayouts.h"
+#include "store/TableLayouts.h"
 
 #include <QHash>
 #include <QList>
@@ -10,9 +12,6 @@
 namespace OrderDelivery {
 
 namespace {
-
-const QString keyColumn = QStringLiteral("_klucz");
-const QString quantityColumn = QStringLiteral("_ilosc");
 
 // The stock after adding `quantity`, with the line named in the message of a text that is no number.
 QString stockAfter(const QString& stock, const QString& quantity, const QString& lineName)
@@ -32,11 +31,13 @@ bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse)
     if (lines.currentRecord() < 0)
         return false;
     const DbfTable::Bookmark line = lines.currentRecord();
-    if (!warehouse.locate(keyColumn, lines.text(keyColumn)))
+    if (!warehouse.locate(MaterialColumn::Key, lines.text(OrderLineColumn::Key)))
         return false;
-    const QString stock = stockAfter(warehouse.text(quantityColumn), lines.text(quantityColumn),
-                                     lines.text(QStringLiteral("_naz_tow")));
-    warehouse.writeRow(DbfTable::RowChange::Edit, [&] { warehouse.setText(quantityColumn, stock); });
+    const QString stock =
+        stockAfter(warehouse.text(MaterialColumn::Quantity), lines.text(OrderLineColumn::Quantity),
+                   lines.text(OrderLineColumn::Name));
+    warehouse.writeRow(DbfTable::RowChange::Edit,
+                       [&] { warehouse.setText(MaterialColumn::Quantity, stock); });
     lines.gotoBookmark(line);
     lines.remove();
     return true;
@@ -44,9 +45,9 @@ bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse)
 
 int bookAllLines(DbfTable& lines, DbfTable& warehouse)
 {
-    const int key = lines.fieldIndex(keyColumn);
-    const int quantity = lines.fieldIndex(quantityColumn);
-    const int name = lines.fieldIndex(QStringLiteral("_naz_tow"));
+    const int key = lines.fieldIndex(OrderLineColumn::Key);
+    const int quantity = lines.fieldIndex(OrderLineColumn::Quantity);
+    const int name = lines.fieldIndex(OrderLineColumn::Name);
     const DbfTable::Bookmark warehouseRow = warehouse.currentRecord();
 
     // First every line is worked out, so that a bad quantity changes nothing at all.
@@ -56,11 +57,11 @@ int bookAllLines(DbfTable& lines, DbfTable& warehouse)
     DbfTable::Bookmark lastMaterial = -1;
     try {
         for (DbfTable::Bookmark line : lines.visibleRecords()) {
-            if (!warehouse.locate(keyColumn, lines.textAt(line, key)))
+            if (!warehouse.locate(MaterialColumn::Key, lines.textAt(line, key)))
                 continue;
             const DbfTable::Bookmark material = warehouse.currentRecord();
-            const QString stock =
-                newStock.contains(material) ? newStock.value(material) : warehouse.text(quantityColumn);
+            const QString stock = newStock.contains(material) ? newStock.value(material)
+                                                              : warehouse.text(MaterialColumn::Quantity);
             newStock.insert(material,
                             stockAfter(stock, lines.textAt(line, quantity), lines.textAt(line, name)));
             if (!materialsInOrder.contains(material))
@@ -77,7 +78,7 @@ int bookAllLines(DbfTable& lines, DbfTable& warehouse)
     for (DbfTable::Bookmark material : materialsInOrder) {
         warehouse.gotoBookmark(material);
         warehouse.writeRow(DbfTable::RowChange::Edit,
-                           [&] { warehouse.setText(quantityColumn, newStock.value(material)); });
+                           [&] { warehouse.setText(MaterialColumn::Quantity, newStock.value(material)); });
     }
     if (lastMaterial >= 0)
         warehouse.gotoBookmark(lastMaterial);

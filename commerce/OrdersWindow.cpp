@@ -7,6 +7,7 @@
 #include "common/Prompts.h"
 #include "common/report/ReportActions.h"
 #include "store/DocumentLineLayouts.h"
+#include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,19 +23,19 @@ WholesalerDocumentWindow::Texts orderTexts()
     WholesalerDocumentWindow::Texts t;
     t.setup.caption = QStringLiteral("Zamówienia do hurtowni");
     t.setup.seriesFolder = QStringLiteral("zamówienia");
-    t.setup.numberColumn = QStringLiteral("_zam_numer");
+    t.setup.numberColumn = OrderColumn::Number;
     t.setup.registerHeading = QStringLiteral("Lista zamówień");
     t.setup.linesHeading = QStringLiteral("Zawartość zamówienia");
-    t.setup.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data")},
-                               {QStringLiteral("_zam_numer"), QStringLiteral("Nr. zamówienia")},
-                               {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia")},
-                               {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec")},
-                               {QStringLiteral("_mail_hand"), QStringLiteral("E-mail")},
-                               {QStringLiteral("_status"), QStringLiteral("Status wysyłki")}};
-    t.setup.lineColumns = {{QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy")},
-                           {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru")},
-                           {QStringLiteral("_jm"), QStringLiteral("J.m."), centre},
-                           {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right}};
+    t.setup.registerColumns = {{OrderColumn::Date, QStringLiteral("Data")},
+                               {OrderColumn::Number, QStringLiteral("Nr. zamówienia")},
+                               {OrderColumn::Wholesaler, QStringLiteral("Hurtownia")},
+                               {OrderColumn::RepName, QStringLiteral("Handlowiec")},
+                               {OrderColumn::RepEmail, QStringLiteral("E-mail")},
+                               {OrderColumn::Status, QStringLiteral("Status wysyłki")}};
+    t.setup.lineColumns = {{OrderLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy")},
+                           {OrderLineColumn::Name, QStringLiteral("Nazwa towaru")},
+                           {OrderLineColumn::Unit, QStringLiteral("J.m."), centre},
+                           {OrderLineColumn::Quantity, QStringLiteral("Ilość"), right}};
     t.setup.registerWidths = {80, 110, 240, 160, 180, 152};
     t.setup.lineWidths = {140, 420, 60, 80};
     t.series = &DocumentSeries::orders();
@@ -95,7 +96,7 @@ OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentWindow(orderText
         if (name == QLatin1String("ORDER"))
             return currentNumber();
         if (name == QLatin1String("DATE"))
-            return registerValue(QStringLiteral("_date"));
+            return registerValue(OrderColumn::Date);
         return QString();
     });
 
@@ -125,7 +126,7 @@ void OrdersWindow::print()
 
 bool OrdersWindow::orderWasSent()
 {
-    if (registerValue(QStringLiteral("_status")) == sentStatus)
+    if (registerValue(OrderColumn::Status) == sentStatus)
         return true;
     Prompts::info(this, QStringLiteral("Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie."));
     return false;
@@ -139,7 +140,7 @@ void OrdersWindow::bookLine()
     if (line < 0)
         return;
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu ") +
-                                lineTable()->text(QStringLiteral("_naz_tow")) +
+                                lineTable()->text(OrderLineColumn::Name) +
                                 QStringLiteral(" z listy zamówienia?")))
         return;
     lineTable()->gotoBookmark(line);

@@ -2,6 +2,7 @@
 
 #include "commerce/YearlyDocumentCounter.h"
 #include "store/DocumentLineLayouts.h"
+#include "store/TableLayouts.h"
 
 namespace {
 
@@ -10,20 +11,20 @@ WholesalerDocumentWindow::Texts quoteRequestTexts()
     WholesalerDocumentWindow::Texts t;
     t.setup.caption = QStringLiteral("Wyceny towarów do hurtowni");
     t.setup.seriesFolder = QStringLiteral("wyceny");
-    t.setup.numberColumn = QStringLiteral("_wyc_numer");
+    t.setup.numberColumn = QuoteRequestColumn::Number;
     t.setup.registerHeading = QStringLiteral("Lista wycen");
     t.setup.linesHeading = QStringLiteral("Zawartość wyceny");
-    t.setup.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data")},
-                               {QStringLiteral("_wyc_numer"), QStringLiteral("Nr. wyceny")},
-                               {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia")},
-                               {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec")},
-                               {QStringLiteral("_mail_hand"), QStringLiteral("E-mail")},
-                               {QStringLiteral("_status"), QStringLiteral("Status wysyłki")}};
+    t.setup.registerColumns = {{QuoteRequestColumn::Date, QStringLiteral("Data")},
+                               {QuoteRequestColumn::Number, QStringLiteral("Nr. wyceny")},
+                               {QuoteRequestColumn::Wholesaler, QStringLiteral("Hurtownia")},
+                               {QuoteRequestColumn::RepName, QStringLiteral("Handlowiec")},
+                               {QuoteRequestColumn::RepEmail, QStringLiteral("E-mail")},
+                               {QuoteRequestColumn::Status, QStringLiteral("Status wysyłki")}};
     t.setup.lineColumns = {
-        {QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy")},
-        {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru")},
-        {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter},
-        {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter}};
+        {QuoteRequestLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy")},
+        {QuoteRequestLineColumn::Name, QStringLiteral("Nazwa towaru")},
+        {QuoteRequestLineColumn::Unit, QStringLiteral("J.m."), Qt::AlignCenter},
+        {QuoteRequestLineColumn::Quantity, QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter}};
     t.setup.registerWidths = {80, 110, 240, 160, 180, 152};
     t.setup.lineWidths = {140, 420, 60, 80};
     t.series = &DocumentSeries::quoteRequests();

@@ -2,6 +2,7 @@
 
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 
 void VatRateTotals::clear()
 {
@@ -30,11 +31,12 @@ void VatRateTotals::addLine(const QString& rate, const QString& net, const QStri
 void VatRateTotals::addLines(const DbfTable& lines)
 {
     clear();
-    const int rate = lines.fieldIndex(QStringLiteral("_st_podat"));
-    const int net = lines.fieldIndex(QStringLiteral("_wart_nett"));
-    const int vat = lines.fieldIndex(QStringLiteral("_wart_pod"));
-    const int gross = lines.fieldIndex(QStringLiteral("_wart_brut"));
-    const int name = lines.fieldIndex(QStringLiteral("_naz_tow"));
+    // Offer lines spell these columns as invoice lines do.
+    const int rate = lines.fieldIndex(InvoiceLineColumn::VatRate);
+    const int net = lines.fieldIndex(InvoiceLineColumn::NetValue);
+    const int vat = lines.fieldIndex(InvoiceLineColumn::VatValue);
+    const int gross = lines.fieldIndex(InvoiceLineColumn::GrossValue);
+    const int name = lines.fieldIndex(InvoiceLineColumn::Name);
     if (rate < 0 || net < 0 || vat < 0 || gross < 0)
         throw AppError(QStringLiteral("Tabela pozycji nie ma kolumn stawki i kwot."));
     try {

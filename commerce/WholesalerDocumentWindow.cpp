@@ -6,11 +6,16 @@
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
 #include "common/mail/DocumentMailHtml.h"
+#include "store/DocumentLineLayouts.h"
 #include "store/PolishFormat.h"
 #include "store/ProgramSettings.h"
+#include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QToolBar>
+
+// Orders and quote requests spell their register and line columns alike: the order's names
+// (OrderColumn, OrderLineColumn) stand for both here.
 
 const QString WholesalerDocumentWindow::sentStatus = QStringLiteral("Wysłane");
 const QString WholesalerDocumentWindow::notSentStatus = QStringLiteral("Nie wysłane");
@@ -72,7 +77,7 @@ void WholesalerDocumentWindow::updateLineActions()
     m_addLine->setEnabled(linesOpen());
     m_removeLine->setEnabled(hasLines());
     m_editLine->setEnabled(hasLines());
-    m_send->setEnabled(hasLines() && !registerValue(QStringLiteral("_mail_hand")).isEmpty());
+    m_send->setEnabled(hasLines() && !registerValue(OrderColumn::RepEmail).isEmpty());
 }
 
 bool WholesalerDocumentWindow::pickWholesaler()
@@ -83,15 +88,19 @@ bool WholesalerDocumentWindow::pickWholesaler()
 void WholesalerDocumentWindow::copyWholesaler()
 {
     DbfTable& reg = *registerTable();
-    for (const char* column : {"_naz_hurt", "_naz_hand", "_mail_hand"})
-        reg.setText(QLatin1String(column), m_wholesalers->currentValue(QLatin1String(column)));
+    reg.setText(OrderColumn::Wholesaler, m_wholesalers->currentValue(WholesalerColumn::Name));
+    reg.setText(OrderColumn::RepName, m_wholesalers->currentValue(WholesalerColumn::RepName));
+    reg.setText(OrderColumn::RepEmail, m_wholesalers->currentValue(WholesalerColumn::RepEmail));
 }
 
 void WholesalerDocumentWindow::copyMaterial()
 {
     DbfTable& lines = *lineTable();
-    for (const char* column : {"_klucz", "_nr_kat", "_naz_tow", "_jm"})
-        lines.setText(QLatin1String(column), m_warehouse->currentValue(QLatin1String(column)));
+    lines.setText(OrderLineColumn::Key, m_warehouse->currentValue(MaterialColumn::Key));
+    lines.setText(OrderLineColumn::CatalogueNumber,
+                  m_warehouse->currentValue(MaterialColumn::CatalogueNumber));
+    lines.setText(OrderLineColumn::Name, m_warehouse->currentValue(MaterialColumn::Name));
+    lines.setText(OrderLineColumn::Unit, m_warehouse->currentValue(MaterialColumn::Unit));
 }
 
 void WholesalerDocumentWindow::newDocument()
@@ -100,10 +109,10 @@ void WholesalerDocumentWindow::newDocument()
         return;
     createDocument(*m_texts.series, m_texts.lineLayout, [this](const QString& number) {
         DbfTable& reg = *registerTable();
-        reg.setText(QStringLiteral("_date"), PolishFormat::today());
+        reg.setText(OrderColumn::Date, PolishFormat::today());
         reg.setText(setup().numberColumn, number);
         copyWholesaler();
-        reg.setText(QStringLiteral("_status"), notSentStatus);
+        reg.setText(OrderColumn::Status, notSentStatus);
     });
 }
 
@@ -139,10 +148,10 @@ void WholesalerDocumentWindow::send()
     if (!hasLines())
         return;
     const QString number = currentNumber();
-    const QString address = registerValue(QStringLiteral("_mail_hand"));
+    const QString address = registerValue(OrderColumn::RepEmail);
     if (address.isEmpty())
         return;
-    const bool sentBefore = registerValue(QStringLiteral("_status")) == sentStatus;
+    const bool sentBefore = registerValue(OrderColumn::Status) == sentStatus;
     if (!Prompts::ask(this, sentBefore ? m_texts.resendQuestion(number) : m_texts.sendQuestion(number)))
         return;
 
@@ -150,14 +159,14 @@ void WholesalerDocumentWindow::send()
     DocumentMail mail;
     mail.recipient = address;
     mail.subject = m_texts.mailSubject;
-    mail.htmlBody = BuildDocumentMailHtml(
-        WholesalerDocumentMailContent(m_texts.mailHeadingWord, registerValue(QStringLiteral("_date")), number,
-                                      *lineTable()),
-        settings);
+    mail.htmlBody = BuildDocumentMailHtml(WholesalerDocumentMailContent(m_texts.mailHeadingWord,
+                                                                        registerValue(OrderColumn::Date),
+                                                                        number, *lineTable()),
+                                          settings);
     mail.statusWords = {m_texts.sendingStatus, sentStatus, notSentStatus};
     // The first status write closes the lines, as every write to the register does.
     SendDocumentMail(this, settings.account, mail,
-                     statusColumnOfCurrentRow(*registerTable(), QStringLiteral("_status")), m_transport);
+                     statusColumnOfCurrentRow(*registerTable(), OrderColumn::Status), m_transport);
 }
 
 void WholesalerDocumentWindow::addLine()
@@ -174,7 +183,7 @@ void WholesalerDocumentWindow::addLine()
     lines.writeRow(DbfTable::RowChange::Append, [&] {
         copyMaterial();
         lines.setText(setup().numberColumn, number);
-        lines.setText(QStringLiteral("_ilosc"), quantity);
+        lines.setText(OrderLineColumn::Quantity, quantity);
     });
 }
 
@@ -189,18 +198,18 @@ void WholesalerDocumentWindow::editCurrentLine()
     // The picker's search is emptied first, so that it opens on the line's own material and
     // OK cannot silently put another one into the line.
     m_warehouse->clearSearch();
-    m_warehouse->locate(QStringLiteral("_klucz"), lines.text(QStringLiteral("_klucz")));
+    m_warehouse->locate(MaterialColumn::Key, lines.text(OrderLineColumn::Key));
     if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
         return;
     QString quantity;
-    if (!m_quantityDialog->askNumber(lines.text(QStringLiteral("_ilosc")), &quantity))
+    if (!m_quantityDialog->askNumber(lines.text(OrderLineColumn::Quantity), &quantity))
         return;
     lines.gotoBookmark(line);
     if (lines.currentRecord() != line)
         return;
     lines.writeRow(DbfTable::RowChange::Edit, [&] {
         copyMaterial();
-        lines.setText(QStringLiteral("_ilosc"), quantity);
+        lines.setText(OrderLineColumn::Quantity, quantity);
     });
 }
 
@@ -210,7 +219,7 @@ void WholesalerDocumentWindow::removeLine()
         return;
     DbfTable& lines = *lineTable();
     const DbfTable::Bookmark line = lines.currentRecord();
-    if (!Prompts::ask(this, m_texts.removeLineQuestion + lines.text(QStringLiteral("_naz_tow"))))
+    if (!Prompts::ask(this, m_texts.removeLineQuestion + lines.text(OrderLineColumn::Name)))
         return;
     lines.gotoBookmark(line);
     if (lines.currentRecord() == line)
