@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "common/SearchFilter.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -61,8 +62,8 @@ void rowTestAndFloor(int rows)
     QLineEdit field;
     QComboBox chooser;
     SearchFilter search(&table, &field, &chooser);
-    search.setColumns({{QStringLiteral("Nr. katalogowy"), QStringLiteral("_nr_kat")},
-                       {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")}},
+    search.setColumns({{QStringLiteral("Nr. katalogowy"), MaterialColumn::CatalogueNumber},
+                       {QStringLiteral("Nazwa towaru"), MaterialColumn::Name}},
                       0);
     const QByteArray needle = QByteArrayLiteral("ZZ");
 
@@ -75,17 +76,18 @@ void rowTestAndFloor(int rows)
     };
     int nrKatOffset = 1, nazTowOffset = 1;
     for (const FieldDef& f : table.fields()) {
-        if (f.name == QLatin1String("_nr_kat"))
+        if (f.name == MaterialColumn::CatalogueNumber)
             break;
         nrKatOffset += f.width;
     }
     for (const FieldDef& f : table.fields()) {
-        if (f.name == QLatin1String("_naz_tow"))
+        if (f.name == MaterialColumn::Name)
             break;
         nazTowOffset += f.width;
     }
-    const Column columns[] = {{0, QStringLiteral("_nr_kat (50 bytes)"), nrKatOffset, 50},
-                              {1, QStringLiteral("_naz_tow (200 bytes)"), nazTowOffset, 200}};
+    const Column columns[] = {
+        {0, MaterialColumn::CatalogueNumber + QStringLiteral(" (50 bytes)"), nrKatOffset, 50},
+        {1, MaterialColumn::Name + QStringLiteral(" (200 bytes)"), nazTowOffset, 200}};
     for (const Column& column : columns) {
         chooser.setCurrentIndex(column.mode);
         field.setText(QString::fromLatin1(needle));

@@ -8,6 +8,7 @@
 #include "common/report/ReportActions.h"
 #include "store/AppDir.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,8 +141,12 @@ int childPdfPeer(const QString& folder, const QString& output)
 {
     DbfTable table;
     table.open(folder + QStringLiteral("/datafile"), QStringLiteral("materiały.dbf"));
-    const QStringList columns = {"_symbol", "_nr_kat",    "_kod",    "_producent", "_naz_tow",  "_jm",
-                                 "_ilosc",  "_cena_nett", "_st_vat", "_cena_brut", "_cenazdnia"};
+    const QStringList columns = {MaterialColumn::Symbol,   MaterialColumn::CatalogueNumber,
+                                 MaterialColumn::Code,     MaterialColumn::Maker,
+                                 MaterialColumn::Name,     MaterialColumn::Unit,
+                                 MaterialColumn::Quantity, MaterialColumn::NetPrice,
+                                 MaterialColumn::VatRate,  MaterialColumn::GrossPrice,
+                                 MaterialColumn::PriceDate};
     const double widthsMm[] = {22, 27, 26, 27, 60, 10, 14, 19, 10, 20, 20};
     QElapsedTimer timer;
     timer.start();

@@ -10,6 +10,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "store/AppDir.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -30,8 +31,12 @@ namespace Bench {
 
 namespace {
 
-const QStringList shownColumns = {"_symbol", "_nr_kat",    "_kod",    "_producent", "_naz_tow",  "_jm",
-                                  "_ilosc",  "_cena_nett", "_st_vat", "_cena_brut", "_cenazdnia"};
+const QStringList shownColumns = {MaterialColumn::Symbol,   MaterialColumn::CatalogueNumber,
+                                  MaterialColumn::Code,     MaterialColumn::Maker,
+                                  MaterialColumn::Name,     MaterialColumn::Unit,
+                                  MaterialColumn::Quantity, MaterialColumn::NetPrice,
+                                  MaterialColumn::VatRate,  MaterialColumn::GrossPrice,
+                                  MaterialColumn::PriceDate};
 
 // The plain model: every shown text of every row decoded once, at load.
 class PeerModel : public QAbstractTableModel

@@ -43,31 +43,31 @@ QString scratch()
 
 QString generatedValue(int i, const QString& column)
 {
-    if (column == QLatin1String("_klucz"))
+    if (column == MaterialColumn::Key)
         return QStringLiteral("MAG-%1-MAG").arg(i + 1);
-    if (column == QLatin1String("_symbol"))
+    if (column == MaterialColumn::Symbol)
         return QStringLiteral("S%1").arg(i % 90000, 5, 10, QLatin1Char('0'));
-    if (column == QLatin1String("_nr_kat"))
+    if (column == MaterialColumn::CatalogueNumber)
         return QStringLiteral("KAT-%1").arg(i, 6, 10, QLatin1Char('0'));
-    if (column == QLatin1String("_kod"))
+    if (column == MaterialColumn::Code)
         return QStringLiteral("590%1").arg(qint64(i) * 7919 % 10000000000LL, 10, 10, QLatin1Char('0'));
-    if (column == QLatin1String("_producent"))
+    if (column == MaterialColumn::Maker)
         return producers[i % producers.size()];
-    if (column == QLatin1String("_naz_tow"))
+    if (column == MaterialColumn::Name)
         return names[i % names.size()].arg(i % 97 + 1);
-    if (column == QLatin1String("_jm"))
+    if (column == MaterialColumn::Unit)
         return i % 3 ? QStringLiteral("SZT.") : QStringLiteral("M");
-    if (column == QLatin1String("_ilosc"))
+    if (column == MaterialColumn::Quantity)
         return QString::number(i % 250);
-    if (column == QLatin1String("_ce_zak_ne"))
+    if (column == MaterialColumn::PurchaseNetPrice)
         return QStringLiteral("%1,%2").arg(i % 400 + 1).arg(i % 100, 2, 10, QLatin1Char('0'));
-    if (column == QLatin1String("_cena_nett"))
+    if (column == MaterialColumn::NetPrice)
         return QStringLiteral("%1,%2").arg(i % 500 + 2).arg(i % 100, 2, 10, QLatin1Char('0'));
-    if (column == QLatin1String("_st_vat"))
+    if (column == MaterialColumn::VatRate)
         return QStringLiteral("23");
-    if (column == QLatin1String("_cena_brut"))
+    if (column == MaterialColumn::GrossPrice)
         return QStringLiteral("%1,%2").arg((i % 500 + 2) * 123 / 100).arg(i % 100, 2, 10, QLatin1Char('0'));
-    if (column == QLatin1String("_cenazdnia"))
+    if (column == MaterialColumn::PriceDate)
         return QStringLiteral("2026-%1-%2")
             .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
             .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));

@@ -51,12 +51,12 @@ QString dataSetName(int width)
 
 QList<TableModel::Column> lineColumns()
 {
-    return {{QStringLiteral("_ozn"), QStringLiteral("Oznaczenie")},
-            {QStringLiteral("_nr_obwodu"), QStringLiteral("Numer obwodu")},
-            {QStringLiteral("_opis"), QStringLiteral("Opis")},
-            {QStringLiteral("_parametry"), QStringLiteral("Parametry modułu")},
-            {QStringLiteral("_type"), QStringLiteral("Typ pola")},
-            {QStringLiteral("_ilosc_pol"), QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter}};
+    return {{ModuleColumn::Mark, QStringLiteral("Oznaczenie")},
+            {ModuleColumn::Circuit, QStringLiteral("Numer obwodu")},
+            {ModuleColumn::Description, QStringLiteral("Opis")},
+            {ModuleColumn::Parameters, QStringLiteral("Parametry modułu")},
+            {ModuleColumn::Type, QStringLiteral("Typ pola")},
+            {ModuleColumn::Poles, QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter}};
 }
 
 void setColumnWidths(QTableView* grid, const QList<int>& widths)
@@ -97,12 +97,12 @@ QAction* findItem(const QMenu* menu, const QString& caption)
 
 void setLineValues(DbfTable& table, const SwitchboardDialog::Line& line)
 {
-    table.setText(QStringLiteral("_ozn"), line.marking);
-    table.setText(QStringLiteral("_nr_obwodu"), line.circuit);
-    table.setText(QStringLiteral("_opis"), line.description);
-    table.setText(QStringLiteral("_parametry"), line.parameters);
-    table.setText(QStringLiteral("_type"), line.type);
-    table.setText(QStringLiteral("_ilosc_pol"), line.count);
+    table.setText(ModuleColumn::Mark, line.marking);
+    table.setText(ModuleColumn::Circuit, line.circuit);
+    table.setText(ModuleColumn::Description, line.description);
+    table.setText(ModuleColumn::Parameters, line.parameters);
+    table.setText(ModuleColumn::Type, line.type);
+    table.setText(ModuleColumn::Poles, line.count);
 }
 
 // Removes the mail attachment once a send attempt is over, however it ended.
@@ -133,13 +133,13 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : ListWindow(parent)
     buildLists();
     buildMenus();
 
-    setGridColumns({{QStringLiteral("_nazwa_inw"), QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
-                    {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty")},
-                    {QStringLiteral("_tab_el"), QStringLiteral("Nazwa rozdzielnicy elektrycznej")},
-                    {QStringLiteral("_status"), QStringLiteral("Status wysyłki")}});
+    setGridColumns({{SwitchboardColumn::Investor, QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
+                    {SwitchboardColumn::Job, QStringLiteral("Nazwa roboty")},
+                    {SwitchboardColumn::Board, QStringLiteral("Nazwa rozdzielnicy elektrycznej")},
+                    {SwitchboardColumn::Status, QStringLiteral("Status wysyłki")}});
     setColumnWidths(grid(), {215, 180, 195, 104});
-    setSearchColumns({{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
-                      {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}},
+    setSearchColumns({{QStringLiteral("Nazwa inwestora"), SwitchboardColumn::Investor},
+                      {QStringLiteral("Nazwa roboty"), SwitchboardColumn::Job}},
                      1);
     searchField()->installEventFilter(this);
 
@@ -230,13 +230,13 @@ void SwitchboardsWindow::buildTools()
     connect(m_editInvestorAction, &QAction::triggered, this, [this] { guarded([this] { editInvestor(); }); });
     connect(m_editJobAction, &QAction::triggered, this, [this] {
         guarded([this] {
-            editRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"), QStringLiteral("_naz_rob"));
+            editRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"), SwitchboardColumn::Job);
         });
     });
     connect(m_editNameAction, &QAction::triggered, this, [this] {
         guarded([this] {
             editRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"),
-                             QStringLiteral("_tab_el"));
+                             SwitchboardColumn::Board);
         });
     });
     connect(m_sendAction, &QAction::triggered, this, [this] { guarded([this] { send(); }); });
@@ -473,7 +473,7 @@ bool SwitchboardsWindow::atOpenRecord()
 
 void SwitchboardsWindow::editCurrentRow()
 {
-    guarded([this] { openSwitchboard(table()->text(QStringLiteral("_numer"))); });
+    guarded([this] { openSwitchboard(table()->text(SwitchboardColumn::Number)); });
 }
 
 void SwitchboardsWindow::openSwitchboard(const QString& number)
@@ -567,8 +567,8 @@ void SwitchboardsWindow::newSwitchboard()
     ListWindow* clients = clientsPicker();
     if (clients->exec() != QDialog::Accepted)
         return;
-    const QString clientName = clients->currentValue(QStringLiteral("_naz_klien"));
-    const QString clientMail = clients->currentValue(QStringLiteral("_email"));
+    const QString clientName = clients->currentValue(ClientColumn::Name);
+    const QString clientMail = clients->currentValue(ClientColumn::Email);
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Nazwa roboty elektrycznej"));
     names->setText({});
@@ -595,12 +595,12 @@ void SwitchboardsWindow::newSwitchboard()
     closeSwitchboard();
     clearSearch();
     table()->writeRow(DbfTable::RowChange::Append, [&] {
-        table()->setText(QStringLiteral("_numer"), number);
-        table()->setText(QStringLiteral("_nazwa_inw"), clientName);
-        table()->setText(QStringLiteral("_mail"), clientMail);
-        table()->setText(QStringLiteral("_naz_rob"), jobName);
-        table()->setText(QStringLiteral("_tab_el"), switchboardName);
-        table()->setText(QStringLiteral("_status"), SwitchboardMail::newStatus);
+        table()->setText(SwitchboardColumn::Number, number);
+        table()->setText(SwitchboardColumn::Investor, clientName);
+        table()->setText(SwitchboardColumn::Email, clientMail);
+        table()->setText(SwitchboardColumn::Job, jobName);
+        table()->setText(SwitchboardColumn::Board, switchboardName);
+        table()->setText(SwitchboardColumn::Status, SwitchboardMail::newStatus);
     });
     made.commit(); // the row is written: the number is taken
     openSwitchboard(number);
@@ -612,7 +612,7 @@ void SwitchboardsWindow::deleteSwitchboard()
         return;
     const DbfTable::Bookmark record = table()->currentRecord();
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną ") +
-                                table()->text(QStringLiteral("_tab_el")) + QStringLiteral("?")))
+                                table()->text(SwitchboardColumn::Board) + QStringLiteral("?")))
         return;
     if (!isSwitchboardOpen() || record != m_openRecord)
         return; // only the open switchboard is deleted
@@ -632,14 +632,14 @@ void SwitchboardsWindow::editInvestor()
     ListWindow* clients = clientsPicker();
     if (clients->exec() != QDialog::Accepted)
         return;
-    const QString name = clients->currentValue(QStringLiteral("_naz_klien"));
-    const QString mail = clients->currentValue(QStringLiteral("_email"));
+    const QString name = clients->currentValue(ClientColumn::Name);
+    const QString mail = clients->currentValue(ClientColumn::Email);
     table()->gotoBookmark(record);
     if (table()->currentRecord() != record)
         throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
     table()->writeRow(DbfTable::RowChange::Edit, [&] {
-        table()->setText(QStringLiteral("_nazwa_inw"), name);
-        table()->setText(QStringLiteral("_mail"), mail);
+        table()->setText(SwitchboardColumn::Investor, name);
+        table()->setText(SwitchboardColumn::Email, mail);
     });
 }
 
@@ -694,9 +694,9 @@ void SwitchboardsWindow::editLine()
     const DbfTable::Bookmark record = m_description->currentRecord();
     DbfTable& d = *m_description;
     SwitchboardDialog* dialog = switchboardDialog();
-    dialog->setLine({d.text(QStringLiteral("_ozn")), d.text(QStringLiteral("_nr_obwodu")),
-                     d.text(QStringLiteral("_opis")), d.text(QStringLiteral("_parametry")),
-                     d.text(QStringLiteral("_type")), d.text(QStringLiteral("_ilosc_pol"))});
+    dialog->setLine({d.text(ModuleColumn::Mark), d.text(ModuleColumn::Circuit),
+                     d.text(ModuleColumn::Description), d.text(ModuleColumn::Parameters),
+                     d.text(ModuleColumn::Type), d.text(ModuleColumn::Poles)});
     if (dialog->exec() != QDialog::Accepted || !isSwitchboardOpen())
         return;
     const SwitchboardDialog::Line line = dialog->line();
@@ -712,7 +712,7 @@ void SwitchboardsWindow::deleteLine()
         return;
     const DbfTable::Bookmark record = m_description->currentRecord();
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć wpis \"") +
-                                m_description->text(QStringLiteral("_opis")) +
+                                m_description->text(ModuleColumn::Description) +
                                 QStringLiteral("\" z rozdzielnicy elektrycznej?")))
         return;
     m_description->gotoBookmark(record);
@@ -778,7 +778,7 @@ QString SwitchboardsWindow::reportVariable(const QString& name) const
 {
     // Every switchboard printout, previewed or written to PDF, gets the switchboard's name.
     if (name == QLatin1String("TABLICA") && hasRows())
-        return table()->text(QStringLiteral("_tab_el"));
+        return table()->text(SwitchboardColumn::Board);
     return {};
 }
 
@@ -803,9 +803,9 @@ void SwitchboardsWindow::send()
     // Only the open switchboard is sent, and only from its own register row.
     if (!atOpenRecord())
         return;
-    const QString address = table()->text(QStringLiteral("_mail"));
-    const QString status = table()->text(QStringLiteral("_status"));
-    const QString name = table()->text(QStringLiteral("_tab_el"));
+    const QString address = table()->text(SwitchboardColumn::Email);
+    const QString status = table()->text(SwitchboardColumn::Status);
+    const QString name = table()->text(SwitchboardColumn::Board);
     const bool again = status == SwitchboardMail::sentStatus;
 
     if (again && !Prompts::ask(this, QStringLiteral(
@@ -860,5 +860,5 @@ void SwitchboardsWindow::sendSwitchboardMail(const QString& address, const QStri
     if (!atOpenRecord())
         return;
     SendDocumentMail(this, settings.account, mail,
-                     statusColumnOfCurrentRow(*table(), QStringLiteral("_status")), m_transport);
+                     statusColumnOfCurrentRow(*table(), SwitchboardColumn::Status), m_transport);
 }

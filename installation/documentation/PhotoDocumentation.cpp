@@ -6,6 +6,7 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/DocumentationLayouts.h"
+#include "store/TableLayouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,9 +39,9 @@ QString PhotoDocumentation::createEntry(const QString& investor, const QString& 
     DbfTable::create(made.folder(), tableName, TableLayouts::documentationPhotos());
     closeEntry();
     m_entries.writeRow(DbfTable::RowChange::Append, [&] {
-        m_entries.setText(numberColumn, number);
-        m_entries.setText(investorColumn, investor);
-        m_entries.setText(jobColumn, job);
+        m_entries.setText(DocumentationColumn::Number, number);
+        m_entries.setText(DocumentationColumn::Investor, investor);
+        m_entries.setText(DocumentationColumn::Job, job);
     });
     const DbfTable::Bookmark row = m_entries.currentRecord();
     try {
@@ -60,7 +61,7 @@ void PhotoDocumentation::openCurrentEntry()
 {
     if (m_entries.isEmpty())
         return;
-    const QString number = m_entries.text(numberColumn);
+    const QString number = m_entries.text(DocumentationColumn::Number);
     if (!IsPlainDocumentName(number))
         throw AppError(QStringLiteral("Nieprawidłowy numer dokumentacji: \"") + number +
                        QStringLiteral("\"."));
@@ -118,8 +119,8 @@ void PhotoDocumentation::appendPhotoRow(const QString& name, const QString& copi
 {
     try {
         m_photos.writeRow(DbfTable::RowChange::Append, [&] {
-            m_photos.setText(numberColumn, m_openNumber);
-            m_photos.setText(photoNameColumn, name);
+            m_photos.setText(DocumentationPhotoColumn::Number, m_openNumber);
+            m_photos.setText(DocumentationPhotoColumn::Photo, name);
         });
     } catch (...) {
         QFile::remove(copiedFile); // the row is not there: neither is its photo
@@ -184,7 +185,8 @@ void PhotoDocumentation::renameCurrentPhoto(const QString& typedName)
         throw AppError(QStringLiteral("Nie można zmienić nazwy pliku ") + QDir::toNativeSeparators(oldPath) +
                        QStringLiteral("."));
     try {
-        m_photos.writeRow(DbfTable::RowChange::Edit, [&] { m_photos.setText(photoNameColumn, name); });
+        m_photos.writeRow(DbfTable::RowChange::Edit,
+                          [&] { m_photos.setText(DocumentationPhotoColumn::Photo, name); });
     } catch (...) {
         QFile::rename(newPath, oldPath);
         throw;
@@ -199,7 +201,7 @@ void PhotoDocumentation::deleteCurrentPhoto()
 
 QString PhotoDocumentation::currentPhotoName() const
 {
-    return hasPhotos() ? m_photos.text(photoNameColumn) : QString();
+    return hasPhotos() ? m_photos.text(DocumentationPhotoColumn::Photo) : QString();
 }
 
 QString PhotoDocumentation::currentPhotoPath() const

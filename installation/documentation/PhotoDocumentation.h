@@ -19,10 +19,6 @@ class PhotoDocumentation
 public:
     using CopyFile = std::function<void(const QString& source, const QString& target)>;
 
-    static inline const QString numberColumn = QStringLiteral("_numer");
-    static inline const QString investorColumn = QStringLiteral("_nazwa_inw");
-    static inline const QString jobColumn = QStringLiteral("_naz_rob");
-    static inline const QString photoNameColumn = QStringLiteral("_doc_name");
     static inline const QString nameTakenText = QStringLiteral("Plik o podanej nazwie już istnieje");
     static constexpr int nameWidth = 100;
 

@@ -9,6 +9,8 @@
 #include "installation/documentation/FolderChooser.h"
 #include "installation/documentation/PhotoViewer.h"
 #include "store/AppDir.h"
+#include "store/DocumentationLayouts.h"
+#include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,17 +178,17 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     ErrorBox::guarded(this, [this] {
         table()->open(AppDir::file(QStringLiteral("dokumentacja")), QStringLiteral("dokumentacja.dbf"));
     });
-    setGridColumns({{PhotoDocumentation::investorColumn, QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
-                    {PhotoDocumentation::jobColumn, QStringLiteral("Nazwa roboty")}});
+    setGridColumns({{DocumentationColumn::Investor, QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
+                    {DocumentationColumn::Job, QStringLiteral("Nazwa roboty")}});
     // The widths the window was drawn with, widened where a title would be cut.
     grid()->setColumnWidth(0, qMax(224, grid()->horizontalHeader()->sectionSizeHint(0)));
     grid()->setColumnWidth(1, qMax(200, grid()->horizontalHeader()->sectionSizeHint(1)));
-    setSearchColumns({{QStringLiteral("Nazwa inwestora"), PhotoDocumentation::investorColumn},
-                      {QStringLiteral("Nazwa roboty"), PhotoDocumentation::jobColumn}},
+    setSearchColumns({{QStringLiteral("Nazwa inwestora"), DocumentationColumn::Investor},
+                      {QStringLiteral("Nazwa roboty"), DocumentationColumn::Job}},
                      1);
 
     auto* photoModel = new TableModel(
-        m_photos, {{PhotoDocumentation::photoNameColumn, QStringLiteral("Nazwa dokumentu")}}, this);
+        m_photos, {{DocumentationPhotoColumn::Photo, QStringLiteral("Nazwa dokumentu")}}, this);
     photoModel->attach(m_photoGrid);
     m_photoGrid->horizontalHeader()->setStretchLastSection(true);
     m_photoGrid->setColumnWidth(0, 400);
@@ -266,8 +268,8 @@ void PhotoDocumentationWindow::newEntry()
 {
     if (!m_jobPicker || m_jobPicker->exec() != QDialog::Accepted)
         return;
-    const QString investor = m_jobPicker->currentValue(QStringLiteral("_naz_klien"));
-    const QString job = m_jobPicker->currentValue(QStringLiteral("_naz_rob"));
+    const QString investor = m_jobPicker->currentValue(JobColumn::Client);
+    const QString job = m_jobPicker->currentValue(JobColumn::Name);
     clearSearch(); // ends the filter, so the new row is shown and becomes the current one
     m_documentation.createEntry(investor, job);
     grid()->setFocus();
@@ -299,8 +301,8 @@ void PhotoDocumentationWindow::deleteEntry()
     if (!hasRows())
         return;
     const QString text = QStringLiteral("Czy chcesz usunąć dokumentację dla ") +
-                         currentValue(PhotoDocumentation::investorColumn) + QLatin1Char(' ') +
-                         currentValue(PhotoDocumentation::jobColumn) + QLatin1Char('?');
+                         currentValue(DocumentationColumn::Investor) + QLatin1Char(' ') +
+                         currentValue(DocumentationColumn::Job) + QLatin1Char('?');
     if (!Prompts::ask(this, text) || !m_documentation.isEntryOpen())
         return;
     m_documentation.deleteCurrentEntry();

@@ -1,6 +1,8 @@
 #include "installation/points/CircuitImport.h"
 
 #include "store/DbfTable.h"
+#include "store/ProtocolLayouts.h"
+#include "store/SwitchboardLayouts.h"
 
 const QString noSwitchboardOpenText = QStringLiteral(
     "Rozdzielnica elektryczna nie została otwarta. Jeżeli rozdzielnica już istnieje to ją otwórz. Tablica "
@@ -19,9 +21,9 @@ CircuitImportResult ImportSwitchboardCircuits(DbfTable* description, DbfTable& i
     if (description->isEmpty())
         return CircuitImportResult::Empty;
     for (; !description->eof(); description->next()) {
-        const QString name = description->text(QStringLiteral("_opis"));
+        const QString name = description->text(ModuleColumn::Description);
         insulationSheet.writeRow(DbfTable::RowChange::Append,
-                                 [&] { insulationSheet.setText(QStringLiteral("_point"), name); });
+                                 [&] { insulationSheet.setText(PointColumn::Point, name); });
         if (imported)
             ++*imported;
     }

@@ -1,5 +1,7 @@
 #include "installation/points/DcFireSwitchDialog.h"
 
+#include "store/ProtocolLayouts.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -19,8 +21,8 @@ DcFireSwitchDialog::DcFireSwitchDialog(QWidget* parent)
     placeInput(1, 0, QStringLiteral("Poprawność rozłączenia obwodu DC"), disconnected);
     placeInput(2, 0, QStringLiteral("Ocena"), verdict);
 
-    bindCounted(QStringLiteral("_point"), name);
-    bindCounted(QStringLiteral("_correct"), disconnected);
-    bindCounted(QStringLiteral("_ocena"), verdict);
+    bindCounted(PointColumn::Point, name);
+    bindCounted(PointColumn::Correct, disconnected);
+    bindCounted(PointColumn::Verdict, verdict);
     tabThroughBoundInputs();
 }

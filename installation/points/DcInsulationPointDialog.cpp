@@ -1,6 +1,7 @@
 #include "installation/points/DcInsulationPointDialog.h"
 
 #include "installation/points/InsulationDefaults.h"
+#include "store/ProtocolLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,12 +32,12 @@ DcInsulationPointDialog::DcInsulationPointDialog(QWidget* parent)
     placeInput(2, 1, QStringLiteral("Uiso"), uiso, QStringLiteral("[V]"));
     placeInput(3, 0, QStringLiteral("Ocena"), verdict);
 
-    bindCounted(QStringLiteral("_point"), point);
-    bindCounted(QStringLiteral("_PLUS_PE"), plus);
-    bindCounted(QStringLiteral("_MINUS_PE"), minus);
-    bindCounted(QStringLiteral("_ra"), ra);
-    bindCounted(QStringLiteral("_uiso"), uiso);
-    bindCounted(QStringLiteral("_ocena"), verdict);
+    bindCounted(PointColumn::Point, point);
+    bindCounted(PointColumn::PlusPe, plus);
+    bindCounted(PointColumn::MinusPe, minus);
+    bindCounted(PointColumn::InsulationRa, ra);
+    bindCounted(PointColumn::TestVoltage, uiso);
+    bindCounted(PointColumn::Verdict, verdict);
     fillOnEnter(plus, autoFill, [this] { return m_defaults->resistance(); });
     fillOnEnter(minus, autoFill, [this] { return m_defaults->resistance(); });
     fillOnEnter(ra, autoFill, [this] { return m_defaults->ra(); });

@@ -6,6 +6,7 @@
 #include "installation/points/CorrectionFactorHelp.h"
 #include "installation/points/EarthingRules.h"
 #include "store/AppError.h"
+#include "store/ProtocolLayouts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,13 +45,13 @@ EarthingPointDialog::EarthingPointDialog(QWidget* parent)
     auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
     placeInput(2, 0, QStringLiteral("Ocena"), verdict);
 
-    bindCounted(QStringLiteral("_point"), point);
-    bindCounted(QStringLiteral("_Rs"), rs);
-    bindCounted(QStringLiteral("_Kg"), kg);
-    bindCounted(QStringLiteral("_RsP"), corrected);
-    bindCounted(QStringLiteral("_Ra"), ra);
-    bindCounted(QStringLiteral("_cont"), continuity);
-    bindCounted(QStringLiteral("_ocena"), verdict);
+    bindCounted(PointColumn::Point, point);
+    bindCounted(PointColumn::Rs, rs);
+    bindCounted(PointColumn::Kg, kg);
+    bindCounted(PointColumn::RsP, corrected);
+    bindCounted(PointColumn::Ra, ra);
+    bindCounted(PointColumn::Continuity, continuity);
+    bindCounted(PointColumn::Verdict, verdict);
     for (QLineEdit* input : {rs, kg, corrected, ra})
         InputRules::DecimalKeyFilter(input);
     tabThroughBoundInputs();
@@ -67,9 +68,9 @@ EarthingPointDialog::EarthingPointDialog(QWidget* parent)
 void EarthingPointDialog::computeRealEarthResistance()
 {
     try {
-        lineInput(QStringLiteral("_RsP"))
-            ->setText(EarthingRules::correctedResistanceText(lineInput(QStringLiteral("_Rs"))->text(),
-                                                             lineInput(QStringLiteral("_Kg"))->text()));
+        lineInput(PointColumn::RsP)
+            ->setText(EarthingRules::correctedResistanceText(lineInput(PointColumn::Rs)->text(),
+                                                             lineInput(PointColumn::Kg)->text()));
     } catch (const AppError& error) {
         // Rs' keeps its text and may be typed by hand.
         Prompts::warn(this, error.message());

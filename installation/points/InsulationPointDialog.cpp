@@ -1,6 +1,7 @@
 #include "installation/points/InsulationPointDialog.h"
 
 #include "installation/points/InsulationDefaults.h"
+#include "store/ProtocolLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,13 +16,15 @@ const QString megaohms = QStringLiteral("[MΩ]");
 
 struct Conductors
 {
-    const char* column;
+    QLatin1StringView column;
     const char* label;
 };
 // Three to a row, in the order of the sheet's columns.
 const Conductors conductorPairs[] = {
-    {"_L1L2", "L1-L2"}, {"_L2L3", "L2-L3"}, {"_L1L3", "L1-L3"}, {"_L1N", "L1-N"},   {"_L2N", "L2-N"},
-    {"_L3N", "L3-N"},   {"_L1PE", "L1-PE"}, {"_L2PE", "L2-PE"}, {"_L3PE", "L3-PE"}, {"_NPE", "N-PE"},
+    {PointColumn::L1L2, "L1-L2"}, {PointColumn::L2L3, "L2-L3"}, {PointColumn::L1L3, "L1-L3"},
+    {PointColumn::L1N, "L1-N"},   {PointColumn::L2N, "L2-N"},   {PointColumn::L3N, "L3-N"},
+    {PointColumn::L1PE, "L1-PE"}, {PointColumn::L2PE, "L2-PE"}, {PointColumn::L3PE, "L3-PE"},
+    {PointColumn::NPE, "N-PE"},
 };
 
 } // namespace
@@ -38,13 +41,13 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent)
     pointLabel->setBuddy(point);
     grid->addWidget(pointLabel, 0, 0, Qt::AlignRight);
     grid->addWidget(point, 0, 1, 1, 5);
-    bindCounted(QStringLiteral("_point"), point);
+    bindCounted(PointColumn::Point, point);
 
     m_defaults = new InsulationDefaults(QString(), QStringLiteral("500"), this);
     QList<QLineEdit*> resistances;
     int index = 0;
     for (const Conductors& pair : conductorPairs) {
-        const QString column = QString::fromLatin1(pair.column);
+        const QString column = pair.column;
         auto* input = PointInputs::line(this, column.mid(1) + QStringLiteral("Input"), true);
         // The first pair has no tooltip of its own.
         placeInput(1 + index / 3, index % 3, QString::fromLatin1(pair.label), input, megaohms,
@@ -55,16 +58,16 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent)
     }
     auto* ra = PointInputs::line(this, QStringLiteral("raInput"), true);
     placeInput(4, 1, QStringLiteral("Ra"), ra, megaohms, PointInputs::insulationRaTip);
-    bindCounted(QStringLiteral("_ra"), ra);
+    bindCounted(PointColumn::InsulationRa, ra);
     fillOnEnter(ra, m_defaults->autoFillBox(), [this] { return m_defaults->ra(); });
     auto* uiso = PointInputs::line(this, QStringLiteral("uisoInput"), true);
     placeInput(4, 2, QStringLiteral("Uiso"), uiso, QStringLiteral("[V]"), PointInputs::uisoTip);
-    bindCounted(QStringLiteral("_uiso"), uiso);
+    bindCounted(PointColumn::TestVoltage, uiso);
     fillOnEnter(uiso, m_defaults->autoFillBox(), [this] { return m_defaults->uiso(); });
 
     auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
     placeInput(5, 0, QStringLiteral("Ocena"), verdict);
-    bindCounted(QStringLiteral("_ocena"), verdict);
+    bindCounted(PointColumn::Verdict, verdict);
 
     lowerArea()->addWidget(m_defaults);
     // The point, the inputs in reading order, the verdict, then the defaults.

@@ -1,5 +1,7 @@
 #include "installation/points/PvInverterDialog.h"
 
+#include "store/ProtocolLayouts.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -27,11 +29,11 @@ PvInverterDialog::PvInverterDialog(QWidget* parent)
     placeInput(4, 0, QStringLiteral("Ilość wejść MPPT"), inputs);
     placeInput(5, 0, QStringLiteral("Ocena"), verdict);
 
-    bindCounted(QStringLiteral("_producent"), producer);
-    bindCounted(QStringLiteral("_model"), model);
-    bindCounted(QStringLiteral("_moc"), power);
-    bindCounted(QStringLiteral("_napiecie"), voltage);
-    bindCounted(QStringLiteral("_wejscia"), inputs);
-    bindCounted(QStringLiteral("_ocena"), verdict);
+    bindCounted(PointColumn::Maker, producer);
+    bindCounted(PointColumn::Model, model);
+    bindCounted(PointColumn::Power, power);
+    bindCounted(PointColumn::InverterVoltage, voltage);
+    bindCounted(PointColumn::Inputs, inputs);
+    bindCounted(PointColumn::Verdict, verdict);
     tabThroughBoundInputs();
 }

@@ -1,6 +1,7 @@
 #include "installation/points/RcdPointDialog.h"
 
 #include "common/InputRules.h"
+#include "store/ProtocolLayouts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,18 +11,19 @@ namespace {
 
 struct Measured
 {
-    const char* column;
+    QLatin1StringView column;
     const char* label;
     const char* unit;
     const char* toolTip;
 };
 const Measured measured[] = {
-    {"_In", "IΔn", "[mA]", "IΔn [mA] - znamionowy prąd różnicowy"},
-    {"_Ia", "Ia", "[mA]", "Ia [mA] - prąd wyłączenia przy którym było wyłączenie różnicówki"},
-    {"_Ta", "Ta", "[ms]", "Ta [ms] - maksymalny czas zadziałania różnicówki do momentu wyłączenia obwodu"},
-    {"_Trcd", "Trcd", "[ms]", "Trcd [ms] - czas przy którym różnicówka się wyłączyła"},
-    {"_Ud", "Ud", "[V]", "Ud [V] - Dopuszczalne napięcie dla danych warunków środowiskowych"},
-    {"_Rs", "Rs", "[Ω]", "Rs [Ω] - maksymalna rezystancja uziemienia"},
+    {PointColumn::In, "IΔn", "[mA]", "IΔn [mA] - znamionowy prąd różnicowy"},
+    {PointColumn::Ia, "Ia", "[mA]", "Ia [mA] - prąd wyłączenia przy którym było wyłączenie różnicówki"},
+    {PointColumn::Ta, "Ta", "[ms]",
+     "Ta [ms] - maksymalny czas zadziałania różnicówki do momentu wyłączenia obwodu"},
+    {PointColumn::Trcd, "Trcd", "[ms]", "Trcd [ms] - czas przy którym różnicówka się wyłączyła"},
+    {PointColumn::Ud, "Ud", "[V]", "Ud [V] - Dopuszczalne napięcie dla danych warunków środowiskowych"},
+    {PointColumn::Rs, "Rs", "[Ω]", "Rs [Ω] - maksymalna rezystancja uziemienia"},
 };
 
 } // namespace
@@ -40,19 +42,18 @@ RcdPointDialog::RcdPointDialog(QWidget* parent)
         PointInputs::pickList(this, QStringLiteral("typeInput"),
                               {QStringLiteral("[AC]"), QStringLiteral("[A]"), QStringLiteral("[B]")});
     placeInput(0, 2, QStringLiteral("Typ"), type, {}, QStringLiteral("Typ wyłącznika różnicowoprądowego"));
-    bindCounted(QStringLiteral("_point"), point);
-    bindCounted(QStringLiteral("_rcd"), device);
-    bindCounted(QStringLiteral("_typ"), type);
+    bindCounted(PointColumn::Point, point);
+    bindCounted(PointColumn::Rcd, device);
+    bindCounted(PointColumn::Type, type);
 
     // IΔn, Ia, Ta, Trcd on the second row; Ud, Rs and the two lists on the third.
     int index = 0;
     for (const Measured& m : measured) {
-        auto* input =
-            PointInputs::line(this, QString::fromLatin1(m.column).mid(1) + QStringLiteral("Input"), true);
+        auto* input = PointInputs::line(this, m.column.mid(1) + QStringLiteral("Input"), true);
         InputRules::DigitKeyFilter(input);
         placeInput(1 + index / 4, index % 4, QString::fromUtf8(m.label), input, QString::fromUtf8(m.unit),
                    QString::fromUtf8(m.toolTip));
-        bindCounted(QString::fromLatin1(m.column), input);
+        bindCounted(m.column, input);
         ++index;
     }
     auto* check = PointInputs::pickList(this, QStringLiteral("testResultInput"),
@@ -60,8 +61,8 @@ RcdPointDialog::RcdPointDialog(QWidget* parent)
     placeInput(2, 2, QStringLiteral("Kontrola testu"), check);
     auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
     placeInput(2, 3, QStringLiteral("Ocena"), verdict);
-    bindCounted(QStringLiteral("_kontrola"), check);
-    bindCounted(QStringLiteral("_ocena"), verdict);
+    bindCounted(PointColumn::Check, check);
+    bindCounted(PointColumn::Verdict, verdict);
 
     tabThroughBoundInputs();
 }

@@ -7,6 +7,7 @@
 #include "installation/points/ShockProtectionRules.h"
 #include "installation/points/ZsRangeDialog.h"
 #include "store/DbfTable.h"
+#include "store/ProtocolLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,14 +85,14 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(QWidget* parent)
     m_verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), verdicts);
     placeInput(4, 0, QStringLiteral("Ocena"), m_verdict);
 
-    bind(QStringLiteral("_point"), m_point);
-    bind(QStringLiteral("_wyl"), m_breaker);
-    bind(QStringLiteral("_typ"), m_type);
-    bind(QStringLiteral("_In"), m_ratedCurrent);
-    bind(QStringLiteral("_Ia"), m_tripCurrent);
-    bind(QStringLiteral("_Zs"), m_zs);
-    bind(QStringLiteral("_Za"), m_za);
-    bind(QStringLiteral("_ocena"), m_verdict);
+    bind(PointColumn::Point, m_point);
+    bind(PointColumn::Breaker, m_breaker);
+    bind(PointColumn::Type, m_type);
+    bind(PointColumn::In, m_ratedCurrent);
+    bind(PointColumn::Ia, m_tripCurrent);
+    bind(PointColumn::Zs, m_zs);
+    bind(PointColumn::Za, m_za);
+    bind(PointColumn::Verdict, m_verdict);
 
     // The OK rule counts everything but Za; a change of Za runs it too (and so puts the computed
     // Za back at once while type and rated current are chosen).
@@ -148,8 +149,8 @@ void ShockProtectionPointDialog::prepareEdit(const DbfTable& sheet)
 {
     // A stored type or rated current that is no item of the lists leaves the factor unknown, so
     // that the next pick does not compute Ia from a value that the dialog does not show.
-    m_tripFactor = ShockProtectionRules::tripFactorOf(sheet.text(QStringLiteral("_typ"))).value_or(0);
-    m_ratedCurrentA = ShockProtectionRules::ratedCurrentOf(sheet.text(QStringLiteral("_In"))).value_or(0);
+    m_tripFactor = ShockProtectionRules::tripFactorOf(sheet.text(PointColumn::Type)).value_or(0);
+    m_ratedCurrentA = ShockProtectionRules::ratedCurrentOf(sheet.text(PointColumn::In)).value_or(0);
     m_editingPoint = true;
 }
 

@@ -4,17 +4,20 @@
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/ProtocolLayouts.h"
+#include "store/TableLayouts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-const std::array<PvInspectionColumns, inspectionCount> pvInspectionColumns = {{{"_kpol_dc", "_w_kpol_dc"},
-                                                                               {"_kop_dc", "_w_kop_dc"},
-                                                                               {"_kp_ac", "_w_kp_ac"},
-                                                                               {"_kop_ac", "_w_kop_ac"},
-                                                                               {"_koii", "_w_koii"},
-                                                                               {"_kcp", "_w_kcp"}}};
+const std::array<PvInspectionColumns, inspectionCount> pvInspectionColumns = {{
+    {ProtocolColumn::CheckDcConnections.data(), ProtocolColumn::ResultDcConnections.data()},
+    {ProtocolColumn::CheckDcArresters.data(), ProtocolColumn::ResultDcArresters.data()},
+    {ProtocolColumn::CheckAcConnections.data(), ProtocolColumn::ResultAcConnections.data()},
+    {ProtocolColumn::CheckAcArresters.data(), ProtocolColumn::ResultAcArresters.data()},
+    {ProtocolColumn::CheckMarking.data(), ProtocolColumn::ResultMarking.data()},
+    {ProtocolColumn::CheckBonding.data(), ProtocolColumn::ResultBonding.data()},
+}};
 
 FieldList SheetLayout(SheetKind kind)
 {
@@ -44,15 +47,15 @@ const QString shockCaption = QStringLiteral("Badanie skuteczności przeciwporaż
 const QString rcdCaption = QStringLiteral("Badanie działania wyłączników różnicowoprądowych");
 const QString earthingCaption = QStringLiteral("Badanie rezystancji uziemienia");
 
-QStringList headerColumnsWith(const char* objectColumn)
+QStringList headerColumnsWith(QLatin1StringView objectColumn)
 {
-    return {QStringLiteral("_n_firmy"), QStringLiteral("_adres"),   QStringLiteral("_kod"),
-            QStringLiteral("_poczta"),  QStringLiteral("_nip"),     QStringLiteral("_miejsc"),
-            QStringLiteral("_date"),    QStringLiteral("_dat_bad"), QStringLiteral("_miejsce"),
-            QStringLiteral("_przycz"),  QStringLiteral("_name"),    QString::fromLatin1(objectColumn),
-            QStringLiteral("_pogoda"),  QStringLiteral("_miernik"), QStringLiteral("_uklad"),
-            QStringLiteral("_nap"),     QStringLiteral("_freq"),    QStringLiteral("_nap_dop"),
-            QStringLiteral("_czas")};
+    return {ProtocolColumn::Company,       ProtocolColumn::Address,   ProtocolColumn::PostCode,
+            ProtocolColumn::PostOffice,    ProtocolColumn::Nip,       ProtocolColumn::IssuePlace,
+            ProtocolColumn::Date,          ProtocolColumn::TestDate,  ProtocolColumn::Site,
+            ProtocolColumn::Reason,        ProtocolColumn::Name,      objectColumn,
+            ProtocolColumn::Weather,       ProtocolColumn::Meter,     ProtocolColumn::NetworkSystem,
+            ProtocolColumn::Voltage,       ProtocolColumn::Frequency, ProtocolColumn::TouchVoltage,
+            ProtocolColumn::DisconnectTime};
 }
 
 } // namespace
@@ -64,13 +67,15 @@ const ProtocolRecord& ProtocolRecord::house()
         r.m_kind = ProtocolKind::House;
         r.m_registerFile = QStringLiteral("protokoły.dbf");
         r.m_seedFile = QStringLiteral("opis.txt");
-        r.m_headerColumns = headerColumnsWith("_object");
-        r.m_verdictColumn = QStringLiteral("_opis");
+        r.m_headerColumns = headerColumnsWith(ProtocolColumn::HouseObject);
+        r.m_verdictColumn = ProtocolColumn::HouseVerdict;
         r.m_sheets = {
-            {SheetKind::Insulation, QStringLiteral("rio.dbf"), insulationCaption, QStringLiteral("_rio")},
-            {SheetKind::ShockProtection, QStringLiteral("sp.dbf"), shockCaption, QStringLiteral("_sp")},
-            {SheetKind::RcdTest, QStringLiteral("dwr.dbf"), rcdCaption, QStringLiteral("_dwr")},
-            {SheetKind::Earthing, QStringLiteral("ru.dbf"), earthingCaption, QStringLiteral("_ru")}};
+            {SheetKind::Insulation, QStringLiteral("rio.dbf"), insulationCaption,
+             ProtocolColumn::HasInsulation},
+            {SheetKind::ShockProtection, QStringLiteral("sp.dbf"), shockCaption,
+             ProtocolColumn::HasShockProtection},
+            {SheetKind::RcdTest, QStringLiteral("dwr.dbf"), rcdCaption, ProtocolColumn::HasRcdTests},
+            {SheetKind::Earthing, QStringLiteral("ru.dbf"), earthingCaption, ProtocolColumn::HasEarthing}};
         // no.dbf is never made but has always been removed with the protocol.
         r.m_removedFiles = {QStringLiteral("rio.dbf"), QStringLiteral("sp.dbf"), QStringLiteral("dwr.dbf"),
                             QStringLiteral("no.dbf"), QStringLiteral("ru.dbf")};
@@ -86,22 +91,22 @@ const ProtocolRecord& ProtocolRecord::pv()
         r.m_kind = ProtocolKind::Pv;
         r.m_registerFile = QStringLiteral("protokoły_pv.dbf");
         r.m_seedFile = QStringLiteral("opis_pv.txt");
-        r.m_headerColumns = headerColumnsWith("_obiect");
-        r.m_verdictColumn = QStringLiteral("_opis_pv");
+        r.m_headerColumns = headerColumnsWith(ProtocolColumn::PvObject);
+        r.m_verdictColumn = ProtocolColumn::PvVerdict;
         r.m_sheets = {
             {SheetKind::PvInverters, QStringLiteral("inw_pv.dbf"), QStringLiteral("Lista inwerterów PV"),
-             QStringLiteral("_inw_dc")},
+             ProtocolColumn::HasInverters},
             {SheetKind::DcInsulation, QStringLiteral("rio_pv_dc.dbf"),
-             QStringLiteral("Badanie rezystancji izolacji obwodów DC"), QStringLiteral("_rio_pv_dc")},
+             QStringLiteral("Badanie rezystancji izolacji obwodów DC"), ProtocolColumn::HasDcInsulation},
             {SheetKind::DcFireSwitch, QStringLiteral("ppoz_pv_dc.dbf"),
-             QStringLiteral("Badanie wyłącznika P.Poż. DC"), QStringLiteral("_wpp_pv_dc")},
+             QStringLiteral("Badanie wyłącznika P.Poż. DC"), ProtocolColumn::HasDcFireSwitch},
             {SheetKind::Insulation, QStringLiteral("rio_pv_ac.dbf"),
-             QStringLiteral("Badanie rezystancji izolacji obwodów AC"), QStringLiteral("_rio_pv_ac")},
+             QStringLiteral("Badanie rezystancji izolacji obwodów AC"), ProtocolColumn::HasAcInsulation},
             {SheetKind::ShockProtection, QStringLiteral("sp_pv_ac.dbf"), shockCaption,
-             QStringLiteral("_sp_pv_ac")},
-            {SheetKind::RcdTest, QStringLiteral("dwr_pv_ac.dbf"), rcdCaption, QStringLiteral("_dwr_pv_ac")},
+             ProtocolColumn::HasAcShockProtection},
+            {SheetKind::RcdTest, QStringLiteral("dwr_pv_ac.dbf"), rcdCaption, ProtocolColumn::HasAcRcdTests},
             {SheetKind::Earthing, QStringLiteral("ru_pv_ac.dbf"), earthingCaption,
-             QStringLiteral("_ru_pv_ac")}};
+             ProtocolColumn::HasAcEarthing}};
         for (const ProtocolSheet& sheet : r.m_sheets)
             r.m_removedFiles << sheet.fileName;
         return r;

@@ -5,6 +5,7 @@
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "installation/protocols/ProtocolEditor.h"
+#include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -107,11 +108,11 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
     p.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     p.grid->verticalHeader()->hide();
     const QString objectColumn =
-        p.record.kind() == ProtocolKind::House ? QStringLiteral("_object") : QStringLiteral("_obiect");
+        p.record.kind() == ProtocolKind::House ? ProtocolColumn::HouseObject : ProtocolColumn::PvObject;
     p.model = new TableModel(&p.table,
-                             {{QStringLiteral("_numer"), QStringLiteral("Numer protokołu")},
-                              {QStringLiteral("_date"), QStringLiteral("Data")},
-                              {QStringLiteral("_name"), QStringLiteral("Imię i nazwisko / nazwa")},
+                             {{ProtocolColumn::Number, QStringLiteral("Numer protokołu")},
+                              {ProtocolColumn::Date, QStringLiteral("Data")},
+                              {ProtocolColumn::Name, QStringLiteral("Imię i nazwisko / nazwa")},
                               {objectColumn, QStringLiteral("Obiekt")}},
                              this);
     p.model->attach(p.grid);
@@ -193,7 +194,7 @@ void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
     if (!editor || !p.table.isOpen() || p.table.isEmpty() || p.table.currentRecord() < 0)
         return;
     ErrorBox::guarded(this, [&] {
-        const QString number = p.table.text(QStringLiteral("_numer"));
+        const QString number = p.table.text(ProtocolColumn::Number);
         const QString folder = p.record.protocolFolder(number); // refuses a number that is no plain name
         const DbfTable::Bookmark record = p.table.currentRecord();
         editor->setWindowTitle(p.openCaption);
@@ -241,7 +242,7 @@ void ProtocolRegisterWindow::newProtocol(ProtocolKind kind)
         // From here the protocol's sheets are the user's: a failed write keeps them.
         made.keep();
         p.table.writeRow(DbfTable::RowChange::Append, [&] {
-            p.table.setText(QStringLiteral("_numer"), made.number().text);
+            p.table.setText(ProtocolColumn::Number, made.number().text);
             p.record.write(editor->header(), p.table);
             CommitDocumentNumber(p.record.series(), made.number());
         });
@@ -254,7 +255,7 @@ void ProtocolRegisterWindow::deleteProtocol(ProtocolKind kind)
     if (!p.table.isOpen() || p.table.isEmpty() || p.table.currentRecord() < 0)
         return;
     ErrorBox::guarded(this, [&] {
-        const QString number = p.table.text(QStringLiteral("_numer"));
+        const QString number = p.table.text(ProtocolColumn::Number);
         if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć protokół numer: ") + number))
             return;
         p.table.remove();

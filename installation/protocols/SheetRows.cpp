@@ -1,6 +1,7 @@
 #include "installation/protocols/SheetRows.h"
 
 #include "store/DbfTable.h"
+#include "store/ProtocolLayouts.h"
 
 SheetButtonStates UpdateSheetButtons(bool bof, bool eof)
 {
@@ -23,14 +24,13 @@ QString SheetDeleteQuestion(SheetKind kind, const DbfTable& table)
 {
     switch (kind) {
     case SheetKind::PvInverters:
-        return QStringLiteral("Czy chcesz usunąć inwerter ") + table.text(QStringLiteral("_producent")) +
-               QLatin1Char(' ') + table.text(QStringLiteral("_model")) +
-               QStringLiteral(" z listy protokołu?");
+        return QStringLiteral("Czy chcesz usunąć inwerter ") + table.text(PointColumn::Maker) +
+               QLatin1Char(' ') + table.text(PointColumn::Model) + QStringLiteral(" z listy protokołu?");
     case SheetKind::DcFireSwitch:
-        return QStringLiteral("Czy chcesz usunąć sprawdzany wyłącznik ") +
-               table.text(QStringLiteral("_point")) + QStringLiteral(" z listy?");
+        return QStringLiteral("Czy chcesz usunąć sprawdzany wyłącznik ") + table.text(PointColumn::Point) +
+               QStringLiteral(" z listy?");
     default:
-        return QStringLiteral("Czy chcesz usunąć badany punkt ") + table.text(QStringLiteral("_point")) +
+        return QStringLiteral("Czy chcesz usunąć badany punkt ") + table.text(PointColumn::Point) +
                QStringLiteral(" z protokołu?");
     }
 }

@@ -44,7 +44,7 @@ int ModuleDescriptionLists::widthOfCurrent(const DbfTable& line)
 {
     if (!line.isOpen() || line.isEmpty())
         return 0;
-    return widthOf(line.text(QStringLiteral("_type")), line.text(QStringLiteral("_ilosc_pol")));
+    return widthOf(line.text(ModuleColumn::Type), line.text(ModuleColumn::Poles));
 }
 
 void ModuleDescriptionLists::removeAll(DbfTable& list)
