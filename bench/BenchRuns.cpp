@@ -141,12 +141,7 @@ int childPdfPeer(const QString& folder, const QString& output)
 {
     DbfTable table;
     table.open(folder + QStringLiteral("/datafile"), QStringLiteral("materiały.dbf"));
-    const QStringList columns = {MaterialColumn::Symbol,   MaterialColumn::CatalogueNumber,
-                                 MaterialColumn::Code,     MaterialColumn::Maker,
-                                 MaterialColumn::Name,     MaterialColumn::Unit,
-                                 MaterialColumn::Quantity, MaterialColumn::NetPrice,
-                                 MaterialColumn::VatRate,  MaterialColumn::GrossPrice,
-                                 MaterialColumn::PriceDate};
+    const QStringList columns = shownWarehouseColumns();
     const double widthsMm[] = {22, 27, 26, 27, 60, 10, 14, 19, 10, 20, 20};
     QElapsedTimer timer;
     timer.start();

@@ -31,12 +31,7 @@ namespace Bench {
 
 namespace {
 
-const QStringList shownColumns = {MaterialColumn::Symbol,   MaterialColumn::CatalogueNumber,
-                                  MaterialColumn::Code,     MaterialColumn::Maker,
-                                  MaterialColumn::Name,     MaterialColumn::Unit,
-                                  MaterialColumn::Quantity, MaterialColumn::NetPrice,
-                                  MaterialColumn::VatRate,  MaterialColumn::GrossPrice,
-                                  MaterialColumn::PriceDate};
+const QStringList shownColumns = shownWarehouseColumns();
 
 // The plain model: every shown text of every row decoded once, at load.
 class PeerModel : public QAbstractTableModel

@@ -41,6 +41,16 @@ QString scratch()
     return dir.path();
 }
 
+QStringList shownWarehouseColumns()
+{
+    return {MaterialColumn::Symbol,   MaterialColumn::CatalogueNumber,
+            MaterialColumn::Code,     MaterialColumn::Maker,
+            MaterialColumn::Name,     MaterialColumn::Unit,
+            MaterialColumn::Quantity, MaterialColumn::NetPrice,
+            MaterialColumn::VatRate,  MaterialColumn::GrossPrice,
+            MaterialColumn::PriceDate};
+}
+
 QString generatedValue(int i, const QString& column)
 {
     if (column == MaterialColumn::Key)

@@ -18,6 +18,9 @@ namespace Bench {
 QString warehouseFolder(int rows);
 QString scratch(); // the run's scratch folder (removed at exit)
 
+// The warehouse columns the window and both peers show, in the window's order.
+QStringList shownWarehouseColumns();
+
 // The text of generated row i in the given column (the same the file holds).
 QString generatedValue(int i, const QString& column);
 

@@ -2,7 +2,7 @@
 
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
-#include "installation/SwitchboardsWindow.h"
+#include "installation/switchboards/SwitchboardsWindow.h"
 #include "installation/points/CircuitImport.h"
 
 void ImportCircuitsFromSwitchboard(QWidget* parent, SwitchboardsWindow* switchboards,

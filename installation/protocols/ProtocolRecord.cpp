@@ -11,12 +11,12 @@
 #include <QFileInfo>
 
 const std::array<PvInspectionColumns, inspectionCount> pvInspectionColumns = {{
-    {ProtocolColumn::CheckDcConnections.data(), ProtocolColumn::ResultDcConnections.data()},
-    {ProtocolColumn::CheckDcArresters.data(), ProtocolColumn::ResultDcArresters.data()},
-    {ProtocolColumn::CheckAcConnections.data(), ProtocolColumn::ResultAcConnections.data()},
-    {ProtocolColumn::CheckAcArresters.data(), ProtocolColumn::ResultAcArresters.data()},
-    {ProtocolColumn::CheckMarking.data(), ProtocolColumn::ResultMarking.data()},
-    {ProtocolColumn::CheckBonding.data(), ProtocolColumn::ResultBonding.data()},
+    {ProtocolColumn::CheckDcConnections, ProtocolColumn::ResultDcConnections},
+    {ProtocolColumn::CheckDcArresters, ProtocolColumn::ResultDcArresters},
+    {ProtocolColumn::CheckAcConnections, ProtocolColumn::ResultAcConnections},
+    {ProtocolColumn::CheckAcArresters, ProtocolColumn::ResultAcArresters},
+    {ProtocolColumn::CheckMarking, ProtocolColumn::ResultMarking},
+    {ProtocolColumn::CheckBonding, ProtocolColumn::ResultBonding},
 }};
 
 FieldList SheetLayout(SheetKind kind)
@@ -176,8 +176,8 @@ ProtocolHeader ProtocolRecord::read(const DbfTable& row) const
     if (m_kind == ProtocolKind::Pv) {
         for (int i = 0; i < inspectionCount; ++i) {
             const auto& columns = pvInspectionColumns[size_t(i)];
-            header.inspections[size_t(i)] = row.logical(QString::fromLatin1(columns.tick));
-            const qint64 result = row.integer(QString::fromLatin1(columns.result));
+            header.inspections[size_t(i)] = row.logical(columns.tick);
+            const qint64 result = row.integer(columns.result);
             // A result box has two items; anything else stored there shows as no choice.
             header.results[size_t(i)] = result >= -1 && result <= 1 ? int(result) : -1;
         }
@@ -195,8 +195,8 @@ void ProtocolRecord::write(const ProtocolHeader& header, DbfTable& row) const
     if (m_kind == ProtocolKind::Pv) {
         for (int i = 0; i < inspectionCount; ++i) {
             const auto& columns = pvInspectionColumns[size_t(i)];
-            row.setLogical(QString::fromLatin1(columns.tick), header.inspections[size_t(i)]);
-            row.setInteger(QString::fromLatin1(columns.result), header.results[size_t(i)]);
+            row.setLogical(columns.tick, header.inspections[size_t(i)]);
+            row.setInteger(columns.result, header.results[size_t(i)]);
         }
     }
     row.setBlob(m_verdictColumn, header.verdict.toUtf8());

@@ -141,7 +141,7 @@ private:
 // The six PV inspection items' register columns: the tick and its result.
 struct PvInspectionColumns
 {
-    const char* tick;
-    const char* result;
+    QLatin1StringView tick;
+    QLatin1StringView result;
 };
 extern const std::array<PvInspectionColumns, inspectionCount> pvInspectionColumns;

@@ -5,7 +5,7 @@
 #include "commerce/InvoiceEditor.h"
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/OffersWindow.h"
-#include "installation/SwitchboardsWindow.h"
+#include "installation/switchboards/SwitchboardsWindow.h"
 #include "installation/protocols/ProtocolRegisterWindow.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"

@@ -1,4 +1,4 @@
-#include "installation/ProtocolPrintout.h"
+#include "installation/protocols/ProtocolPrintout.h"
 #include "installation/points/CorrectionFactorHelp.h"
 #include "installation/points/DcFireSwitchDialog.h"
 #include "installation/points/DcInsulationPointDialog.h"

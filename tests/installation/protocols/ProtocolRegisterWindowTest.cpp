@@ -94,7 +94,7 @@ TEST_P(ProtocolRegisterWindowTest, NewProtocolIsWrittenOnlyOnOkAndLeavesNothingO
     EXPECT_TRUE(reg->openAction(kind())->isEnabled());
     if (kind() == ProtocolKind::Pv) {
         for (const auto& columns : pvInspectionColumns)
-            EXPECT_EQ(t->integer(QString::fromLatin1(columns.result)), -1) << columns.result;
+            EXPECT_EQ(t->integer(columns.result), -1) << columns.result.data();
     }
 
     // The next one is 2; the other kind's series is untouched and starts at 1.

@@ -1,4 +1,4 @@
-#include "installation/ProtocolPrintout.h"
+#include "installation/protocols/ProtocolPrintout.h"
 
 #include "common/ErrorBox.h"
 #include "common/report/ReportActions.h"

@@ -1,4 +1,4 @@
-#include "installation/SwitchboardsWindow.h"
+#include "installation/switchboards/SwitchboardsWindow.h"
 
 #include "catalogues/ClientsWindow.h"
 #include "commerce/MemoDialog.h"
@@ -7,7 +7,7 @@
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/mail/DocumentMailHtml.h"
-#include "installation/SwitchboardDialog.h"
+#include "installation/switchboards/SwitchboardDialog.h"
 #include "installation/switchboards/ModuleDescriptionLists.h"
 #include "installation/switchboards/SwitchboardMail.h"
 #include "store/AppDir.h"

@@ -1,4 +1,4 @@
-#include "installation/ProtocolPrintout.h"
+#include "installation/protocols/ProtocolPrintout.h"
 
 #include "store/AppError.h"
 #include "store/DbfTable.h"

@@ -1,4 +1,4 @@
-#include "installation/SwitchboardDialog.h"
+#include "installation/switchboards/SwitchboardDialog.h"
 
 #include "common/DialogButtons.h"
 #include "common/OkRule.h"
