@@ -383,6 +383,11 @@ void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
     chooseByText(m_paymentStatus, header.status);
     m_clientEmail = header.email;
     m_sendStatusText = header.sendStatus;
+    // The stored totals stand until the lines are summed: a line that cannot be summed leaves
+    // them, so that the register never stores 0,00 for an invoice it could not add up.
+    m_netTotal->setText(header.net);
+    m_vatTotal->setText(header.vat);
+    m_grossTotal->setText(header.gross);
     RecalcTotals();
     updateLineActions();
 }

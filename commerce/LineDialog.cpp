@@ -253,24 +253,25 @@ void LineDialog::onQuantityChanged()
 
 void LineDialog::onUnitGrossPriceChanged()
 {
-    FixedMoney quantity;
-    FixedMoney unitGross;
-    if (!parses(m_quantity->text(), &quantity) || !parses(m_unitGross->text(), &unitGross))
+    if (!parses(m_quantity->text()) || !parses(m_unitGross->text()))
         return;
-    InputRules::setTextIfDifferent(m_gross, FormatMoney(FixedMoney::product(quantity, unitGross)));
+    FixedMoney gross;
+    try {
+        gross = NetValue(m_unitGross->text(), m_quantity->text()); // the quantity as typed, exactly
+    } catch (const AppError&) {
+        return; // beyond the range of an amount: the line waits for other values
+    }
+    InputRules::setTextIfDifferent(m_gross, FormatMoney(gross));
 }
 
 void LineDialog::RecalcFromNet()
 {
-    FixedMoney quantity;
-    FixedMoney unitNet;
-    if (!parses(m_quantity->text(), &quantity) || !parses(m_unitNet->text(), &unitNet) ||
-        m_rate->text().isEmpty())
+    if (!parses(m_quantity->text()) || !parses(m_unitNet->text()) || m_rate->text().isEmpty())
         return;
     FixedMoney net;
     GrossResult result;
     try {
-        net = FixedMoney::product(quantity, unitNet);
+        net = NetValue(m_unitNet->text(), m_quantity->text()); // the quantity as typed, exactly
         result = GrossFromNet(net, m_rate->text());
     } catch (const AppError&) {
         return; // beyond the range of an amount: the line waits for other values

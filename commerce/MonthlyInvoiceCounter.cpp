@@ -3,6 +3,8 @@
 #include "store/AppDir.h"
 #include "store/IniFile.h"
 
+#include <limits>
+
 namespace {
 
 const QString section = QStringLiteral("FN");
@@ -11,7 +13,11 @@ int nextSequence(const QString& file, const QDate& today, const QStringList& pre
                  const MonthlyInvoiceCounter::NumberTaken& isTaken)
 {
     const IniFile ini(AppDir::file(file));
+    // A count no invoice can have (below zero, or with no next number an int holds) reads as
+    // none: the numbers in use are skipped below all the same.
     int last = ini.readInteger(section, QStringLiteral("No"), 0);
+    if (last < 0 || last == std::numeric_limits<int>::max())
+        last = 0;
     const int month = ini.readInteger(section, QStringLiteral("MoY"), today.month());
     const int year = ini.readInteger(section, QStringLiteral("NoY"), today.year());
     if (year < today.year() || month != today.month())

@@ -4,6 +4,7 @@
 #include "store/PolishFormat.h"
 
 #include <QByteArray>
+#include <QList>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,7 @@ using Wide = __int128;
 
 const QString tooLargeText = QStringLiteral("Liczba jest zbyt duża.");
 const QString zeroDivisorText = QStringLiteral("Dzielenie przez zero.");
+const QString tooManyDigitsText = QStringLiteral("Liczba ma zbyt wiele cyfr.");
 
 QString notANumberText(const QString& text)
 {
@@ -281,6 +283,35 @@ Decimal addDecimals(const Decimal& a, const Decimal& b)
     return result;
 }
 
+// Exact product of two decimals (digit-string arithmetic; no rounding at all).
+Decimal multiplyDecimals(const Decimal& a, const Decimal& b)
+{
+    if (a.isZero() || b.isZero())
+        return {};
+    // No amount or quantity of ours has so many digits; the limit keeps the work small.
+    constexpr qsizetype maxDigits = 400;
+    if (a.digits.size() > maxDigits || b.digits.size() > maxDigits)
+        throw AppError(tooManyDigitsText);
+    const qsizetype n = a.digits.size();
+    const qsizetype m = b.digits.size();
+    QList<int> column(n + m, 0);
+    for (qsizetype i = n - 1; i >= 0; --i)
+        for (qsizetype j = m - 1; j >= 0; --j)
+            column[i + j + 1] += (a.digits[i] - '0') * (b.digits[j] - '0');
+    for (qsizetype k = n + m - 1; k > 0; --k) {
+        column[k - 1] += column[k] / 10;
+        column[k] %= 10;
+    }
+    Decimal result;
+    result.negative = a.negative != b.negative;
+    result.exponent = a.exponent + b.exponent;
+    result.digits.resize(n + m);
+    for (qsizetype k = 0; k < n + m; ++k)
+        result.digits[k] = char('0' + column[k]);
+    normalize(result);
+    return result;
+}
+
 Decimal decimalFromDouble(double value)
 {
     // 15 significant digits of the binary value, correctly rounded by the C library.
@@ -424,7 +455,9 @@ NetResult NetFromGross(FixedMoney gross, const QString& rateText)
 
 FixedMoney NetValue(const QString& priceText, const QString& quantityText)
 {
-    return FixedMoney::product(ParseMoney(priceText), ParseMoney(quantityText));
+    // From the exact texts: a quantity of 1,00005 must not be cut to 1,0000 before it is multiplied.
+    const Decimal product = multiplyDecimals(parseOrThrow(priceText), parseOrThrow(quantityText));
+    return FixedMoney::fromCounts(toCounts(scaledInteger(product, 4, Ties::ToEven)));
 }
 
 QString FormatQuantity(FixedMoney value)

@@ -59,14 +59,19 @@ TEST_F(InvoiceRegisterTest, SequenceRestartsInANewMonthOrYearAndSkipsNumbersInUs
     const QDate today = QDate::currentDate();
     const struct
     {
-        int no, month, year, expected;
-    } cases[] = {{7, today.month(), today.year(), 8},
-                 {7, today.addMonths(-1).month(), today.addMonths(-1).year(), 1},
-                 {7, today.month(), today.year() - 1, 1}};
+        const char* no;
+        int month, year, expected;
+    } cases[] = {{"7", today.month(), today.year(), 8},
+                 {"7", today.addMonths(-1).month(), today.addMonths(-1).year(), 1},
+                 {"7", today.month(), today.year() - 1, 1},
+                 // A damaged counter never gives a negative or wrapped number.
+                 {"abc", today.month(), today.year(), 1},
+                 {"-5", today.month(), today.year(), 1},
+                 {"2147483647", today.month(), today.year(), 1}};
     for (const auto& c : cases) {
         IniFile ini;
         ini.load(path("fn.ini"));
-        ini.writeInteger("FN", "No", c.no);
+        ini.writeString("FN", "No", c.no);
         ini.writeInteger("FN", "MoY", c.month);
         ini.writeInteger("FN", "NoY", c.year);
         ini.save();
@@ -245,5 +250,32 @@ TEST_F(InvoiceRegisterTest, OlderTablesAreWidenedWhenTheWindowsAreMade)
                                                std::tuple{editor->lineTable(), "_no_fakt", 20}}) {
         ASSERT_TRUE(table->isOpen());
         EXPECT_EQ(table->fields().at(table->fieldIndex(column)).width, width) << column;
+    }
+}
+
+// A line whose amount is no number (a damaged or foreign table) cannot be summed: the message
+// names it, and the stored totals of the header are kept whether the details end with OK or
+// "Anuluj" (never replaced by 0,00).
+TEST_F(InvoiceRegisterTest, DetailsOfAnInvoiceWithADamagedLineKeepTheStoredTotals)
+{
+    makeInvoice(1, [&] { addLine("MONTAŻ", "1", "100", "23"); });
+    DbfTable& lines = *editor->lineTable();
+    lines.first();
+    lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_wart_nett", "1OO,OO"); });
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "Anuluj");
+        prompts().reset();
+        QString shownGross;
+        whenShown(editor.get(), [&] {
+            shownGross = editor->grossTotalLabel()->text();
+            (confirm ? editor->okButton() : editor->cancelButton())->click();
+        });
+        registerWindow->ShowInvoiceDetails();
+        EXPECT_EQ(prompts().messages(),
+                  QStringList{"Pozycja „MONTAŻ”: „1OO,OO” nie jest prawidłową liczbą."});
+        EXPECT_EQ(shownGross, "123,00");
+        EXPECT_EQ(headerColumn("_netto"), QStringList{"100,00"});
+        EXPECT_EQ(headerColumn("_vat"), QStringList{"23,00"});
+        EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
     }
 }

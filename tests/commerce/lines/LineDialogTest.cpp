@@ -205,3 +205,14 @@ TEST_F(LineDialogTest, ServicePickFillsTheLineInNetMode)
     EXPECT_EQ(dialog->grossValueInput()->text(), "54,00");
     EXPECT_EQ(dialog->LineVatText(), "4,00");
 }
+
+// A quantity is taken as typed, whatever its decimals: 1,00005 × 1000,00 is 1000,05, not
+// 1000,00 from a quantity cut to four decimals first.
+TEST_F(LineDialogTest, QuantityWithMoreThanFourDecimalsIsMultipliedExactly)
+{
+    type(dialog->unitNetPriceInput(), "1000");
+    type(dialog->quantityInput(), "1,00005");
+    EXPECT_EQ(dialog->netValueInput()->text(), "1000,05");
+    EXPECT_EQ(dialog->LineVatText(), "230,01");
+    EXPECT_EQ(dialog->grossValueInput()->text(), "1230,06");
+}

@@ -125,6 +125,10 @@ TEST(MoneyArithmetic, ProductAndQuotientRoundOnceTiesToEven)
     EXPECT_EQ(FixedMoney::quotient(counts(3), counts(20000)).counts(), 2); // 1,5 counts -> even 2
     EXPECT_EQ(NetValue(QStringLiteral("19,99"), QStringLiteral("2,5")).counts(), 499750);
     EXPECT_EQ(FormatMoney(NetValue(QStringLiteral("19,99"), QStringLiteral("2,5"))), QStringLiteral("49,98"));
+    // The net value is rounded once, from the exact texts: neither factor is cut to 4 decimals first.
+    EXPECT_EQ(NetValue(QStringLiteral("1000"), QStringLiteral("1,00005")).counts(), 10000500);
+    EXPECT_EQ(NetValue(QStringLiteral("0,00005"), QStringLiteral("3")).counts(), 2); // 0,00015 -> even 2
+    EXPECT_EQ(NetValue(QStringLiteral("-2,5"), QStringLiteral("0,00003")).counts(), -1);
     EXPECT_EQ(FormatMoney(ParseMoney(QStringLiteral("0,1")) + ParseMoney(QStringLiteral("0,2"))),
               QStringLiteral("0,30"));
 }
