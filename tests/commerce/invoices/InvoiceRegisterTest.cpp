@@ -256,7 +256,7 @@ TEST_F(InvoiceRegisterTest, OlderTablesAreWidenedWhenTheWindowsAreMade)
 // A line whose amount is no number (a damaged or foreign table) cannot be summed: the message
 // names it, and the stored totals of the header are kept whether the details end with OK or
 // "Anuluj" (never replaced by 0,00).
-TEST_F(InvoiceRegisterTest, DetailsOfAnInvoiceWithADamagedLineKeepTheStoredTotals)
+TEST_F(InvoiceRegisterTest, DetailsOverDamagedOrMissingLinesKeepTheStoredTotals)
 {
     makeInvoice(1, [&] { addLine("MONTAŻ", "1", "100", "23"); });
     DbfTable& lines = *editor->lineTable();
@@ -278,4 +278,22 @@ TEST_F(InvoiceRegisterTest, DetailsOfAnInvoiceWithADamagedLineKeepTheStoredTotal
         EXPECT_EQ(headerColumn("_vat"), QStringList{"23,00"});
         EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
     }
+
+    // The same when the line table is gone at start-up: the details show and keep the stored
+    // totals, and opening makes no line table.
+    editor.reset();
+    ASSERT_TRUE(QFile::remove(path("datafile/faktury_d.dbf")));
+    prompts().reset();
+    editor = std::make_unique<InvoiceEditor>();
+    registerWindow->setInvoiceEditor(editor.get());
+    EXPECT_EQ(prompts().messages(), QStringList{"Brak pliku " + path("datafile/faktury_d.dbf") + "."});
+    QString shownGross;
+    whenShown(editor.get(), [&] {
+        shownGross = editor->grossTotalLabel()->text();
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_EQ(shownGross, "123,00");
+    EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
+    EXPECT_FALSE(QFileInfo::exists(path("datafile/faktury_d.dbf")));
 }
