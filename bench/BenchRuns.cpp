@@ -103,7 +103,20 @@ int childPreview(const QString& folder)
     AppDir::set(folder);
     DbfTable table;
     table.open(folder + QStringLiteral("/datafile"), QStringLiteral("materiały.dbf"));
+    // The table's rows are read where they lie in the mapped file, and the pages read stay in
+    // the process while the table is open (as the warehouse window holds it): "before" is taken
+    // after every row the printout shows has been read once, so the figure after closing is
+    // what the preview itself keeps.
+    const QStringList columns = shownWarehouseColumns();
+    QList<int> fields;
+    for (const QString& column : columns)
+        fields.append(table.fieldIndex(column));
+    qsizetype read = 0;
+    for (const int record : table.visibleRecords())
+        for (const int field : fields)
+            read += table.textAt(record, field).size();
     const long before = rssKb();
+    const long heapBefore = anonRssKb();
     Report report;
     report.setDataSet(QStringLiteral("materials"), table);
     QElapsedTimer timer;
@@ -118,7 +131,8 @@ int childPreview(const QString& folder)
     PreviewReport(nullptr, report, QStringLiteral("lrfs/magazyn.lrf"),
                   QStringLiteral("Wykaz materiałów w magazynie"));
     QApplication::processEvents();
-    std::printf("%.1f %ld %ld %ld\n", firstPage, peakRssKb(), before, rssKb());
+    std::printf("%.1f %ld %ld %ld %ld %ld %lld\n", firstPage, peakRssKb(), before, rssKb(), heapBefore,
+                anonRssKb(), static_cast<long long>(read));
     return 0;
 }
 
@@ -179,20 +193,24 @@ void printouts(int previewRows, int pdfRows)
     heading(QStringLiteral("Warehouse printout (median of child runs; memory: peak RSS of the run)"));
     {
         const QString folder = warehouseFolder(previewRows);
-        std::vector<double> first, peak, base, after;
+        std::vector<double> first, peak, base, after, heapBase, heapAfter;
         for (int i = 0; i < 3; ++i) {
             const QString out = runChild({QStringLiteral("--child-preview"), folder});
             first.push_back(field(out, 0).toDouble());
             peak.push_back(field(out, 1).toDouble() / 1024);
             base.push_back(field(out, 2).toDouble() / 1024);
             after.push_back(field(out, 3).toDouble() / 1024);
+            heapBase.push_back(field(out, 4).toDouble() / 1024);
+            heapAfter.push_back(field(out, 5).toDouble() / 1024);
         }
         figure(QStringLiteral("preview of %1 rows: first page drawn").arg(previewRows), median(first),
                QStringLiteral("ms"));
         figure(QStringLiteral("preview of %1 rows: peak memory").arg(previewRows), median(peak),
                QStringLiteral("MB"));
         line(QStringLiteral("preview of %1 rows: memory after closing").arg(previewRows), median(after),
-             QStringLiteral("before opening"), median(base), QStringLiteral("MB"));
+             QStringLiteral("before, table read once"), median(base), QStringLiteral("MB"));
+        line(QStringLiteral("preview of %1 rows: own memory after closing").arg(previewRows),
+             median(heapAfter), QStringLiteral("before opening"), median(heapBase), QStringLiteral("MB"));
     }
     {
         const QString folder = warehouseFolder(pdfRows);

@@ -167,6 +167,11 @@ long peakRssKb()
     return statusKb("VmHWM:");
 }
 
+long anonRssKb()
+{
+    return statusKb("RssAnon:");
+}
+
 QString runChild(const QStringList& arguments, double* wallMs)
 {
     QProcess child;

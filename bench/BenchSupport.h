@@ -27,9 +27,11 @@ QString generatedValue(int i, const QString& column);
 double msSince(const QElapsedTimer& timer);
 double median(std::vector<double> values);
 
-// Kilobytes of the process: now (VmRSS) and the peak so far (VmHWM).
+// Kilobytes of the process: now (VmRSS) and the peak so far (VmHWM); of them, the process's
+// own memory (RssAnon: heap and stacks, without the pages of mapped files such as the tables).
 long rssKb();
 long peakRssKb();
+long anonRssKb();
 
 // Runs this program again with the arguments, waits, returns its standard output; the
 // wall time from start to exit in `wallMs` when given.

@@ -73,8 +73,9 @@ struct RowBand
     QList<bool> rich;
     QList<Qt::Alignment> aligns;
     QFont font;
-    int across = 1;        // records side by side in one table row (label sheets)
-    double minHeight = 0;  // least height of a table row
+    std::shared_ptr<const ReportText::Measure> measure; // of the font
+    int across = 1;       // records side by side in one table row (label sheets)
+    double minHeight = 0; // least height of a table row
     int groups() const { return data ? (data->rowCount() + across - 1) / across : 0; }
 };
 
@@ -203,8 +204,8 @@ public:
 
     // One table row: a text per column, laid out side by side and centred vertically.
     Block layTableRow(const QList<double>& widths, const QList<QString>& texts, const QList<bool>& rich,
-                      const QList<Qt::Alignment>& aligns, const QFont& font, bool grid,
-                      const QColor& fill, double minHeight = 0) const
+                      const QList<Qt::Alignment>& aligns, const QFont& font, bool grid, const QColor& fill,
+                      double minHeight = 0) const
     {
         Block block;
         QList<std::shared_ptr<ReportText>> laid;
@@ -263,8 +264,8 @@ public:
         const QList<QString> texts = rowTexts(band, row);
         double height = band.minHeight;
         for (qsizetype i = 0; i < texts.size(); ++i)
-            height = qMax(height, ReportText::measureHeight(texts[i], band.rich[i], band.font, band.aligns[i],
-                                                            qMax(1.0, band.widths[i] - 2 * cellPadX)) +
+            height = qMax(height, band.measure->height(texts[i], band.rich[i], band.aligns[i],
+                                                       qMax(1.0, band.widths[i] - 2 * cellPadX)) +
                                       2 * cellPadY);
         return height;
     }
@@ -384,6 +385,7 @@ private:
         }
         rows.widths = resolveWidths(specs, m_width);
         rows.font = m_layout.font({}, band.fontSize);
+        rows.measure = std::make_shared<const ReportText::Measure>(rows.font);
         QFont headerFont = rows.font;
         headerFont.setBold(true);
 

@@ -101,49 +101,85 @@ QList<QRectF> ReportText::rangeRects(int from, int length) const
     return rects;
 }
 
-double ReportText::measureHeight(const QString& text, bool rich, const QFont& font, Qt::Alignment align,
-                                 double width)
+// What one font's letters measure: the advance of each letter of Latin-1 and Latin Extended-A
+// the font has (-1 for the others), and the height of one line of them.
+struct ReportText::Measure::Figures
 {
-    // What one font's letters measure: the advance of each letter of Latin-1 and Latin
-    // Extended-A the font has (-1 for the others), and the height of one line of them.
-    struct FontFigures
-    {
-        std::array<float, 0x180> advance;
-        double lineHeight = 0;
-    };
-    static QHash<QString, std::shared_ptr<const FontFigures>> known;
+    std::array<float, 0x180> advance;
+    double lineHeight = 0;
+    // The ten digits have one advance, one (negative part of the) right bearing and no
+    // kerning between them, and all break alike: a text of digits only is then laid out
+    // exactly as the same number of zeros (row numbers, bar codes, counts).
+    bool digitsAlike = false;
+};
+
+namespace {
+
+bool digitsLayOutAlike(const QFontMetricsF& metrics, float advance)
+{
+    // A line breaks where the text passes the width plus any ink beyond the last advance.
+    const qreal bearing = qMin(metrics.rightBearing(QLatin1Char('0')), qreal(0));
+    for (char16_t a = u'0'; a <= u'9'; ++a) {
+        if (metrics.horizontalAdvance(QChar(a)) != advance ||
+            qMin(metrics.rightBearing(QChar(a)), qreal(0)) != bearing)
+            return false;
+        for (char16_t b = u'0'; b <= u'9'; ++b)
+            if (metrics.horizontalAdvance(QString(QChar(a)) + QChar(b)) != 2 * qreal(advance))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ReportText::Measure::Measure(const QFont& font) : m_font(font)
+{
+    static QHash<QString, std::shared_ptr<const Figures>> known;
     const QString key = font.key();
-    std::shared_ptr<const FontFigures> figures = known.value(key);
-    if (!figures) {
-        auto made = std::make_shared<FontFigures>();
-        const QFontMetricsF metrics(font, layoutDevice());
-        for (char32_t c = 0; c < made->advance.size(); ++c) {
-            const bool printable = (c >= 0x20 && c < 0x7F) || c >= 0xA0;
-            made->advance[c] =
-                printable && metrics.inFontUcs4(c) ? float(metrics.horizontalAdvance(QChar(c))) : -1.0f;
-        }
-        made->lineHeight = ReportText(QStringLiteral("X"), false, font, Qt::AlignLeft, 1e6).height();
-        known.insert(key, made);
-        figures = made;
+    m_figures = known.value(key);
+    if (m_figures)
+        return;
+    auto made = std::make_shared<Figures>();
+    const QFontMetricsF metrics(font, layoutDevice());
+    for (char32_t c = 0; c < made->advance.size(); ++c) {
+        const bool printable = (c >= 0x20 && c < 0x7F) || c >= 0xA0;
+        made->advance[c] =
+            printable && metrics.inFontUcs4(c) ? float(metrics.horizontalAdvance(QChar(c))) : -1.0f;
     }
-    if (!rich && !text.isEmpty()) {
-        // Kerning and shaping move letters by far less than the tenth of the width kept free.
-        const double room = 0.9 * width;
-        double advance = 0;
-        bool oneLine = true;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            const float a = u < figures->advance.size() ? figures->advance[u] : -1.0f;
-            advance += a;
-            if (a < 0 || advance > room) {
-                oneLine = false;
-                break;
-            }
-        }
-        if (oneLine)
-            return figures->lineHeight;
+    made->lineHeight = ReportText(QStringLiteral("X"), false, font, Qt::AlignLeft, 1e6).height();
+    made->digitsAlike = made->advance[u'0'] > 0 && digitsLayOutAlike(metrics, made->advance[u'0']);
+    known.insert(key, made);
+    m_figures = made;
+}
+
+double ReportText::Measure::height(const QString& text, bool rich, Qt::Alignment align, double width) const
+{
+    if (rich || text.isEmpty())
+        return ReportText(text, rich, m_font, align, width).height();
+    // Kerning and shaping move letters by far less than the tenth of the width kept free.
+    const double room = 0.9 * width;
+    double advance = 0;
+    bool oneLine = true;
+    bool digits = m_figures->digitsAlike;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        digits = digits && u >= u'0' && u <= u'9';
+        if (!oneLine)
+            continue;
+        const float a = u < m_figures->advance.size() ? m_figures->advance[u] : -1.0f;
+        advance += a;
+        oneLine = a >= 0 && advance <= room;
     }
-    return ReportText(text, rich, font, align, width).height();
+    if (oneLine)
+        return m_figures->lineHeight;
+    if (!digits)
+        return ReportText(text, rich, m_font, align, width).height();
+    const std::pair<qsizetype, double> key{text.size(), width};
+    auto found = m_digitHeights.constFind(key);
+    if (found == m_digitHeights.constEnd())
+        found = m_digitHeights.insert(
+            key, ReportText(QString(text.size(), QLatin1Char('0')), false, m_font, align, width).height());
+    return *found;
 }
 
 QPaintDevice* ReportText::layoutDevice()

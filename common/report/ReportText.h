@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -26,10 +27,22 @@ public:
     // Rectangles covering characters from..from+length, relative to the text's origin.
     QList<QRectF> rangeRects(int from, int length) const;
 
-    // The height a ReportText of these arguments has. A plain text that surely fits on one
-    // line in the font's own letters is measured from the font alone, without a layout.
-    static double measureHeight(const QString& text, bool rich, const QFont& font, Qt::Alignment align,
-                                double width);
+    // The height a ReportText of these arguments has, for one font measured once (a table
+    // band's cells). A plain text that surely fits on one line in the font's own letters is
+    // measured from the font alone, without a layout.
+    class Measure
+    {
+    public:
+        explicit Measure(const QFont& font);
+        double height(const QString& text, bool rich, Qt::Alignment align, double width) const;
+
+    private:
+        struct Figures;
+        QFont m_font;
+        std::shared_ptr<const Figures> m_figures;
+        // Heights of texts of digits only, by length and width (see Figures::digitsAlike).
+        mutable QHash<std::pair<qsizetype, double>, double> m_digitHeights;
+    };
 
     // A device of 720 dots per inch on which report text is measured.
     static QPaintDevice* layoutDevice();
