@@ -185,6 +185,18 @@ void openSheetTables(ProtocolEditor& editor, const QString& folder)
     }
 }
 
+bool sheetsHoldRows(const ProtocolEditor& editor)
+{
+    for (const DbfTable* table : editor.sheetTables())
+        if (table->isOpen() && !table->isEmpty())
+            return true;
+    return false;
+}
+
+const QString discardNewProtocolQuestion =
+    QStringLiteral("Arkusze nowego protokołu zawierają wpisane pomiary. Czy chcesz porzucić protokół "
+                   "razem z pomiarami?");
+
 } // namespace
 
 void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
@@ -233,7 +245,11 @@ void ProtocolRegisterWindow::newProtocol(ProtocolKind kind)
             editor->closeSheetTables();
             throw;
         }
-        if (editor->exec() != QDialog::Accepted) {
+        // A cancel takes the protocol's files away; measured points typed into its sheets go only
+        // when the user says so, and Esc or closing the question goes back to the editor.
+        while (editor->exec() != QDialog::Accepted) {
+            if (sheetsHoldRows(*editor) && !Prompts::ask(this, discardNewProtocolQuestion))
+                continue;
             editor->closeSheetTables();
             made.keep();
             p.record.removeProtocolFiles(folder);

@@ -119,6 +119,49 @@ TEST_P(ProtocolRegisterWindowTest, CounterRestartsInANewYearAndGoesOnFromALaterO
     }
 }
 
+TEST_P(ProtocolRegisterWindowTest, CancellingANewProtocolWithMeasuredPointsAsksFirst)
+{
+    const QString number = "1-" + thisYear();
+    ProtocolEditor* e = editor(kind());
+    DbfTable* sheet = e->sheetTables().last();
+    int shown = 0;
+    // Each showing of the editor: the first adds a point; every one is cancelled (Esc).
+    std::function<void()> cancelAgain = [&] {
+        if (++shown == 1)
+            sheet->writeRow(DbfTable::RowChange::Append, [&] { sheet->setText("_point", "Kuchnia"); });
+        if (shown < 3)
+            whenShown(e, cancelAgain);
+        QTest::keyClick(e, Qt::Key_Escape);
+    };
+    whenShown(e, cancelAgain);
+    // Esc on the question and No go back to the editor with its point; Yes discards.
+    prompts().answerEsc();
+    prompts().answerNo();
+    prompts().answerYes();
+    reg->newAction(kind())->trigger();
+    EXPECT_EQ(shown, 3);
+    ASSERT_EQ(prompts().questions().size(), 3);
+    EXPECT_TRUE(
+        prompts().questions().first().startsWith("Arkusze nowego protokołu zawierają wpisane pomiary"));
+    EXPECT_FALSE(QFileInfo::exists(folderOf(number)));
+    EXPECT_TRUE(reg->table(kind())->isEmpty());
+
+    // Kept on the question, the protocol is written with its point when OK follows.
+    whenShown(e, [&] {
+        sheet->writeRow(DbfTable::RowChange::Append, [&] { sheet->setText("_point", "Salon"); });
+        whenShown(e, [&] {
+            typeText(e->textInput(HeaderText::Owners), "Jan");
+            e->okButton()->click();
+        });
+        e->cancelButton()->click();
+    });
+    prompts().answerNo();
+    reg->newAction(kind())->trigger();
+    ASSERT_EQ(reg->table(kind())->recordCount(), 1);
+    EXPECT_EQ(reg->table(kind())->text("_numer"), number);
+    EXPECT_EQ(columnValues(folderOf(number), sheet->fileName(), "_point"), QStringList{"Salon"});
+}
+
 TEST_P(ProtocolRegisterWindowTest, FailedNewTakesBackItsFolderAndAStandingFolderIsRefused)
 {
     const QString number = "1-" + thisYear();
