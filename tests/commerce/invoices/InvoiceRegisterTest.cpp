@@ -147,7 +147,7 @@ TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)
     EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"DRUGA"});
 }
 
-TEST_F(InvoiceRegisterTest, DeleteAsksAndAnEmptyNumberNeverTakesOtherInvoicesLines)
+TEST_F(InvoiceRegisterTest, DeleteAsksAndAHeaderWithoutNumberNeverTouchesLinesOrTotals)
 {
     makeInvoice(1, [&] { addLine("A", "1", "1", "23"); });
     prompts().answerNo();
@@ -162,6 +162,20 @@ TEST_F(InvoiceRegisterTest, DeleteAsksAndAnEmptyNumberNeverTakesOtherInvoicesLin
         registerWindow->table()->setText("_type", "FV");
         registerWindow->table()->setText("_naz_klien", "BEZ NUMERU");
     });
+    // Its details are not opened: no line can be its own, and "Anuluj" would store 0,00 over
+    // its totals.
+    registerWindow->table()->writeRow(DbfTable::RowChange::Edit,
+                                      [&] { registerWindow->table()->setText("_brutto", "123,00"); });
+    bool editorShown = false;
+    whenShown(editor.get(), [&] {
+        editorShown = true;
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_FALSE(editorShown);
+    EXPECT_EQ(prompts().lastMessage(), "Faktura nie ma numeru, więc nie można otworzyć jej szczegółów.");
+    EXPECT_EQ(headerColumn("_brutto").value(1), "123,00");
+
     prompts().answerYes();
     registerWindow->deleteInvoice();
     EXPECT_EQ(headerColumn("_naz_klien"), QStringList{"KOWALSKI SP. Z O.O."});
