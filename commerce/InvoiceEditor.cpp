@@ -657,14 +657,16 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
         return;
     auto summary = std::make_shared<MemoryReportDataSet>(QStringList{
         QStringLiteral("_wn"), QStringLiteral("_sp"), QStringLiteral("_wp"), QStringLiteral("_wb")});
+    // Every kind prints totals (and the amount in words) that are its lines' sums: a line that
+    // cannot be summed ends the action.
+    InvoiceTotals.addLines(*m_lines);
+    m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
+    m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
+    m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
     if (kind.isVat()) {
         // A summary table left by the program this one replaces is of no use: the summary is
         // built in memory.
         QFile::remove(AppDir::file(vatSummaryLeftover));
-        InvoiceTotals.addLines(*m_lines); // a line that cannot be summed ends the action
-        m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
-        m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
-        m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
         for (const VatSummaryRow& row : InvoiceTotals.summaryRows())
             summary->addRow({row.net, row.rate, row.vat, row.gross});
     }

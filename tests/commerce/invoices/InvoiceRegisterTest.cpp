@@ -147,7 +147,7 @@ TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)
     EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"DRUGA"});
 }
 
-TEST_F(InvoiceRegisterTest, DeleteAsksAndAnEmptyNumberNeverTakesOtherInvoicesLines)
+TEST_F(InvoiceRegisterTest, DeleteAsksAndAHeaderWithoutNumberNeverTouchesLinesOrTotals)
 {
     makeInvoice(1, [&] { addLine("A", "1", "1", "23"); });
     prompts().answerNo();
@@ -162,6 +162,20 @@ TEST_F(InvoiceRegisterTest, DeleteAsksAndAnEmptyNumberNeverTakesOtherInvoicesLin
         registerWindow->table()->setText("_type", "FV");
         registerWindow->table()->setText("_naz_klien", "BEZ NUMERU");
     });
+    // Its details are not opened: no line can be its own, and "Anuluj" would store 0,00 over
+    // its totals.
+    registerWindow->table()->writeRow(DbfTable::RowChange::Edit,
+                                      [&] { registerWindow->table()->setText("_brutto", "123,00"); });
+    bool editorShown = false;
+    whenShown(editor.get(), [&] {
+        editorShown = true;
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_FALSE(editorShown);
+    EXPECT_EQ(prompts().lastMessage(), "Faktura nie ma numeru, więc nie można otworzyć jej szczegółów.");
+    EXPECT_EQ(headerColumn("_brutto").value(1), "123,00");
+
     prompts().answerYes();
     registerWindow->deleteInvoice();
     EXPECT_EQ(headerColumn("_naz_klien"), QStringList{"KOWALSKI SP. Z O.O."});
@@ -256,7 +270,7 @@ TEST_F(InvoiceRegisterTest, OlderTablesAreWidenedWhenTheWindowsAreMade)
 // A line whose amount is no number (a damaged or foreign table) cannot be summed: the message
 // names it, and the stored totals of the header are kept whether the details end with OK or
 // "Anuluj" (never replaced by 0,00).
-TEST_F(InvoiceRegisterTest, DetailsOfAnInvoiceWithADamagedLineKeepTheStoredTotals)
+TEST_F(InvoiceRegisterTest, DetailsOverDamagedOrMissingLinesKeepTheStoredTotals)
 {
     makeInvoice(1, [&] { addLine("MONTAŻ", "1", "100", "23"); });
     DbfTable& lines = *editor->lineTable();
@@ -278,4 +292,22 @@ TEST_F(InvoiceRegisterTest, DetailsOfAnInvoiceWithADamagedLineKeepTheStoredTotal
         EXPECT_EQ(headerColumn("_vat"), QStringList{"23,00"});
         EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
     }
+
+    // The same when the line table is gone at start-up: the details show and keep the stored
+    // totals, and opening makes no line table.
+    editor.reset();
+    ASSERT_TRUE(QFile::remove(path("datafile/faktury_d.dbf")));
+    prompts().reset();
+    editor = std::make_unique<InvoiceEditor>();
+    registerWindow->setInvoiceEditor(editor.get());
+    EXPECT_EQ(prompts().messages(), QStringList{"Brak pliku " + path("datafile/faktury_d.dbf") + "."});
+    QString shownGross;
+    whenShown(editor.get(), [&] {
+        shownGross = editor->grossTotalLabel()->text();
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_EQ(shownGross, "123,00");
+    EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
+    EXPECT_FALSE(QFileInfo::exists(path("datafile/faktury_d.dbf")));
 }
