@@ -1,6 +1,7 @@
 #include "ProtocolTestSupport.h"
 #include "commerce/YearlyDocumentCounter.h"
 #include "store/IniFile.h"
+#include "support/GridTitles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -102,6 +103,11 @@ TEST_P(ProtocolRegisterWindowTest, NewProtocolIsWrittenOnlyOnOkAndLeavesNothingO
     EXPECT_EQ(t->text("_numer"), "2-" + thisYear());
     const ProtocolKind other = kind() == ProtocolKind::House ? ProtocolKind::Pv : ProtocolKind::House;
     EXPECT_EQ(NextDocumentNumber(ProtocolRecord::of(other).series()).text, "1-" + thisYear());
+}
+
+TEST_P(ProtocolRegisterWindowTest, TheListShowsItsColumnTitlesWhole)
+{
+    EXPECT_EQ(cutColumnTitles(reg->grid(kind())), "");
 }
 
 TEST_P(ProtocolRegisterWindowTest, CounterRestartsInANewYearAndGoesOnFromALaterOne)
