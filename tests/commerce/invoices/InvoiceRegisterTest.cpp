@@ -319,30 +319,30 @@ TEST_F(InvoiceRegisterTest, UnreadableStoredDatesAreKeptUntilChanged)
 {
     makeInvoice(1, [&] { addLine("A", "1", "100", "23"); });
     const QString other = "FV9/3/2025";
-    registerWindow->table()->writeRow(DbfTable::RowChange::Append, [&] {
-        DbfTable& t = *registerWindow->table();
-        t.setText("_type", "FV");
-        t.setText("_no_fakt", other);
-        t.setText("_m_wyst", "KRAKÓW");
-        t.setText("_naz_klien", "NOWAK");
-        t.setText("_adres", "UL. KRÓTKA 1");
-        t.setText("_kod", "30-002");
-        t.setText("_poczta", "KRAKÓW");
-        t.setText("_data_sprz", "2025-03-01");
-        t.setText("_data_wyst", "2025-03-01");
-        t.setText("_termin", "14");
-        t.setText("_data_term", "2025-03-15");
-    });
-    DbfTable& lines = *editor->lineTable();
-    lines.writeRow(DbfTable::RowChange::Append, [&] {
-        lines.setText("_type", "FV");
-        lines.setText("_no_fakt", other);
-        lines.setText("_naz_tow", "B");
-        lines.setText("_wart_nett", "10,00");
-        lines.setText("_st_podat", "23");
-        lines.setText("_wart_pod", "2,30");
-        lines.setText("_wart_brut", "12,30");
-    });
+    const auto append = [](DbfTable& table, const QList<QPair<const char*, QString>>& values) {
+        table.writeRow(DbfTable::RowChange::Append, [&] {
+            for (const auto& [column, value] : values)
+                table.setText(column, value);
+        });
+    };
+    append(*registerWindow->table(), {{"_type", "FV"},
+                                      {"_no_fakt", other},
+                                      {"_m_wyst", "KRAKÓW"},
+                                      {"_naz_klien", "NOWAK"},
+                                      {"_adres", "UL. KRÓTKA 1"},
+                                      {"_kod", "30-002"},
+                                      {"_poczta", "KRAKÓW"},
+                                      {"_data_sprz", "2025-03-01"},
+                                      {"_data_wyst", "2025-03-01"},
+                                      {"_termin", "14"},
+                                      {"_data_term", "2025-03-15"}});
+    append(*editor->lineTable(), {{"_type", "FV"},
+                                  {"_no_fakt", other},
+                                  {"_naz_tow", "B"},
+                                  {"_wart_nett", "10,00"},
+                                  {"_st_podat", "23"},
+                                  {"_wart_pod", "2,30"},
+                                  {"_wart_brut", "12,30"}});
 
     const struct
     {
