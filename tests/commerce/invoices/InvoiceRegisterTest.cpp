@@ -3,6 +3,7 @@
 #include "store/TableLayouts.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
 
@@ -310,4 +311,59 @@ TEST_F(InvoiceRegisterTest, DetailsOverDamagedOrMissingLinesKeepTheStoredTotals)
     EXPECT_EQ(shownGross, "123,00");
     EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
     EXPECT_FALSE(QFileInfo::exists(path("datafile/faktury_d.dbf")));
+}
+
+// A stored date the editor cannot read (another short date format) is kept as it is, with a
+// message, unless the user picks another date: OK never stores a date of the invoice shown before.
+TEST_F(InvoiceRegisterTest, UnreadableStoredDatesAreKeptUntilChanged)
+{
+    makeInvoice(1, [&] { addLine("A", "1", "100", "23"); });
+    const QString other = "FV9/3/2025";
+    const auto append = [](DbfTable& table, const QList<QPair<const char*, QString>>& values) {
+        table.writeRow(DbfTable::RowChange::Append, [&] {
+            for (const auto& [column, value] : values)
+                table.setText(column, value);
+        });
+    };
+    append(*registerWindow->table(), {{"_type", "FV"},
+                                      {"_no_fakt", other},
+                                      {"_m_wyst", "KRAKÓW"},
+                                      {"_naz_klien", "NOWAK"},
+                                      {"_adres", "UL. KRÓTKA 1"},
+                                      {"_kod", "30-002"},
+                                      {"_poczta", "KRAKÓW"},
+                                      {"_data_sprz", "2025-03-01"},
+                                      {"_data_wyst", "2025-03-01"},
+                                      {"_termin", "14"},
+                                      {"_data_term", "2025-03-15"}});
+    append(*editor->lineTable(), {{"_type", "FV"},
+                                  {"_no_fakt", other},
+                                  {"_naz_tow", "B"},
+                                  {"_wart_nett", "10,00"},
+                                  {"_st_podat", "23"},
+                                  {"_wart_pod", "2,30"},
+                                  {"_wart_brut", "12,30"}});
+
+    const struct
+    {
+        bool changeSaleDate;
+        QString sale;
+    } cases[] = {{false, "2025-03-01"}, {true, "02.03.2025"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sale.toStdString());
+        prompts().reset();
+        whenShown(editor.get(), [&] {
+            editor->paymentStatusChooser()->setCurrentIndex(1);
+            if (c.changeSaleDate)
+                editor->saleDateInput()->setDate(QDate(2025, 3, 2));
+            ASSERT_TRUE(editor->okButton()->isEnabled());
+            editor->okButton()->click();
+        });
+        registerWindow->ShowInvoiceDetails();
+        EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join('\n').toStdString();
+        EXPECT_EQ(headerColumn("_data_sprz").value(1), c.sale);
+        EXPECT_EQ(headerColumn("_data_wyst").value(1), "2025-03-01");
+        EXPECT_EQ(headerColumn("_data_term").value(1), "2025-03-15");
+        EXPECT_EQ(headerColumn("_status").value(1), "Zapłacona");
+    }
 }
