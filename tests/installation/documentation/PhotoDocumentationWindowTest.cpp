@@ -406,6 +406,15 @@ TEST_F(PhotoDocumentationWindowTest, PrintsAtTheLargestWholeScaleInTheTopLeftCor
     EXPECT_FALSE(window->printAction->isEnabled());
 }
 
+TEST_F(PhotoDocumentationWindowTest, EveryToolShowsOnTheToolBarWithoutTheOverflowArrow)
+{
+    for (QAction* action : window->toolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_TRUE(window->toolBar()->widgetForAction(action)->isVisible()) << action->text().toStdString();
+    }
+}
+
 TEST_F(PhotoDocumentationWindowTest, FullViewHidesEverythingButTheViewer)
 {
     window->viewer()->doubleClicked();
