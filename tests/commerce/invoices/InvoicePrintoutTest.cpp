@@ -217,3 +217,21 @@ TEST_F(InvoicePrintoutTest, InvoiceWithALineThatCannotBeSummedIsNotWritten)
         EXPECT_FALSE(QFileInfo::exists(file));
     }
 }
+
+// A quantity prints on one line in every kind: "1250,75" never as "1250,7" above "5".
+TEST_F(InvoicePrintoutTest, QuantitiesPrintWholeInEveryKind)
+{
+    const QStringList quantities{"12345,125", "1250,75", "100,125"};
+    for (int kind = 0; kind < InvoiceKind::count; ++kind) {
+        SCOPED_TRACE(kind);
+        makeInvoice(kind, [&] {
+            for (const QString& quantity : quantities)
+                addLine("PRZEWÓD YDY 3X2,5", quantity, "1", "23");
+        });
+        const QString file = path(QString("faktura%1.pdf").arg(kind));
+        inDetails(kind, [&] { editor->writeInvoicePdf(InvoiceKind::Printout::Original, file); });
+        const QString text = pdfText(file);
+        for (const QString& quantity : quantities)
+            EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+    }
+}

@@ -439,3 +439,26 @@ TEST_F(OffersWindowTest, OfferWithALineThatCannotBeSummedIsNeitherPrintedNorSent
     EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
     EXPECT_TRUE(window->linesOpen());
 }
+
+// A quantity prints on one line: "1250,75" never as "1250,7" above "5".
+TEST_F(OffersWindowTest, QuantitiesPrintWhole)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    const QStringList quantities{"12345,125", "1250,75", "100,125"};
+    for (const QString& quantity : quantities)
+        addMaterial("MAG-2-MAG", quantity);
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget())) {
+            QPdfWriter pdf(path("oferta.pdf"));
+            preview->document().print(pdf);
+            preview->reject();
+        }
+    });
+    window->printAction()->trigger();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {path("oferta.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const QString& quantity : quantities)
+        EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+}
