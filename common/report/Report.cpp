@@ -402,13 +402,21 @@ private:
         const int bandIndex = int(m_bands.size());
         m_bands.append(rows);
 
+        // The footer (the table's totals) goes with the last row: when both do not fit, the last
+        // row starts the next sheet, under its header, rather than leaving the footer alone there.
+        std::shared_ptr<const Block> footer;
+        if (!band.footer.isEmpty())
+            footer =
+                std::make_shared<Block>(m_layout.layItems(band.footer, m_width, band.fontSize, variables()));
+        const double footerHeight = footer ? footer->height : 0;
         const int count = rows.groups();
         for (int row = 0; row < count; ++row) {
             const double height = m_layout.rowHeight(rows, row);
+            const double kept = row == count - 1 ? height + footerHeight : height;
             if (row == 0) {
-                ensureRoom(header->height + height);
+                ensureRoom(header->height + kept);
                 placeHere(header);
-            } else if (!fits(height)) {
+            } else if (!fits(kept)) {
                 newPage();
                 if (band.repeatHeader)
                     placeHere(header);
@@ -418,9 +426,8 @@ private:
         }
         if (count == 0)
             place(header);
-        if (!band.footer.isEmpty())
-            place(
-                std::make_shared<Block>(m_layout.layItems(band.footer, m_width, band.fontSize, variables())));
+        if (footer)
+            place(footer);
     }
 
     std::function<QString(const QString&)> variables() const

@@ -420,3 +420,33 @@ TEST_F(ReportEngineTest, ShippedTemplatesPrintAmountsOfTensOfMillionsWhole)
             EXPECT_TRUE(text.contains(amount)) << amount.toStdString() << "\n" << text.toStdString();
     }
 }
+
+TEST_F(ReportEngineTest, TableTotalsStayWithTheLastRow)
+{
+    // As many rows as fill the first sheet exactly: the totals do not fit under them.
+    auto firstSheetRows = [&] {
+        Report report;
+        report.setDataSet(QStringLiteral("jobMaterials"), jobRows(100));
+        const QString page = pdfPages(exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf"))).first();
+        int last = 0;
+        while (page.contains(QStringLiteral("Ø60 nr %1\n").arg(last + 1)))
+            ++last;
+        return last;
+    };
+    const int rows = firstSheetRows();
+    ASSERT_GT(rows, 10);
+    Report report;
+    report.setDataSet(QStringLiteral("jobMaterials"), jobRows(rows));
+    report.setVariables([](const QString& name) {
+        return name == QLatin1String("netto") ? QStringLiteral("4321,00") : QString();
+    });
+    const QStringList pages = pdfPages(exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf")));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Razem netto")));
+    // The last row went over with the totals, under the table's heading.
+    for (const QString& expected :
+         {QStringLiteral("Nazwa towaru"), QStringLiteral("Ø60 nr %1\n").arg(rows),
+          QStringLiteral("Razem netto"), QStringLiteral("4321,00"), QStringLiteral("Strona 2 z 2")})
+        EXPECT_TRUE(pages[1].contains(expected)) << expected.toStdString() << "\n" << pages[1].toStdString();
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("Ø60 nr %1\n").arg(rows - 1)));
+}
