@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,13 +53,6 @@ QDateEdit* dateInput(QWidget* parent, const char* objectName)
     input->setDisplayFormat(QLatin1String(PolishFormat::shortDatePattern));
     input->setCalendarPopup(true);
     return input;
-}
-
-void setDateText(QDateEdit* input, const QString& text)
-{
-    const QDate date = PolishFormat::parseDate(text);
-    if (date.isValid())
-        input->setDate(date);
 }
 
 QString dateText(const QDateEdit* input)
@@ -273,6 +267,12 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
         if (m_dateCheckActive)
             CheckPaymentDate();
     });
+    // A date picked after loading replaces a stored text that could not be read.
+    for (QDateEdit* input : {m_saleDate, m_issueDate, m_dueDate})
+        connect(input, &QDateEdit::dateChanged, this, [this, input] {
+            if (!m_loading)
+                m_keptDates.remove(input);
+        });
     connect(m_kind, &QComboBox::activated, this,
             [this] { ErrorBox::guarded(this, [this] { onKindChosen(); }); });
     connect(m_payment, &QComboBox::activated, this, &InvoiceEditor::applyPaymentMethod);
@@ -331,6 +331,7 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     m_dateCheckActive = false;
     m_newInvoiceMode = true;
     m_numbers = numbers;
+    m_keptDates.clear();
     setWindowTitle(QStringLiteral("Nowa faktura"));
     m_kind->setCurrentIndex(0);
     m_kind->setEnabled(true);
@@ -355,8 +356,19 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     updateLineActions();
 }
 
+void InvoiceEditor::loadDate(QDateEdit* input, const QString& text)
+{
+    const QDate date = PolishFormat::parseDate(text);
+    if (!date.isValid() && !text.trimmed().isEmpty())
+        m_keptDates.insert(input, text);
+    input->setDate(date.isValid() ? date : QDate::currentDate());
+}
+
 void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
 {
+    m_keptDates.clear();
+    m_loading = true;
+    const auto loaded = qScopeGuard([this] { m_loading = false; });
     m_dateCheckActive = false;
     m_newInvoiceMode = false;
     setWindowTitle(QStringLiteral("Szczegóły faktury"));
@@ -371,10 +383,10 @@ void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
     m_postTown->setText(header.postTown);
     m_taxNumber->setText(header.taxNumber);
     m_place->setText(header.place);
-    setDateText(m_saleDate, header.saleDate);
-    setDateText(m_issueDate, header.issueDate);
+    loadDate(m_saleDate, header.saleDate);
+    loadDate(m_issueDate, header.issueDate);
     chooseByText(m_payment, header.payment);
-    setDateText(m_dueDate, header.dueDate);
+    loadDate(m_dueDate, header.dueDate);
     m_term->setText(header.term);
     m_bankName->setText(header.bankName);
     m_account->setText(header.account);
@@ -390,6 +402,16 @@ void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
     m_grossTotal->setText(header.gross);
     RecalcTotals();
     updateLineActions();
+    if (!m_keptDates.isEmpty()) {
+        QStringList texts;
+        for (QDateEdit* input : {m_saleDate, m_issueDate, m_dueDate})
+            if (m_keptDates.contains(input))
+                texts << QStringLiteral("„") + m_keptDates.value(input) + QStringLiteral("”");
+        Prompts::warn(this, QStringLiteral("Zapisanej daty faktury nie można odczytać (oczekiwany format "
+                                           "dd.mm.rrrr): %1. Pozostanie zapisana bez zmian, dopóki nie "
+                                           "wybierzesz innej daty.")
+                                .arg(texts.join(QStringLiteral(", "))));
+    }
 }
 
 void InvoiceEditor::setNumber(const QString& number)
@@ -418,8 +440,8 @@ InvoiceHeader InvoiceEditor::header() const
     h.type = InvoiceKind::fromItem(m_kind->currentIndex()).code();
     h.number = m_number->text();
     h.place = m_place->text();
-    h.saleDate = dateText(m_saleDate);
-    h.issueDate = dateText(m_issueDate);
+    h.saleDate = m_keptDates.value(m_saleDate, dateText(m_saleDate));
+    h.issueDate = m_keptDates.value(m_issueDate, dateText(m_issueDate));
     h.taxNumber = m_taxNumber->text();
     h.buyerName = m_buyerName->text();
     h.address = m_address->text();
@@ -427,7 +449,7 @@ InvoiceHeader InvoiceEditor::header() const
     h.postTown = m_postTown->text();
     h.payment = m_payment->currentText();
     h.term = m_term->text();
-    h.dueDate = dateText(m_dueDate);
+    h.dueDate = m_keptDates.value(m_dueDate, dateText(m_dueDate));
     h.bankName = m_bankName->text();
     h.account = m_account->text();
     h.net = m_netTotal->text();
@@ -657,14 +679,16 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
         return;
     auto summary = std::make_shared<MemoryReportDataSet>(QStringList{
         QStringLiteral("_wn"), QStringLiteral("_sp"), QStringLiteral("_wp"), QStringLiteral("_wb")});
+    // Every kind prints totals (and the amount in words) that are its lines' sums: a line that
+    // cannot be summed ends the action.
+    InvoiceTotals.addLines(*m_lines);
+    m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
+    m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
+    m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
     if (kind.isVat()) {
         // A summary table left by the program this one replaces is of no use: the summary is
         // built in memory.
         QFile::remove(AppDir::file(vatSummaryLeftover));
-        InvoiceTotals.addLines(*m_lines); // a line that cannot be summed ends the action
-        m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
-        m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
-        m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
         for (const VatSummaryRow& row : InvoiceTotals.summaryRows())
             summary->addRow({row.net, row.rate, row.vat, row.gross});
     }

@@ -12,6 +12,7 @@
 #include "common/report/ReportActions.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <functional>
 
@@ -106,6 +107,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows a stored date; a text that is no date keeps its place in the header (m_keptDates).
+    void loadDate(QDateEdit* input, const QString& text);
     void buildReport();
     void applyNumberFilter();
     void updateLineActions();
@@ -163,6 +166,10 @@ private:
     QString m_lineFilterNumber;
     bool m_newInvoiceMode = false;
     PreparedInvoiceNumbers m_numbers;
+    // Stored date texts the date inputs cannot show (another date format): the header keeps
+    // them until the user picks another date in that input.
+    QHash<const QDateEdit*, QString> m_keptDates;
+    bool m_loading = false;
 
     QPointer<LineDialog> m_lineDialog;
     QPointer<ListWindow> m_clients;

@@ -140,6 +140,12 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
 {
     if (!m_editor || !hasRows())
         return;
+    // Lines belong to an invoice by its number: a header without one (written by other
+    // software) has none, and "Anuluj" would store 0,00 over its totals.
+    if (table()->text(InvoiceColumn::Number).isEmpty()) {
+        Prompts::warn(this, QStringLiteral("Faktura nie ma numeru, więc nie można otworzyć jej szczegółów."));
+        return;
+    }
     const DbfTable::Bookmark row = table()->currentRecord();
     m_editor->setDateCheckActive(false);
     m_newInvoiceMode = false;

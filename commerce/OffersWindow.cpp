@@ -454,6 +454,7 @@ void OffersWindow::print()
 {
     if (!hasLines())
         return;
+    OfferTotals.addLines(*lineTable()); // a line that cannot be summed ends the action
     PreviewReport(this, m_report, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
 }
 
@@ -479,6 +480,7 @@ void OffersWindow::send()
     const QString address = registerValue(OfferColumn::ClientEmail);
     if (address.isEmpty())
         return;
+    OfferTotals.addLines(*lineTable()); // never a mail with totals that are not the lines' sums
     const QString question =
         registerValue(OfferColumn::Status) == sentStatus
             ? QStringLiteral("Wycena nr: ") + number +

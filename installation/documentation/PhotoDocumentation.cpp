@@ -206,7 +206,14 @@ QString PhotoDocumentation::currentPhotoName() const
 
 QString PhotoDocumentation::currentPhotoPath() const
 {
-    return hasPhotos() ? photoPath(currentPhotoName()) : QString();
+    if (!hasPhotos())
+        return {};
+    // The name is read back from the photo table, which other software may have written: it
+    // must still name a file inside the entry's folder before it is shown or renamed.
+    const QString name = currentPhotoName();
+    if (!name.isEmpty())
+        DocumentFileName::check(name);
+    return photoPath(name);
 }
 
 bool PhotoDocumentation::hasPhotos() const

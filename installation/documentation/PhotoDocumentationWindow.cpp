@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -206,7 +207,10 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     });
     searchField()->installEventFilter(this);
 
-    resize(1098, 550);
+    // The size the window was drawn with, wider where this system's font needs more room for the
+    // tools, so that none of them hides behind the tool bar's overflow arrow.
+    const QMargins margins = layout()->contentsMargins();
+    resize(qMax(1098, toolBar()->sizeHint().width() + margins.left() + margins.right()), 550);
 }
 
 PhotoDocumentationWindow::~PhotoDocumentationWindow() = default;

@@ -42,10 +42,14 @@ QImage ReadWholePicture(const QString& path)
     const QSize size = reader.size();
     const int oldLimit = QImageReader::allocationLimit();
     if (size.isValid()) {
-        // The default limit refuses large camera photos; this reader may take what the picture needs.
+        // The default limit refuses large camera photos; this reader may take what the picture
+        // needs, up to a size no camera reaches. A damaged header that claims more is refused
+        // before anything is allocated, instead of decoding gigabytes of nothing.
         const qint64 megabytes = qint64(size.width()) * size.height() * 4 / (1024 * 1024) + 1;
+        if (megabytes > largestPictureMegabytes)
+            return {};
         if (oldLimit > 0 && megabytes > oldLimit)
-            QImageReader::setAllocationLimit(int(qMin<qint64>(megabytes, 1 << 20)));
+            QImageReader::setAllocationLimit(int(megabytes));
     }
     QImage image = reader.read();
     QImageReader::setAllocationLimit(oldLimit);

@@ -56,6 +56,10 @@ private:
     QPoint m_dragOrigin{-1, -1};
 };
 
+// The most memory a picture may take once read: 1 GiB, 268 megapixels, beyond every camera.
+inline constexpr qint64 largestPictureMegabytes = 1024;
+
 // Reads a picture file whole, also when it is larger than Qt's default allocation limit
-// (camera photos of 50 megapixels and more). A null image when it cannot be read.
+// (camera photos of 50 megapixels and more). A null image when it cannot be read or when its
+// header claims more than largestPictureMegabytes.
 QImage ReadWholePicture(const QString& path);

@@ -116,9 +116,10 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
                               {objectColumn, QStringLiteral("Obiekt")}},
                              this);
     p.model->attach(p.grid);
+    // The widths the window was drawn with, widened where this system's font would cut a title.
     for (const auto& [section, width] :
          {std::pair{0, 110}, std::pair{1, 96}, std::pair{2, 240}, std::pair{3, 320}})
-        p.grid->setColumnWidth(section, width);
+        p.grid->setColumnWidth(section, qMax(width, p.grid->horizontalHeader()->sectionSizeHint(section)));
     column->addWidget(p.grid, 1);
     const int index = m_pages->addTab(widget, title);
     m_pages->setTabToolTip(index, hint);
@@ -185,6 +186,18 @@ void openSheetTables(ProtocolEditor& editor, const QString& folder)
     }
 }
 
+bool sheetsHoldRows(const ProtocolEditor& editor)
+{
+    for (const DbfTable* table : editor.sheetTables())
+        if (table->isOpen() && !table->isEmpty())
+            return true;
+    return false;
+}
+
+const QString discardNewProtocolQuestion =
+    QStringLiteral("Arkusze nowego protokołu zawierają wpisane pomiary. Czy chcesz porzucić protokół "
+                   "razem z pomiarami?");
+
 } // namespace
 
 void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
@@ -233,7 +246,11 @@ void ProtocolRegisterWindow::newProtocol(ProtocolKind kind)
             editor->closeSheetTables();
             throw;
         }
-        if (editor->exec() != QDialog::Accepted) {
+        // A cancel takes the protocol's files away; measured points typed into its sheets go only
+        // when the user says so, and Esc or closing the question goes back to the editor.
+        while (editor->exec() != QDialog::Accepted) {
+            if (sheetsHoldRows(*editor) && !Prompts::ask(this, discardNewProtocolQuestion))
+                continue;
             editor->closeSheetTables();
             made.keep();
             p.record.removeProtocolFiles(folder);

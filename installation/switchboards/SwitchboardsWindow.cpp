@@ -7,8 +7,8 @@
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/mail/DocumentMailHtml.h"
-#include "installation/switchboards/SwitchboardDialog.h"
 #include "installation/switchboards/ModuleDescriptionLists.h"
+#include "installation/switchboards/SwitchboardDialog.h"
 #include "installation/switchboards/SwitchboardMail.h"
 #include "store/AppDir.h"
 #include "store/SchemaUpgrade.h"
@@ -59,10 +59,11 @@ QList<TableModel::Column> lineColumns()
             {ModuleColumn::Poles, QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter}};
 }
 
+// The widths the window was drawn with, widened where this system's font would cut a title.
 void setColumnWidths(QTableView* grid, const QList<int>& widths)
 {
     for (int i = 0; i < widths.size(); ++i)
-        grid->setColumnWidth(i, widths[i]);
+        grid->setColumnWidth(i, qMax(widths[i], grid->horizontalHeader()->sectionSizeHint(i)));
 }
 
 QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)

@@ -198,3 +198,40 @@ TEST_F(InvoicePrintoutTest, DrukujPreviewsTheInvoiceWithTheTitleOfItsKind)
     EXPECT_TRUE(previewed);
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
 }
+
+// A line whose amount is no number (a damaged table) cannot be summed: no invoice of any kind
+// is written with totals that are not its lines' sums; the message names the line.
+TEST_F(InvoicePrintoutTest, InvoiceWithALineThatCannotBeSummedIsNotWritten)
+{
+    for (int kind = 0; kind < InvoiceKind::count; ++kind) {
+        SCOPED_TRACE(kind);
+        makeInvoice(kind, [&] { addLine("MONTAŻ", "1", "100", "23"); });
+        DbfTable& lines = *editor->lineTable();
+        lines.last();
+        lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_wart_pod", "2E,OO"); });
+        const QString file = path(QString("faktura%1.pdf").arg(kind));
+        prompts().reset();
+        prompts().chooseFile(file);
+        inDetails(kind, [&] { editor->findChild<QAction*>("originalPdfAction")->trigger(); });
+        EXPECT_EQ(prompts().messages().value(1), "Pozycja „MONTAŻ”: „2E,OO” nie jest prawidłową liczbą.");
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+}
+
+// A quantity prints on one line in every kind: "1250,75" never as "1250,7" above "5".
+TEST_F(InvoicePrintoutTest, QuantitiesPrintWholeInEveryKind)
+{
+    const QStringList quantities{"12345,125", "1250,75", "100,125"};
+    for (int kind = 0; kind < InvoiceKind::count; ++kind) {
+        SCOPED_TRACE(kind);
+        makeInvoice(kind, [&] {
+            for (const QString& quantity : quantities)
+                addLine("PRZEWÓD YDY 3X2,5", quantity, "1", "23");
+        });
+        const QString file = path(QString("faktura%1.pdf").arg(kind));
+        inDetails(kind, [&] { editor->writeInvoicePdf(InvoiceKind::Printout::Original, file); });
+        const QString text = pdfText(file);
+        for (const QString& quantity : quantities)
+            EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+    }
+}

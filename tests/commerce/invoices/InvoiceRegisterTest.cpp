@@ -3,6 +3,7 @@
 #include "store/TableLayouts.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
 
@@ -147,7 +148,7 @@ TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)
     EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"DRUGA"});
 }
 
-TEST_F(InvoiceRegisterTest, DeleteAsksAndAnEmptyNumberNeverTakesOtherInvoicesLines)
+TEST_F(InvoiceRegisterTest, DeleteAsksAndAHeaderWithoutNumberNeverTouchesLinesOrTotals)
 {
     makeInvoice(1, [&] { addLine("A", "1", "1", "23"); });
     prompts().answerNo();
@@ -162,6 +163,20 @@ TEST_F(InvoiceRegisterTest, DeleteAsksAndAnEmptyNumberNeverTakesOtherInvoicesLin
         registerWindow->table()->setText("_type", "FV");
         registerWindow->table()->setText("_naz_klien", "BEZ NUMERU");
     });
+    // Its details are not opened: no line can be its own, and "Anuluj" would store 0,00 over
+    // its totals.
+    registerWindow->table()->writeRow(DbfTable::RowChange::Edit,
+                                      [&] { registerWindow->table()->setText("_brutto", "123,00"); });
+    bool editorShown = false;
+    whenShown(editor.get(), [&] {
+        editorShown = true;
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_FALSE(editorShown);
+    EXPECT_EQ(prompts().lastMessage(), "Faktura nie ma numeru, więc nie można otworzyć jej szczegółów.");
+    EXPECT_EQ(headerColumn("_brutto").value(1), "123,00");
+
     prompts().answerYes();
     registerWindow->deleteInvoice();
     EXPECT_EQ(headerColumn("_naz_klien"), QStringList{"KOWALSKI SP. Z O.O."});
@@ -256,7 +271,7 @@ TEST_F(InvoiceRegisterTest, OlderTablesAreWidenedWhenTheWindowsAreMade)
 // A line whose amount is no number (a damaged or foreign table) cannot be summed: the message
 // names it, and the stored totals of the header are kept whether the details end with OK or
 // "Anuluj" (never replaced by 0,00).
-TEST_F(InvoiceRegisterTest, DetailsOfAnInvoiceWithADamagedLineKeepTheStoredTotals)
+TEST_F(InvoiceRegisterTest, DetailsOverDamagedOrMissingLinesKeepTheStoredTotals)
 {
     makeInvoice(1, [&] { addLine("MONTAŻ", "1", "100", "23"); });
     DbfTable& lines = *editor->lineTable();
@@ -277,5 +292,78 @@ TEST_F(InvoiceRegisterTest, DetailsOfAnInvoiceWithADamagedLineKeepTheStoredTotal
         EXPECT_EQ(headerColumn("_netto"), QStringList{"100,00"});
         EXPECT_EQ(headerColumn("_vat"), QStringList{"23,00"});
         EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
+    }
+
+    // The same when the line table is gone at start-up: the details show and keep the stored
+    // totals, and opening makes no line table.
+    editor.reset();
+    ASSERT_TRUE(QFile::remove(path("datafile/faktury_d.dbf")));
+    prompts().reset();
+    editor = std::make_unique<InvoiceEditor>();
+    registerWindow->setInvoiceEditor(editor.get());
+    EXPECT_EQ(prompts().messages(), QStringList{"Brak pliku " + path("datafile/faktury_d.dbf") + "."});
+    QString shownGross;
+    whenShown(editor.get(), [&] {
+        shownGross = editor->grossTotalLabel()->text();
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_EQ(shownGross, "123,00");
+    EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
+    EXPECT_FALSE(QFileInfo::exists(path("datafile/faktury_d.dbf")));
+}
+
+// A stored date the editor cannot read (another short date format) is kept as it is, with a
+// message, unless the user picks another date: OK never stores a date of the invoice shown before.
+TEST_F(InvoiceRegisterTest, UnreadableStoredDatesAreKeptUntilChanged)
+{
+    makeInvoice(1, [&] { addLine("A", "1", "100", "23"); });
+    const QString other = "FV9/3/2025";
+    const auto append = [](DbfTable& table, const QList<QPair<const char*, QString>>& values) {
+        table.writeRow(DbfTable::RowChange::Append, [&] {
+            for (const auto& [column, value] : values)
+                table.setText(column, value);
+        });
+    };
+    append(*registerWindow->table(), {{"_type", "FV"},
+                                      {"_no_fakt", other},
+                                      {"_m_wyst", "KRAKÓW"},
+                                      {"_naz_klien", "NOWAK"},
+                                      {"_adres", "UL. KRÓTKA 1"},
+                                      {"_kod", "30-002"},
+                                      {"_poczta", "KRAKÓW"},
+                                      {"_data_sprz", "2025-03-01"},
+                                      {"_data_wyst", "2025-03-01"},
+                                      {"_termin", "14"},
+                                      {"_data_term", "2025-03-15"}});
+    append(*editor->lineTable(), {{"_type", "FV"},
+                                  {"_no_fakt", other},
+                                  {"_naz_tow", "B"},
+                                  {"_wart_nett", "10,00"},
+                                  {"_st_podat", "23"},
+                                  {"_wart_pod", "2,30"},
+                                  {"_wart_brut", "12,30"}});
+
+    const struct
+    {
+        bool changeSaleDate;
+        QString sale;
+    } cases[] = {{false, "2025-03-01"}, {true, "02.03.2025"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sale.toStdString());
+        prompts().reset();
+        whenShown(editor.get(), [&] {
+            editor->paymentStatusChooser()->setCurrentIndex(1);
+            if (c.changeSaleDate)
+                editor->saleDateInput()->setDate(QDate(2025, 3, 2));
+            ASSERT_TRUE(editor->okButton()->isEnabled());
+            editor->okButton()->click();
+        });
+        registerWindow->ShowInvoiceDetails();
+        EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join('\n').toStdString();
+        EXPECT_EQ(headerColumn("_data_sprz").value(1), c.sale);
+        EXPECT_EQ(headerColumn("_data_wyst").value(1), "2025-03-01");
+        EXPECT_EQ(headerColumn("_data_term").value(1), "2025-03-15");
+        EXPECT_EQ(headerColumn("_status").value(1), "Zapłacona");
     }
 }

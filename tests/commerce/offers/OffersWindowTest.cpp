@@ -401,3 +401,64 @@ TEST_F(OffersWindowTest, EditDeleteAndAClientWithoutMail)
                                            " prawdopodobnie już istnieje i nie możesz dodać nowej pozycji");
     EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_ofk_numer").size(), 2);
 }
+
+// A line whose amount is no number (a damaged table) cannot be summed: opening the offer says
+// so, and neither the printout nor the mail goes out with totals of 0,00.
+TEST_F(OffersWindowTest, OfferWithALineThatCannotBeSummedIsNeitherPrintedNorSent)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    addService("MONTAŻ", "100,00", "23");
+    addService("POMIAR", "10,00", "8");
+    DbfTable& lines = *window->lineTable();
+    lines.first();
+    lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_wart_brut", "12E,OO"); });
+    prompts().reset();
+    window->openCurrentDocument();
+    const QString cannotSum = "Pozycja „MONTAŻ”: „12E,OO” nie jest prawidłową liczbą.";
+    EXPECT_EQ(prompts().messages(), QStringList{cannotSum});
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+
+    bool previewShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            preview->reject();
+        }
+    });
+    poll.start(10);
+    window->printAction()->trigger();
+    poll.stop();
+    EXPECT_FALSE(previewShown);
+    EXPECT_EQ(prompts().messages().value(1), cannotSum);
+
+    prompts().answerYes();
+    window->sendAction()->trigger();
+    EXPECT_EQ(prompts().messages().value(2), cannotSum);
+    EXPECT_TRUE(prompts().questions().isEmpty());
+    EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
+    EXPECT_TRUE(window->linesOpen());
+}
+
+// A quantity prints on one line: "1250,75" never as "1250,7" above "5".
+TEST_F(OffersWindowTest, QuantitiesPrintWhole)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    const QStringList quantities{"12345,125", "1250,75", "100,125"};
+    for (const QString& quantity : quantities)
+        addMaterial("MAG-2-MAG", quantity);
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget())) {
+            QPdfWriter pdf(path("oferta.pdf"));
+            preview->document().print(pdf);
+            preview->reject();
+        }
+    });
+    window->printAction()->trigger();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {path("oferta.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const QString& quantity : quantities)
+        EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+}

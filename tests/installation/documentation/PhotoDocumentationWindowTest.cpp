@@ -406,6 +406,15 @@ TEST_F(PhotoDocumentationWindowTest, PrintsAtTheLargestWholeScaleInTheTopLeftCor
     EXPECT_FALSE(window->printAction->isEnabled());
 }
 
+TEST_F(PhotoDocumentationWindowTest, EveryToolShowsOnTheToolBarWithoutTheOverflowArrow)
+{
+    for (QAction* action : window->toolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_TRUE(window->toolBar()->widgetForAction(action)->isVisible()) << action->text().toStdString();
+    }
+}
+
 TEST_F(PhotoDocumentationWindowTest, FullViewHidesEverythingButTheViewer)
 {
     window->viewer()->doubleClicked();
@@ -421,3 +430,57 @@ TEST_F(PhotoDocumentationWindowTest, FullViewHidesEverythingButTheViewer)
 }
 
 } // namespace
+
+TEST_F(PhotoDocumentationWindowTest, AStoredNameThatLeavesTheEntryFolderIsNeitherShownNorRenamed)
+{
+    newEntry(0);
+    const QString outside = path(QStringLiteral("poza.jpg"));
+    ASSERT_TRUE(QFile::copy(makePhoto(QStringLiteral("p.jpg"), {8, 8}), outside));
+    // A photo table written by other software, naming a file two folders up.
+    window->photoTable()->writeRow(DbfTable::RowChange::Append, [&] {
+        window->photoTable()->setText(QStringLiteral("_numer"), QStringLiteral("DE1-") + year);
+        window->photoTable()->setText(QStringLiteral("_doc_name"), QStringLiteral("../../poza"));
+    });
+
+    showPhoto(0);
+    EXPECT_TRUE(prompts().lastMessage().startsWith(QStringLiteral("Nieprawidłowa nazwa dokumentu")));
+    EXPECT_FALSE(window->viewer()->hasPicture());
+
+    whenShown(names.get(), [this] {
+        names->nameField()->selectAll();
+        typeText(names->nameField(), QStringLiteral("wciągnięte"));
+        names->okButton()->click();
+    });
+    window->renamePhotoAction->trigger();
+    EXPECT_TRUE(prompts().lastMessage().startsWith(QStringLiteral("Nieprawidłowa nazwa dokumentu")));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo::exists(entryFolder(1) + QStringLiteral("/WCIĄGNIĘTE.jpg")));
+    EXPECT_EQ(window->documentation().currentPhotoName(), QStringLiteral("../../poza"));
+}
+
+TEST(ReadWholePicture, AHeaderClaimingMoreThanAnyCameraIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zepsute.jpg"));
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(file, "JPG"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    // The frame header's height and width say 17000 x 17000: over 1 GiB of pixels.
+    const qsizetype sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    for (qsizetype at : {sof + 5, sof + 7}) {
+        bytes[at] = char(17000 >> 8);
+        bytes[at + 1] = char(17000 & 0xff);
+    }
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    ASSERT_EQ(QImageReader(file).size(), QSize(17000, 17000));
+
+    const int limit = QImageReader::allocationLimit();
+    EXPECT_TRUE(ReadWholePicture(file).isNull());
+    EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}

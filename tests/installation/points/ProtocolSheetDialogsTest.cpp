@@ -1,4 +1,3 @@
-#include "installation/protocols/ProtocolPrintout.h"
 #include "installation/points/CorrectionFactorHelp.h"
 #include "installation/points/DcFireSwitchDialog.h"
 #include "installation/points/DcInsulationPointDialog.h"
@@ -9,6 +8,7 @@
 #include "installation/points/RcdPointDialog.h"
 #include "installation/points/ShockProtectionPointDialog.h"
 #include "installation/points/ZsRangeDialog.h"
+#include "installation/protocols/ProtocolPrintout.h"
 #include "installation/protocols/ProtocolTestSupport.h"
 
 #include <QAction>
@@ -112,6 +112,7 @@ TEST_P(ProtocolSheetDialogsTest, EverySheetAddsAndEditsThroughItsDialog)
             }
         });
         e->printButton()->click();
+        prompts().answerYes(); // the new protocol goes, measured points and all
         e->cancelButton()->click();
     });
     reg->newAction(kind)->trigger();

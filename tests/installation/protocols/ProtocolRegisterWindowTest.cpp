@@ -1,6 +1,7 @@
 #include "ProtocolTestSupport.h"
 #include "commerce/YearlyDocumentCounter.h"
 #include "store/IniFile.h"
+#include "support/GridTitles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,6 +105,11 @@ TEST_P(ProtocolRegisterWindowTest, NewProtocolIsWrittenOnlyOnOkAndLeavesNothingO
     EXPECT_EQ(NextDocumentNumber(ProtocolRecord::of(other).series()).text, "1-" + thisYear());
 }
 
+TEST_P(ProtocolRegisterWindowTest, TheListShowsItsColumnTitlesWhole)
+{
+    EXPECT_EQ(cutColumnTitles(reg->grid(kind())), "");
+}
+
 TEST_P(ProtocolRegisterWindowTest, CounterRestartsInANewYearAndGoesOnFromALaterOne)
 {
     const int year = QDate::currentDate().year();
@@ -117,6 +123,49 @@ TEST_P(ProtocolRegisterWindowTest, CounterRestartsInANewYearAndGoesOnFromALaterO
         EXPECT_EQ(reg->table(kind())->text("_numer"), QString("%1-%2").arg(expected).arg(year));
         EXPECT_EQ(IniFile(counterFile()).readInteger("PN", "NoY"), year);
     }
+}
+
+TEST_P(ProtocolRegisterWindowTest, CancellingANewProtocolWithMeasuredPointsAsksFirst)
+{
+    const QString number = "1-" + thisYear();
+    ProtocolEditor* e = editor(kind());
+    DbfTable* sheet = e->sheetTables().last();
+    int shown = 0;
+    // Each showing of the editor: the first adds a point; every one is cancelled (Esc).
+    std::function<void()> cancelAgain = [&] {
+        if (++shown == 1)
+            sheet->writeRow(DbfTable::RowChange::Append, [&] { sheet->setText("_point", "Kuchnia"); });
+        if (shown < 3)
+            whenShown(e, cancelAgain);
+        QTest::keyClick(e, Qt::Key_Escape);
+    };
+    whenShown(e, cancelAgain);
+    // Esc on the question and No go back to the editor with its point; Yes discards.
+    prompts().answerEsc();
+    prompts().answerNo();
+    prompts().answerYes();
+    reg->newAction(kind())->trigger();
+    EXPECT_EQ(shown, 3);
+    ASSERT_EQ(prompts().questions().size(), 3);
+    EXPECT_TRUE(
+        prompts().questions().first().startsWith("Arkusze nowego protokołu zawierają wpisane pomiary"));
+    EXPECT_FALSE(QFileInfo::exists(folderOf(number)));
+    EXPECT_TRUE(reg->table(kind())->isEmpty());
+
+    // Kept on the question, the protocol is written with its point when OK follows.
+    whenShown(e, [&] {
+        sheet->writeRow(DbfTable::RowChange::Append, [&] { sheet->setText("_point", "Salon"); });
+        whenShown(e, [&] {
+            typeText(e->textInput(HeaderText::Owners), "Jan");
+            e->okButton()->click();
+        });
+        e->cancelButton()->click();
+    });
+    prompts().answerNo();
+    reg->newAction(kind())->trigger();
+    ASSERT_EQ(reg->table(kind())->recordCount(), 1);
+    EXPECT_EQ(reg->table(kind())->text("_numer"), number);
+    EXPECT_EQ(columnValues(folderOf(number), sheet->fileName(), "_point"), QStringList{"Salon"});
 }
 
 TEST_P(ProtocolRegisterWindowTest, FailedNewTakesBackItsFolderAndAStandingFolderIsRefused)

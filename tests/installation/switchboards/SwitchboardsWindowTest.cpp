@@ -1,6 +1,7 @@
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "store/IniFile.h"
 #include "store/SchemaUpgrade.h"
+#include "support/GridTitles.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -57,6 +58,14 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SwitchboardsWindowTest, EveryListShowsItsColumnTitlesWhole)
+{
+    EXPECT_EQ(cutColumnTitles(window->grid()), "");
+    EXPECT_EQ(cutColumnTitles(window->descriptionGrid()), "");
+    for (int width = 1; width <= 4; ++width)
+        EXPECT_EQ(cutColumnTitles(window->moduleGrid(width)), "") << width;
+}
 
 TEST_F(SwitchboardsWindowTest, NewSwitchboardThroughTheClientPickerAndTwoNameDialogs)
 {
