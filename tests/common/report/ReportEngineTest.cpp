@@ -366,3 +366,57 @@ TEST_F(ReportEngineTest, CameraSizedLogoPrintsScaledDown)
     EXPECT_EQ(pdfImageCount(file), 1);
     EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
 }
+
+TEST_F(ReportEngineTest, ShippedTemplatesPrintAmountsOfTensOfMillionsWhole)
+{
+    // Amounts of the widths the stored columns allow: a unit price in millions, a line value, its
+    // VAT and the totals in tens of millions. A cell too narrow for one breaks it inside its digits.
+    const QString unitPrice = QStringLiteral("1234567,89");
+    const QString net = QStringLiteral("12345678,90");
+    const QString vat = QStringLiteral("22716049,38");
+    const QString gross = QStringLiteral("99999999,99");
+    const QString netTotal = QStringLiteral("81234567,89");
+    const QString vatTotal = QStringLiteral("18683950,61");
+    const QString grossTotal = QStringLiteral("99918518,50");
+    const QStringList lineColumns{"_naz_tow",   "_jm",       "_ilosc",  "_jm_netto", "_cena_nett",
+                                  "_wart_nett", "_st_podat", "_st_vat", "_wart_pod", "_wart_brut"};
+    auto lines = std::make_shared<MemoryReportDataSet>(lineColumns);
+    lines->addRow(
+        {"Falownik hybrydowy", "SZT.", "1250,5", unitPrice, unitPrice, net, "23", "23", vat, gross});
+    auto vatSummary = std::make_shared<MemoryReportDataSet>(QStringList{"_wn", "_sp", "_wp", "_wb"});
+    vatSummary->addRow({netTotal, "23", vatTotal, grossTotal});
+
+    struct Case
+    {
+        const char* templatePath;
+        const char* lineSet;
+        QStringList amounts;
+    } cases[] = {
+        {"lrfs/zestawienie.lrf", "jobMaterials", {unitPrice, net, gross, netTotal, grossTotal}},
+        {"lrfs/oferta.lrf", "offerLines", {unitPrice, net, vat, gross, netTotal, vatTotal, grossTotal}},
+        {"lrfs/fakturavat.lrf", "invoiceLines", {unitPrice, net, vat, gross, netTotal, vatTotal, grossTotal}},
+        {"lrfs/fakturavatorg.lrf", "invoiceLines", {net, vat, gross, netTotal, vatTotal, grossTotal}},
+        {"lrfs/fakturavatkop.lrf", "invoiceLines", {net, vat, gross, netTotal, vatTotal, grossTotal}},
+        {"lrfs/proformavat.lrf", "invoiceLines", {net, vat, gross, netTotal, vatTotal, grossTotal}},
+        {"lrfs/proformavatorg.lrf", "invoiceLines", {net, vat, gross, netTotal, vatTotal, grossTotal}},
+        {"lrfs/proformavatkop.lrf", "invoiceLines", {net, vat, gross, netTotal, vatTotal, grossTotal}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templatePath);
+        Report report;
+        report.setDataSet(QString::fromUtf8(c.lineSet), lines);
+        report.setDataSet(QStringLiteral("vatSummary"), vatSummary);
+        report.setVariables([&](const QString& name) {
+            if (name == QLatin1String("netto") || name == QLatin1String("_R_NETTO"))
+                return netTotal;
+            if (name == QLatin1String("podatek") || name == QLatin1String("_R_PODATEK"))
+                return vatTotal;
+            if (name == QLatin1String("brutto") || name == QLatin1String("_R_BRUTTO"))
+                return grossTotal;
+            return QString();
+        });
+        const QString text = pdfText(exportPdf(report, QString::fromUtf8(c.templatePath)));
+        for (const QString& amount : c.amounts)
+            EXPECT_TRUE(text.contains(amount)) << amount.toStdString() << "\n" << text.toStdString();
+    }
+}
