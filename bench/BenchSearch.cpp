@@ -160,7 +160,7 @@ void searchKeystrokes(const std::vector<int>& sizes)
                 .arg(rows));
         const QString folder = warehouseFolder(rows);
         AppDir::set(folder);
-        Keystrokes ours, peer;
+        Keystrokes ours, peer, alone;
         {
             WarehouseWindow window;
             PeerWindow plain(folder);
@@ -172,12 +172,19 @@ void searchKeystrokes(const std::vector<int>& sizes)
                 round(window.searchField(), window.columnChooser(), ours);
                 round(plain.field, plain.chooser, peer);
             }
+            // The same rounds of ours with no peer work in between: in the paired rounds our first
+            // keystroke comes right after the peer has gone through its whole model, which leaves
+            // the memory our table lies in cold (caches and page tables), so it pays for that too.
+            for (int r = 0; r < rounds; ++r)
+                round(window.searchField(), window.columnChooser(), alone);
             if (!window.searchField()->text().isEmpty() || window.table()->isFiltered())
                 qFatal("the warehouse search did not end empty");
         }
         const QString peerName = QStringLiteral("peer");
         line(QStringLiteral("key that matches rows (\"7\")"), median(ours.matching), peerName,
              median(peer.matching));
+        line(QStringLiteral("key that matches rows, ours alone"), median(alone.matching),
+             QStringLiteral("paired with the peer"), median(ours.matching));
         line(QStringLiteral("key that matches no row (\"7Q\")"), median(ours.noMatch), peerName,
              median(peer.noMatch));
         line(QStringLiteral("Backspace back to \"7\""), median(ours.backToMatch), peerName,
