@@ -494,3 +494,30 @@ TEST_F(ReportEngineTest, TitlePageTallerThanASheetFlowsOntoTheNextOneAboveTheFoo
         EXPECT_EQ(line, verdict.size() + 1);
     }
 }
+
+TEST_F(ReportEngineTest, ShippedListsPrintQuantitiesWhole)
+{
+    // A quantity prints on one line: "1250,125" never as "1250,12" above "5".
+    const QStringList quantities{"1250,125", "12345,75", "0,5"};
+    struct Case
+    {
+        const char* templatePath;
+        const char* dataSet;
+    } cases[] = {
+        {"lrfs/zestawienie.lrf", "jobMaterials"},
+        {"lrfs/magazyn.lrf", "materials"},
+        {"lrfs/zamówienie.lrf", "orderLines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templatePath);
+        auto rows =
+            std::make_shared<MemoryReportDataSet>(QStringList{"_nr_kat", "_naz_tow", "_jm", "_ilosc"});
+        for (const QString& quantity : quantities)
+            rows->addRow({"YDY325", "Przewód YDYżo 3x2,5", "MB.", quantity});
+        Report report;
+        report.setDataSet(QString::fromUtf8(c.dataSet), rows);
+        const QString text = pdfText(exportPdf(report, QString::fromUtf8(c.templatePath)));
+        for (const QString& quantity : quantities)
+            EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+    }
+}
