@@ -432,7 +432,7 @@ TEST_F(ReportEngineTest, TableTotalsStayWithTheLastRow)
         report.setDataSet(QStringLiteral("jobMaterials"), jobRows(100));
         const QString page = pdfPages(exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf"))).first();
         int last = 0;
-        while (page.contains(QStringLiteral("Ø60 nr %1\n").arg(last + 1)))
+        while (page.contains(QStringLiteral("KAT-%1\n").arg(last + 1)))
             ++last;
         return last;
     };
@@ -448,10 +448,10 @@ TEST_F(ReportEngineTest, TableTotalsStayWithTheLastRow)
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Razem netto")));
     // The last row went over with the totals, under the table's heading.
     for (const QString& expected :
-         {QStringLiteral("Nazwa towaru"), QStringLiteral("Ø60 nr %1\n").arg(rows),
-          QStringLiteral("Razem netto"), QStringLiteral("4321,00"), QStringLiteral("Strona 2 z 2")})
+         {QStringLiteral("Nazwa towaru"), QStringLiteral("KAT-%1\n").arg(rows), QStringLiteral("Razem netto"),
+          QStringLiteral("4321,00"), QStringLiteral("Strona 2 z 2")})
         EXPECT_TRUE(pages[1].contains(expected)) << expected.toStdString() << "\n" << pages[1].toStdString();
-    EXPECT_FALSE(pages[1].contains(QStringLiteral("Ø60 nr %1\n").arg(rows - 1)));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("KAT-%1\n").arg(rows - 1)));
 }
 
 TEST_F(ReportEngineTest, TitlePageTallerThanASheetFlowsOntoTheNextOneAboveTheFooter)
