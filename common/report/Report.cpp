@@ -123,6 +123,20 @@ public:
         return f;
     }
 
+    // A text item with its content already expanded.
+    Block layText(const ReportItem& item, const QString& content, double width, double bandSize) const
+    {
+        Block block;
+        const double pad = item.padding * mm;
+        auto text = std::make_shared<ReportText>(content, item.text.isRich(), font(item.style, bandSize),
+                                                 horizontal(item.style.align), qMax(1.0, width - 2 * pad));
+        block.height = text->height() + 2 * pad;
+        if (item.fill.isValid() || item.frame > 0)
+            block.boxes.append({QRectF(0, 0, width, block.height), item.fill, item.frame * mm});
+        block.texts.append({QRectF(pad, pad, width - 2 * pad, text->height()), text});
+        return block;
+    }
+
     template <typename Lookup>
     Block layItems(const QList<ReportItem>& items, double width, double bandSize, const Lookup& lookup) const
     {
@@ -131,15 +145,9 @@ public:
         for (const ReportItem& item : items) {
             switch (item.kind) {
             case ReportItem::Kind::Text: {
-                const double pad = item.padding * mm;
-                auto text = std::make_shared<ReportText>(
-                    item.text.expand(lookup), item.text.isRich(), font(item.style, bandSize),
-                    horizontal(item.style.align), qMax(1.0, width - 2 * pad));
-                const double h = text->height() + 2 * pad;
-                if (item.fill.isValid() || item.frame > 0)
-                    block.boxes.append({QRectF(0, y, width, h), item.fill, item.frame * mm});
-                block.texts.append({QRectF(pad, y + pad, width - 2 * pad, text->height()), text});
-                y += h;
+                const Block text = layText(item, item.text.expand(lookup), width, bandSize);
+                block.append(text, QPointF(0, y));
+                y += text.height;
                 break;
             }
             case ReportItem::Kind::Picture: {
@@ -453,7 +461,7 @@ private:
             switch (band.kind) {
             case ReportBand::Kind::ReportTitle:
             case ReportBand::Kind::ReportSummary:
-                place(std::make_shared<Block>(m_layout.layItems(band.items, m_width, 0, variables())));
+                placeFlowing(band.items);
                 break;
             case ReportBand::Kind::Data:
                 layData(band);
@@ -461,6 +469,36 @@ private:
             case ReportBand::Kind::PageHeader:
             case ReportBand::Kind::PageFooter:
                 break;
+            }
+        }
+    }
+
+    // A title or summary is kept whole on one sheet. One taller than a sheet flows over sheets item
+    // by item, and a plain text taller than a sheet paragraph by paragraph, rather than running
+    // past the page footer and off the paper.
+    void placeFlowing(const QList<ReportItem>& items)
+    {
+        const auto lookup = variables();
+        QList<std::shared_ptr<const Block>> pieces;
+        auto whole = std::make_shared<Block>();
+        for (const ReportItem& item : items) {
+            auto piece = std::make_shared<const Block>(m_layout.layItems({item}, m_width, 0, lookup));
+            whole->append(*piece, QPointF(0, whole->height));
+            whole->height += piece->height;
+            pieces.append(piece);
+        }
+        const double sheet = m_limit - m_top + 0.01;
+        if (whole->height <= sheet) {
+            place(whole);
+            return;
+        }
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const ReportItem& item = items[i];
+            if (pieces[i]->height > sheet && item.kind == ReportItem::Kind::Text && !item.text.isRich()) {
+                for (const QString& paragraph : item.text.expand(lookup).split(QLatin1Char('\n')))
+                    place(std::make_shared<const Block>(m_layout.layText(item, paragraph, m_width, 0)));
+            } else {
+                place(pieces[i]);
             }
         }
     }

@@ -262,8 +262,8 @@ TEST_F(ReportEngineTest, BrokenTemplatesAreErrorsThatNameTheFile)
 
 TEST_F(ReportEngineTest, OversizedContentStillEndsInPages)
 {
-    // Margins leave no room at all, a title taller than a page (printed as far as it goes), and
-    // a word no column can hold.
+    // Margins leave no room at all, a title taller than a page (it flows item by item), and a
+    // word no column can hold.
     const QString tmpl =
         writeTemplate(QStringLiteral("ciasny.lrf"), QStringLiteral(R"(<page margins="10 150 10 150">
         <pageHeader><text>Nagłówek</text></pageHeader>
@@ -280,8 +280,10 @@ TEST_F(ReportEngineTest, OversizedContentStillEndsInPages)
     Report report;
     report.setDataSet(QStringLiteral("pozycje"), rows);
     const QStringList pages = pdfPages(exportPdf(report, tmpl));
-    // The title's page, then every row on a page of its own, none dropped.
-    ASSERT_EQ(pages.size(), 301);
+    // The title's space fills a page and its text takes the next, then every row on a page of
+    // its own, none dropped.
+    ASSERT_EQ(pages.size(), 302);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Tytuł"))) << pages[1].toStdString();
     EXPECT_TRUE(pages.last().contains(QStringLiteral("300\n"))) << pages.last().toStdString();
     EXPECT_TRUE(pages.last().contains(word.left(20)));
 }
@@ -467,4 +469,45 @@ TEST_F(ReportEngineTest, TableTotalsStayWithTheLastRow)
           QStringLiteral("Razem netto"), QStringLiteral("4321,00"), QStringLiteral("Strona 2 z 2")})
         EXPECT_TRUE(pages[1].contains(expected)) << expected.toStdString() << "\n" << pages[1].toStdString();
     EXPECT_FALSE(pages[1].contains(QStringLiteral("Ø60 nr %1\n").arg(rows - 1)));
+}
+
+TEST_F(ReportEngineTest, TitlePageTallerThanASheetFlowsOntoTheNextOneAboveTheFooter)
+{
+    // The protocol title pages end with the verdict, a memo of any length: none of it may run
+    // past the page footer or off the paper.
+    QStringList verdict;
+    for (int i = 1; i <= 60; ++i)
+        verdict << QStringLiteral("Wiersz orzeczenia nr %1: instalacja sprawna, pomiary pozytywne.").arg(i);
+    for (const char* name : {"lrfs/protokół.lrf", "lrfs/protokół_pv.lrf"}) {
+        SCOPED_TRACE(name);
+        Report report;
+        for (const char* set : {"frDBDataSet1", "frDBDataSet2", "frDBDataSet3", "frDBDataSet4",
+                                "frDBDataSet5", "frDBDataSet6", "frDBDataSet7"})
+            report.setDataSet(QString::fromUtf8(set), std::make_shared<MemoryReportDataSet>(jobColumns));
+        report.setVariables([&](const QString& variable) {
+            if (variable == QLatin1String("OPIS"))
+                return verdict.join(QLatin1Char('\n'));
+            if (variable == QLatin1String("NUMER"))
+                return QStringLiteral("Protokół numer: 7-2026");
+            return QString();
+        });
+        const QString file = exportPdf(report, QString::fromUtf8(name));
+        const QStringList pages = pdfPages(file);
+        ASSERT_GE(pages.size(), 2);
+        // Every verdict line printed, in order, and each sheet's footer below the last of its lines.
+        int line = 1;
+        for (const QString& page : pages) {
+            const QStringList texts = page.split(QLatin1Char('\n'));
+            const qsizetype footer =
+                texts.indexOf(QRegularExpression(QStringLiteral(".*Strona \\d+ z \\d+.*")));
+            while (line <= verdict.size()) {
+                const qsizetype at = texts.indexOf(verdict[line - 1]);
+                if (at < 0)
+                    break;
+                EXPECT_LT(at, footer) << line;
+                ++line;
+            }
+        }
+        EXPECT_EQ(line, verdict.size() + 1);
+    }
 }
