@@ -350,6 +350,23 @@ TEST_F(ReportEngineTest, ShippedWarehouseListPrintsItsRows)
         pdfInfoLine(file, QStringLiteral("Page size")).startsWith(QStringLiteral("Page size: 842 x 595")));
 }
 
+// A warehouse runs into thousands of materials: the row number stays on its own line.
+TEST_F(ReportEngineTest, WarehouseListNumbersThousandsOfRowsOnOneLine)
+{
+    auto materials = std::make_shared<MemoryReportDataSet>(QStringList{"_naz_tow", "_jm", "_ilosc"});
+    for (int i = 0; i < 1001; ++i)
+        materials->addRow({"Puszka", "SZT.", "1"});
+    Report report;
+    report.setDataSet(QStringLiteral("materials"), materials);
+    const QString file = path(QStringLiteral("magazyn.pdf"));
+    WriteReportPdf(report, QStringLiteral("lrfs/magazyn.lrf"), file);
+    const QString text = pdfText(file);
+    for (const char* number : {"999", "1000", "1001"})
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QLatin1String(number)))))
+            << number;
+}
+
 } // namespace
 
 TEST_F(ReportEngineTest, CameraSizedLogoPrintsScaledDown)
