@@ -474,8 +474,8 @@ private:
     }
 
     // A title or summary is kept whole on one sheet. One taller than a sheet flows over sheets item
-    // by item, and a plain text taller than a sheet paragraph by paragraph, rather than running
-    // past the page footer and off the paper.
+    // by item, and a plain text line by line, rather than running past the page footer and off
+    // the paper.
     void placeFlowing(const QList<ReportItem>& items)
     {
         const auto lookup = variables();
@@ -487,19 +487,41 @@ private:
             whole->height += piece->height;
             pieces.append(piece);
         }
-        const double sheet = m_limit - m_top + 0.01;
-        if (whole->height <= sheet) {
+        if (whole->height <= m_limit - m_top + 0.01) {
             place(whole);
             return;
         }
         for (qsizetype i = 0; i < items.size(); ++i) {
             const ReportItem& item = items[i];
-            if (pieces[i]->height > sheet && item.kind == ReportItem::Kind::Text && !item.text.isRich()) {
-                for (const QString& paragraph : item.text.expand(lookup).split(QLatin1Char('\n')))
-                    place(std::make_shared<const Block>(m_layout.layText(item, paragraph, m_width, 0)));
-            } else {
+            if (item.kind == ReportItem::Kind::Text && !item.text.isRich() && item.frame <= 0 &&
+                !item.fill.isValid() && item.padding <= 0)
+                flowText(item, item.text.expand(lookup));
+            else
                 place(pieces[i]);
+        }
+    }
+
+    // Places the lines of a plain text that fit on the sheet, and the rest on the next sheets.
+    void flowText(const ReportItem& item, QString text)
+    {
+        for (;;) {
+            auto block = std::make_shared<const Block>(m_layout.layText(item, text, m_width, 0));
+            if (fits(block->height)) {
+                placeHere(block);
+                return;
             }
+            const int cut = block->texts.first().text->fittingLength(m_limit - m_y);
+            if (cut > 0 && cut < text.size()) {
+                QString head = text.left(cut);
+                if (head.endsWith(QLatin1Char('\n')))
+                    head.chop(1); // the break between the sheets takes the line break's place
+                placeHere(std::make_shared<const Block>(m_layout.layText(item, head, m_width, 0)));
+                text = text.mid(cut);
+            } else if (m_y <= m_top + 0.01) {
+                placeHere(block); // not one line fits a whole sheet: printed as far as it goes
+                return;
+            }
+            newPage();
         }
     }
 

@@ -84,6 +84,20 @@ void ReportText::draw(QPainter& painter, QPointF origin) const
     painter.restore();
 }
 
+int ReportText::fittingLength(double height) const
+{
+    if (!m_layout)
+        return m_height <= height ? int(m_plain.size()) : 0;
+    int length = 0;
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        if (line.y() + line.height() > height)
+            break;
+        length = line.textStart() + line.textLength();
+    }
+    return length;
+}
+
 QList<QRectF> ReportText::rangeRects(int from, int length) const
 {
     QList<QRectF> rects;

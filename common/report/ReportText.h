@@ -24,6 +24,9 @@ public:
     double height() const { return m_height; }
     const QString& plainText() const { return m_plain; }
     void draw(QPainter& painter, QPointF origin) const;
+    // A plain text's length whose lines are no taller than `height` together (0 when not even
+    // the first line fits); a rich text is never split and gives its whole length or 0.
+    int fittingLength(double height) const;
     // Rectangles covering characters from..from+length, relative to the text's origin.
     QList<QRectF> rangeRects(int from, int length) const;
 

@@ -473,42 +473,41 @@ TEST_F(ReportEngineTest, TableTotalsStayWithTheLastRow)
 
 TEST_F(ReportEngineTest, TitlePageTallerThanASheetFlowsOntoTheNextOneAboveTheFooter)
 {
-    // The protocol title pages end with the verdict, a memo of any length: none of it may run
-    // past the page footer or off the paper.
-    QStringList verdict;
-    for (int i = 1; i <= 60; ++i)
-        verdict << QStringLiteral("Wiersz orzeczenia nr %1: instalacja sprawna, pomiary pozytywne.").arg(i);
-    for (const char* name : {"lrfs/protokół.lrf", "lrfs/protokół_pv.lrf"}) {
-        SCOPED_TRACE(name);
-        Report report;
-        for (const char* set : {"frDBDataSet1", "frDBDataSet2", "frDBDataSet3", "frDBDataSet4",
-                                "frDBDataSet5", "frDBDataSet6", "frDBDataSet7"})
-            report.setDataSet(QString::fromUtf8(set), std::make_shared<MemoryReportDataSet>(jobColumns));
-        report.setVariables([&](const QString& variable) {
-            if (variable == QLatin1String("OPIS"))
-                return verdict.join(QLatin1Char('\n'));
-            if (variable == QLatin1String("NUMER"))
-                return QStringLiteral("Protokół numer: 7-2026");
-            return QString();
-        });
-        const QString file = exportPdf(report, QString::fromUtf8(name));
-        const QStringList pages = pdfPages(file);
-        ASSERT_GE(pages.size(), 2);
-        // Every verdict line printed, in order, and each sheet's footer below the last of its lines.
-        int line = 1;
-        for (const QString& page : pages) {
-            const QStringList texts = page.split(QLatin1Char('\n'));
-            const qsizetype footer =
-                texts.indexOf(QRegularExpression(QStringLiteral(".*Strona \\d+ z \\d+.*")));
-            while (line <= verdict.size()) {
-                const qsizetype at = texts.indexOf(verdict[line - 1]);
-                if (at < 0)
-                    break;
-                EXPECT_LT(at, footer) << line;
-                ++line;
+    // The protocol title pages end with the verdict, a memo of any length, in lines or in one
+    // paragraph: none of it may run past the page footer or off the paper.
+    QStringList sentences;
+    for (int i = 1; i <= 150; ++i)
+        sentences << QStringLiteral("Zdanie nr %1: instalacja sprawna, pomiary pozytywne.").arg(i);
+    for (const QChar joint : {QLatin1Char('\n'), QLatin1Char(' ')}) {
+        for (const char* name : {"lrfs/protokół.lrf", "lrfs/protokół_pv.lrf"}) {
+            SCOPED_TRACE(std::string(name) + (joint == QLatin1Char(' ') ? " one paragraph" : " in lines"));
+            Report report;
+            for (const char* set : {"frDBDataSet1", "frDBDataSet2", "frDBDataSet3", "frDBDataSet4",
+                                    "frDBDataSet5", "frDBDataSet6", "frDBDataSet7"})
+                report.setDataSet(QString::fromUtf8(set), std::make_shared<MemoryReportDataSet>(jobColumns));
+            report.setVariables([&](const QString& variable) {
+                if (variable == QLatin1String("OPIS"))
+                    return sentences.join(joint);
+                if (variable == QLatin1String("NUMER"))
+                    return QStringLiteral("Protokół numer: 7-2026");
+                return QString();
+            });
+            const QStringList pages = pdfPages(exportPdf(report, QString::fromUtf8(name)));
+            ASSERT_GE(pages.size(), 2);
+            // Every sentence printed, in order, and each sheet's footer below the last of them.
+            int next = 1;
+            for (const QString& page : pages) {
+                const qsizetype footer =
+                    page.indexOf(QRegularExpression(QStringLiteral("Strona \\d+ z \\d+")));
+                for (qsizetype at = 0; next <= sentences.size(); ++next) {
+                    at = page.indexOf(QStringLiteral("nr %1:").arg(next), at);
+                    if (at < 0)
+                        break;
+                    EXPECT_LT(at, footer) << next;
+                }
             }
+            EXPECT_EQ(next, sentences.size() + 1);
         }
-        EXPECT_EQ(line, verdict.size() + 1);
     }
 }
 
