@@ -164,7 +164,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     m_stack->addWidget(buildDocumentsPage());
     m_stack->addWidget(buildOtherPage());
 
-    auto* buttons = new QDialogButtonBox;
+    // Made inside the window, so that "OK" is its default button for Enter from the start.
+    auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);

@@ -533,3 +533,30 @@ TEST_F(SettingsWindowTest, RenameAndDeleteAskAndActOnTheCurrentDocument)
     EXPECT_FALSE(action("viewDocumentAction")->isEnabled());
     EXPECT_FALSE(action("renameDocumentAction")->isEnabled());
 }
+
+// Enter typed in an input confirms the window with "OK", on every page, and no other button of
+// the page (the logo's, the viewer's) takes it.
+TEST_F(SettingsWindowTest, EnterInAnInputConfirmsWithOk)
+{
+    const struct
+    {
+        const char* page;
+        const char* input;
+    } cases[] = {{"companyPageButton", "companyNameEdit"},
+                 {"companyPageButton", "streetEdit"},
+                 {"otherPageButton", "pdfViewerEdit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        prompts().reset();
+        openWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        click(c.page);
+        input(c.input)->setFocus();
+        typeText(input(c.input), QStringLiteral("x"));
+        QTest::keyClick(input(c.input), Qt::Key_Return);
+        EXPECT_TRUE(prompts().shown().isEmpty()) << prompts().shown().first().kind.toStdString();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+    }
+}
