@@ -118,6 +118,11 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     };
     if (breaksOutOfAddress(message.recipient, u"<>,;") || breaksOutOfAddress(message.mailbox, u"<>"))
         return fail(MailSendResult::Failed, mailFailedText);
+    // A recipient with no domain is not sent: many servers would complete it with their own
+    // domain and deliver the document to a stranger's mailbox.
+    const qsizetype at = message.recipient.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0 || at == message.recipient.size() - 1)
+        return fail(MailSendResult::Failed, mailFailedText);
 
     if (!mail.attachmentPath.isEmpty()) {
         QFile file(mail.attachmentPath);

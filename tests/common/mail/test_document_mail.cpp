@@ -318,6 +318,12 @@ TEST_F(DocumentMailTest, TextThatBreaksOutOfAHeaderOrAddressIsRefusedBeforeConne
          QStringLiteral("Temat"), QStringLiteral("F")},
         {"semicolon-separated recipients", QStringLiteral("klient@example.com;inny@example.com"),
          QStringLiteral("Temat"), QStringLiteral("F")},
+        // Not an address: a server may complete it with a domain of its own.
+        {"no at sign", QStringLiteral("klient.example.com"), QStringLiteral("Temat"), QStringLiteral("F")},
+        {"nothing after the at sign", QStringLiteral("klient@"), QStringLiteral("Temat"),
+         QStringLiteral("F")},
+        {"nothing before the at sign", QStringLiteral("@example.com"), QStringLiteral("Temat"),
+         QStringLiteral("F")},
         {"bracket ends the sender's mailbox", ok, QStringLiteral("Temat"), QStringLiteral("F"),
          QStringLiteral("biuro@firma.pl> NOTIFY=SUCCESS")},
     };
