@@ -107,6 +107,22 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     for (const QString* text : {&message.recipient, &message.subject, &message.senderName, &message.mailbox})
         if (Mime::hasControlCharacter(*text))
             return fail(MailSendResult::Failed, mailFailedText);
+    // An angle bracket would close the address early in MAIL FROM, RCPT TO and the header, so
+    // the rest of the text would be taken as command parameters; a comma or semicolon would make
+    // the To line name more addresses than the one the message goes to.
+    const auto breaksOutOfAddress = [](const QString& address, QStringView characters) {
+        for (QChar c : characters)
+            if (address.contains(c))
+                return true;
+        return false;
+    };
+    if (breaksOutOfAddress(message.recipient, u"<>,;") || breaksOutOfAddress(message.mailbox, u"<>"))
+        return fail(MailSendResult::Failed, mailFailedText);
+    // A recipient with no domain is not sent: many servers would complete it with their own
+    // domain and deliver the document to a stranger's mailbox.
+    const qsizetype at = message.recipient.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0 || at == message.recipient.size() - 1)
+        return fail(MailSendResult::Failed, mailFailedText);
 
     if (!mail.attachmentPath.isEmpty()) {
         QFile file(mail.attachmentPath);

@@ -293,12 +293,13 @@ TEST_F(DocumentMailTest, EmptyAccountFailsAtLogin)
     EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
 }
 
-TEST_F(DocumentMailTest, LineBreaksInHeaderValuesAreRefusedBeforeConnecting)
+TEST_F(DocumentMailTest, TextThatBreaksOutOfAHeaderOrAddressIsRefusedBeforeConnecting)
 {
     struct Case
     {
         const char* name;
         QString recipient, subject, senderName;
+        QString mailbox = user;
     };
     const QString ok = QStringLiteral("klient@example.com");
     const Case cases[] = {
@@ -308,6 +309,23 @@ TEST_F(DocumentMailTest, LineBreaksInHeaderValuesAreRefusedBeforeConnecting)
         {"sender name", ok, QStringLiteral("Temat"), QStringLiteral("Firma\r")},
         {"tab in recipient", QStringLiteral("klient@example.com\t"), QStringLiteral("Temat"),
          QStringLiteral("F")},
+        // Characters that end the address early in the SMTP command or add names to the To line.
+        {"bracket ends the recipient", QStringLiteral("klient@example.com> NOTIFY=SUCCESS"),
+         QStringLiteral("Temat"), QStringLiteral("F")},
+        {"second bracketed recipient", QStringLiteral("klient@example.com>,<inny@example.com"),
+         QStringLiteral("Temat"), QStringLiteral("F")},
+        {"comma-separated recipients", QStringLiteral("klient@example.com, inny@example.com"),
+         QStringLiteral("Temat"), QStringLiteral("F")},
+        {"semicolon-separated recipients", QStringLiteral("klient@example.com;inny@example.com"),
+         QStringLiteral("Temat"), QStringLiteral("F")},
+        // Not an address: a server may complete it with a domain of its own.
+        {"no at sign", QStringLiteral("klient.example.com"), QStringLiteral("Temat"), QStringLiteral("F")},
+        {"nothing after the at sign", QStringLiteral("klient@"), QStringLiteral("Temat"),
+         QStringLiteral("F")},
+        {"nothing before the at sign", QStringLiteral("@example.com"), QStringLiteral("Temat"),
+         QStringLiteral("F")},
+        {"bracket ends the sender's mailbox", ok, QStringLiteral("Temat"), QStringLiteral("F"),
+         QStringLiteral("biuro@firma.pl> NOTIFY=SUCCESS")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +334,7 @@ TEST_F(DocumentMailTest, LineBreaksInHeaderValuesAreRefusedBeforeConnecting)
         // Nothing listens on the port: had it connected, the result would be a login failure.
         MailAccount a = account(freeLocalPort(), MailAccount::Encryption::Auto);
         a.senderName = c.senderName;
+        a.mailbox = c.mailbox;
         DocumentMail m = mail();
         m.recipient = c.recipient;
         m.subject = c.subject;
