@@ -188,16 +188,19 @@ void SmtpClient::mailFrom(const QString& address, qint64 size)
     QByteArray line = "MAIL FROM:<" + address.toUtf8() + '>';
     if (m_offersSize)
         line += " SIZE=" + QByteArray::number(size);
-    command(line);
+    m_senderAccepted = command(line).code == 250;
 }
 
 void SmtpClient::rcptTo(const QString& address)
 {
-    command("RCPT TO:<" + address.toUtf8() + '>');
+    const int code = command("RCPT TO:<" + address.toUtf8() + '>').code;
+    m_recipientAccepted = code == 250 || code == 251;
 }
 
 bool SmtpClient::data(const QByteArray& message)
 {
+    if (!m_senderAccepted || !m_recipientAccepted)
+        return false;
     if (command("DATA").code != 354)
         return false;
     if (!send(dotStuffed(message) + ".\r\n"))

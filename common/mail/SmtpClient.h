@@ -44,10 +44,11 @@ public:
     // Connects, reads the greeting, EHLO (HELO where EHLO is refused), STARTTLS where asked
     // for, then AUTH with a mechanism the server offers (PLAIN, else LOGIN).
     LoginResult login();
-    // Their replies do not matter: a refused sender or recipient makes DATA fail.
+    // Their replies are kept for DATA: a refused sender or recipient makes it fail.
     void mailFrom(const QString& address, qint64 size);
     void rcptTo(const QString& address);
-    // DATA with the message (CRLF lines); true when the server accepted it.
+    // DATA with the message (CRLF lines); true when the server accepted it. Not sent at all after
+    // a refused MAIL FROM or RCPT TO: a server may take the message then and deliver it to nobody.
     bool data(const QByteArray& message);
     void quit();
 
@@ -72,6 +73,8 @@ private:
     QStringList m_authMechanisms;
     bool m_offersStartTls = false;
     bool m_offersSize = false;
+    bool m_senderAccepted = false;
+    bool m_recipientAccepted = false;
 };
 
 // A message's lines with every line that starts with "." given another ".", ending in CRLF.

@@ -187,3 +187,37 @@ TEST(SmtpClientTest, MisbehavingServersEndInFailureWithinTheTimeOut)
         EXPECT_LT(out.elapsedMs, 5000);
     }
 }
+
+// RFC 5321 lets a server take DATA after refusing every recipient and still end it with 250: the
+// message then goes to nobody, so the client must not count it as delivered.
+TEST(SmtpClientTest, ARefusedSenderOrRecipientIsNeverReportedAsAccepted)
+{
+    for (const char* refused : {"MAIL", "RCPT"}) {
+        SCOPED_TRACE(refused);
+        std::atomic<bool> heardData{false};
+        ScriptedPeer peer([&](QTcpSocket& socket, const std::atomic<bool>& stop) {
+            say(socket, "220 test");
+            for (QByteArray line = hear(socket, stop); !line.isEmpty(); line = hear(socket, stop)) {
+                if (line.startsWith("EHLO"))
+                    say(socket, "250-test\r\n250 AUTH PLAIN");
+                else if (line.startsWith("AUTH"))
+                    say(socket, "235 ok");
+                else if (line.startsWith(refused))
+                    say(socket, "550 no");
+                else if (line == "DATA") {
+                    heardData = true;
+                    say(socket, "354 go on");
+                    for (QByteArray body = hear(socket, stop); !body.isEmpty() && body != ".";
+                         body = hear(socket, stop)) {
+                    }
+                    say(socket, "250 taken");
+                } else
+                    say(socket, "250 ok");
+            }
+        });
+        const Outcome out = sendThrough(peer);
+        EXPECT_EQ(out.login, SmtpClient::LoginResult::Authenticated);
+        EXPECT_FALSE(out.accepted);
+        EXPECT_FALSE(heardData.load());
+    }
+}
