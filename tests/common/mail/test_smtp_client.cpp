@@ -61,16 +61,20 @@ QByteArray hear(QTcpSocket& socket, const std::atomic<bool>& stop)
     return socket.readLine().trimmed();
 }
 
-// Greets, takes EHLO, MAIL and RCPT, accepts DATA; what follows is up to `afterData`.
-ScriptedPeer::Script upToData(std::function<void(QTcpSocket&, const std::atomic<bool>&)> afterData)
+// Greets, takes EHLO, MAIL and RCPT (answering the command `refused` starts with by 550),
+// accepts DATA; what follows is up to `afterData`.
+ScriptedPeer::Script upToData(std::function<void(QTcpSocket&, const std::atomic<bool>&)> afterData,
+                              QByteArray refused = {})
 {
-    return [afterData](QTcpSocket& socket, const std::atomic<bool>& stop) {
+    return [afterData, refused](QTcpSocket& socket, const std::atomic<bool>& stop) {
         say(socket, "220 test");
         for (QByteArray line = hear(socket, stop); !line.isEmpty(); line = hear(socket, stop)) {
             if (line.startsWith("EHLO"))
                 say(socket, "250-test\r\n250 AUTH PLAIN");
             else if (line.startsWith("AUTH"))
                 say(socket, "235 ok");
+            else if (!refused.isEmpty() && line.startsWith(refused))
+                say(socket, "550 no");
             else if (line == "DATA") {
                 say(socket, "354 go on");
                 afterData(socket, stop);
@@ -195,26 +199,15 @@ TEST(SmtpClientTest, ARefusedSenderOrRecipientIsNeverReportedAsAccepted)
     for (const char* refused : {"MAIL", "RCPT"}) {
         SCOPED_TRACE(refused);
         std::atomic<bool> heardData{false};
-        ScriptedPeer peer([&](QTcpSocket& socket, const std::atomic<bool>& stop) {
-            say(socket, "220 test");
-            for (QByteArray line = hear(socket, stop); !line.isEmpty(); line = hear(socket, stop)) {
-                if (line.startsWith("EHLO"))
-                    say(socket, "250-test\r\n250 AUTH PLAIN");
-                else if (line.startsWith("AUTH"))
-                    say(socket, "235 ok");
-                else if (line.startsWith(refused))
-                    say(socket, "550 no");
-                else if (line == "DATA") {
-                    heardData = true;
-                    say(socket, "354 go on");
-                    for (QByteArray body = hear(socket, stop); !body.isEmpty() && body != ".";
-                         body = hear(socket, stop)) {
-                    }
-                    say(socket, "250 taken");
-                } else
-                    say(socket, "250 ok");
-            }
-        });
+        ScriptedPeer peer(upToData(
+            [&](QTcpSocket& socket, const std::atomic<bool>& stop) {
+                heardData = true;
+                for (QByteArray body = hear(socket, stop); !body.isEmpty() && body != ".";
+                     body = hear(socket, stop)) {
+                }
+                say(socket, "250 taken");
+            },
+            refused));
         const Outcome out = sendThrough(peer);
         EXPECT_EQ(out.login, SmtpClient::LoginResult::Authenticated);
         EXPECT_FALSE(out.accepted);
