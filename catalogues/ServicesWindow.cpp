@@ -22,6 +22,8 @@ ServicesWindow::ServicesWindow(QWidget* parent)
                     {ServiceColumn::VatRate, QStringLiteral("Stawka VAT"), right},
                     {ServiceColumn::GrossPrice, QStringLiteral("Cena brutto"), right}});
     fitColumnTitles();
+    // The names run long; the title alone would cut them after a few letters.
+    grid()->setColumnWidth(model()->columnOf(ServiceColumn::Name), 300);
     setSearchColumns({{QStringLiteral("Nazwa usługi"), ServiceColumn::Name}}, 0);
     openDataTable(QStringLiteral("service.dbf"));
 }

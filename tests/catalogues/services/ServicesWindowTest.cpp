@@ -2,11 +2,13 @@
 
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/ServiceDialog.h"
+#include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -212,4 +214,16 @@ TEST_F(ServicesWindowTest, EditWithASearchOnWritesTheServiceItStartedOn)
     w.editRecordAction()->trigger();
     EXPECT_EQ(columnValues(path("datafile"), "service.dbf", "_service"),
               QStringList({"MONTAZ", "POMIAR RCD", "BADANIE"}));
+}
+
+// A service name of everyday length is shown whole, not cut after the width of its title.
+TEST_F(ServicesWindowTest, AnEverydayServiceNameIsShownWhole)
+{
+    ServicesWindow window;
+    window.show();
+    const QString name = QStringLiteral("MONTAŻ GNIAZDA PODTYNKOWEGO 230V");
+    QTableView* grid = window.grid();
+    const int column = window.model()->columnOf(ServiceColumn::Name);
+    ASSERT_GE(column, 0);
+    EXPECT_GE(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(name) + 12);
 }
