@@ -27,9 +27,6 @@
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
-#include "installation/protocols/ProtocolPrintout.h"
-#include "installation/switchboards/SwitchboardDialog.h"
-#include "installation/switchboards/SwitchboardsWindow.h"
 #include "installation/documentation/FolderChooser.h"
 #include "installation/documentation/PhotoDocumentationWindow.h"
 #include "installation/points/CircuitImportCommand.h"
@@ -45,8 +42,11 @@
 #include "installation/points/ZsRangeDialog.h"
 #include "installation/protocols/HouseProtocolEditor.h"
 #include "installation/protocols/InstrumentChooser.h"
+#include "installation/protocols/ProtocolPrintout.h"
 #include "installation/protocols/ProtocolRegisterWindow.h"
 #include "installation/protocols/PvProtocolEditor.h"
+#include "installation/switchboards/SwitchboardDialog.h"
+#include "installation/switchboards/SwitchboardsWindow.h"
 #include "store/ProgramSettings.h"
 
 #include <QApplication>
@@ -202,6 +202,8 @@ void Windows::wire()
     m_circuitImport->setPointEditor(pointDialogs.get());
     if (houseProtocolEditor)
         houseProtocolEditor->setPointEditor(m_circuitImport.get());
+    if (notes) // a note left pending by "Anuluj" is written when the program ends
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, notes, &NotesWindow::keepPendingNote);
     if (photoDocumentation) {
         photoDocumentation->setJobPicker(jobRegister);
         photoDocumentation->setNameDialog(nameDialog);

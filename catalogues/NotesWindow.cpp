@@ -215,6 +215,11 @@ void NotesWindow::accept()
     QDialog::accept();
 }
 
+void NotesWindow::keepPendingNote()
+{
+    ErrorBox::guarded(this, [this] { postPending(); });
+}
+
 void NotesWindow::postPending()
 {
     if (!m_table->isOpen())

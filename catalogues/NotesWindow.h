@@ -36,6 +36,9 @@ public:
 
     void newNote();
     void deleteNote();
+    // Writes a note typed but not yet posted (the window left with "Anuluj" keeps it pending);
+    // the program calls it when it ends, so such a note is not lost.
+    void keepPendingNote();
 
 protected:
     void accept() override;

@@ -234,3 +234,28 @@ TEST_F(NotesWindowTest, DamagedNoteShowsOneErrorBox)
 }
 
 } // namespace
+
+// A note typed and left with "Anuluj" stays pending, as the window keeps it for the run; when the
+// program ends it is written, not dropped with the table.
+TEST_F(NotesWindowTest, NoteLeftWithCancelIsWrittenWhenTheProgramEnds)
+{
+    {
+        NotesWindow w;
+        QTimer::singleShot(0, &w, [&w] {
+            w.newNoteAction()->trigger();
+            auto* titleEditor = w.grid()->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(titleEditor, nullptr);
+            typeText(titleEditor, QStringLiteral("ZAKUPY"));
+            w.noteText()->setFocus();
+            typeText(w.noteText(), QStringLiteral("kupić kabel"));
+            w.reject();
+        });
+        EXPECT_EQ(w.exec(), QDialog::Rejected);
+        EXPECT_TRUE(storedNotes().isEmpty());
+        w.keepPendingNote();
+        EXPECT_EQ(w.table()->state(), DbfTable::State::Browse);
+    }
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("ZAKUPY"), QStringLiteral("kupić kabel")}};
+    EXPECT_EQ(storedNotes(), expected);
+}
