@@ -6,6 +6,7 @@
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/TableModel.h"
+#include "common/ToolBarKeys.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 
@@ -309,6 +310,7 @@ QWidget* SettingsWindow::buildDocumentsPage()
     auto* toolBar = new QToolBar;
     toolBar->setObjectName(QStringLiteral("documentsToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBarKeys::attach(toolBar); // reachable with Tab, so the page works without a mouse
     auto addAction = [&](const QString& text, const QString& hint, const QString& name,
                          void (SettingsWindow::*slot)()) {
         QAction* action = toolBar->addAction(text);
@@ -316,8 +318,6 @@ QWidget* SettingsWindow::buildDocumentsPage()
         action->setToolTip(hint);
         action->setStatusTip(hint);
         connect(action, &QAction::triggered, this, slot);
-        // Reachable with Tab, so the page works without a mouse.
-        toolBar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
         return action;
     };
     m_addDocument =

@@ -2,18 +2,17 @@
 
 #include "catalogues/CatalogueActions.h"
 #include "common/ErrorBox.h"
+#include "common/ToolBarKeys.h"
 #include "store/AppDir.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <algorithm>
 
 CatalogueWindow::CatalogueWindow(const Command& add, const Command& remove, const Command& edit,
@@ -50,16 +49,13 @@ void CatalogueWindow::editCurrentRow()
 
 void CatalogueWindow::showEvent(QShowEvent* event)
 {
-    // Tab reaches the tool bar too (its buttons take no focus by default, so "Dodaj" would
-    // need the mouse), and goes in reading order: the tool bar, the grid and what stands
-    // beside it, the search, "OK" and "Anuluj".
+    // Tab goes in reading order: the tool bar (its buttons are Tab stops, see ListWindow), the
+    // grid and what stands beside it, the search, "OK" and "Anuluj".
+    ToolBarKeys::attach(toolBar()); // its buttons may not be polished yet
     QList<QWidget*> order;
     for (QAction* action : toolBar()->actions())
-        if (QWidget* button = toolBar()->widgetForAction(action); button && !action->isSeparator()) {
-            button->setFocusPolicy(Qt::TabFocus);
-            button->installEventFilter(this); // installing twice keeps one filter
+        if (QWidget* button = toolBar()->widgetForAction(action); button && !action->isSeparator())
             order << button;
-        }
     order << grid();
     for (QWidget* beside : gridSplitter()->findChildren<QWidget*>())
         if (beside != grid() && !grid()->isAncestorOf(beside) && (beside->focusPolicy() & Qt::TabFocus))
@@ -70,24 +66,6 @@ void CatalogueWindow::showEvent(QShowEvent* event)
     if (!focusWidget())
         grid()->setFocus(); // a picker starts on its rows, where Enter picks one
     ListWindow::showEvent(event);
-}
-
-bool CatalogueWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter on a tool button that has the focus runs its command, as on any focused button,
-    // rather than the window's "OK".
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* button = qobject_cast<QToolButton*>(watched);
-        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            if (button->popupMode() == QToolButton::InstantPopup)
-                button->showMenu();
-            else
-                button->click();
-            return true;
-        }
-    }
-    return ListWindow::eventFilter(watched, event);
 }
 
 void CatalogueWindow::askAndDeleteCurrent(const QString& nameColumn)

@@ -31,7 +31,6 @@ protected:
     virtual void editRecord() = 0;   // likewise
     void editCurrentRow() final;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Asks "Czy chcesz usunąć <the row's column> z bazy danych?" and deletes the row on Yes.
     void askAndDeleteCurrent(const QString& nameColumn);

@@ -9,6 +9,7 @@
 #include "common/OkRule.h"
 #include "common/Prompts.h"
 #include "common/TableModel.h"
+#include "common/ToolBarKeys.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
@@ -155,6 +156,7 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     auto* toolBar = new QToolBar(contentBox);
     toolBar->setObjectName(QStringLiteral("invoiceToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBarKeys::attach(toolBar);
     const auto action = [&](const char* objectName, const QString& text, const QString& hint) {
         auto* a = new QAction(text, this);
         a->setObjectName(QLatin1String(objectName));

@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueActions.h"
 #include "commerce/YearlyDocumentCounter.h"
 #include "common/ErrorBox.h"
+#include "common/ToolBarKeys.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 
@@ -69,6 +70,7 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     layout->addWidget(m_toolBar);
+    ToolBarKeys::attach(m_toolBar);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     m_registerGrid = gridUnderStrip(QStringLiteral("registerGrid"), setup.registerHeading, splitter);
@@ -110,9 +112,6 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
 void RegisterLinesWindow::fitToolBar()
 {
     resize(qMax(width(), m_toolBar->sizeHint().width() + 8), height());
-    for (QAction* command : m_toolBar->actions())
-        if (QWidget* button = m_toolBar->widgetForAction(command); button && !command->isSeparator())
-            button->setFocusPolicy(Qt::TabFocus);
 }
 
 bool RegisterLinesWindow::eventFilter(QObject* watched, QEvent* event)

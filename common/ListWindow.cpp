@@ -1,6 +1,7 @@
 #include "common/ListWindow.h"
 
 #include "common/DialogButtons.h"
+#include "common/ToolBarKeys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +26,7 @@ ListWindow::ListWindow(QWidget* parent) : QDialog(parent)
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_mainLayout->addWidget(m_toolBar);
+    ToolBarKeys::attach(m_toolBar);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid"));

@@ -4,6 +4,7 @@
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
+#include "common/ToolBarKeys.h"
 #include "installation/protocols/ProtocolEditor.h"
 #include "store/TableLayouts.h"
 
@@ -81,6 +82,7 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
     auto* bar = new QToolBar(widget);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(20, 20));
+    ToolBarKeys::attach(bar);
     const QString suffix =
         p.record.kind() == ProtocolKind::House ? QStringLiteral("House") : QStringLiteral("Pv");
     auto command = [&](QStyle::StandardPixmap icon, const QString& text, const QString& tip,

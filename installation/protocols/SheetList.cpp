@@ -2,6 +2,7 @@
 
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
+#include "common/ToolBarKeys.h"
 #include "installation/protocols/SheetRows.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@ SheetList::SheetList(DbfTable* table, const Setup& setup, QWidget* parent)
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(24, 24));
+    ToolBarKeys::attach(m_toolBar);
     auto command = [this](QStyle::StandardPixmap icon, const QString& text, const QString& hint,
                           const char* name) {
         QAction* action = m_toolBar->addAction(style()->standardIcon(icon), text);

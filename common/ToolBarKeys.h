@@ -1,0 +1,15 @@
+#pragma once
+
+class QToolBar;
+
+// Makes a tool bar usable without a mouse: its buttons become Tab stops (a tool bar's buttons
+// take no focus by default), and Enter on a focused button runs its command (or opens its menu)
+// rather than the window's default button. Buttons added to the bar later are covered once they
+// are polished; calling attach again takes the buttons the bar has now at once.
+//
+//     ToolBarKeys::attach(toolBar);
+namespace ToolBarKeys {
+
+void attach(QToolBar* toolBar);
+
+} // namespace ToolBarKeys
