@@ -60,7 +60,9 @@ void StoredDocuments::renameCurrent(const QString& newName)
     checkNewName(newName);
     const QString oldPath = m_table.text(pathColumn);
     const QString newPath = pathFor(newName);
-    if (!QFile::rename(AppDir::file(oldPath), AppDir::file(newPath)))
+    // Only a document's file moves: a row naming a folder must not carry that folder off.
+    if (!QFileInfo(AppDir::file(oldPath)).isFile() ||
+        !QFile::rename(AppDir::file(oldPath), AppDir::file(newPath)))
         throw AppError(QStringLiteral("Nie można zmienić nazwy pliku %1.")
                            .arg(QDir::toNativeSeparators(AppDir::file(oldPath))));
     postRow(CurrentRow, newName, [&] { QFile::rename(AppDir::file(newPath), AppDir::file(oldPath)); });

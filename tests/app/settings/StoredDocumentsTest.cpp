@@ -146,3 +146,18 @@ TEST_F(StoredDocumentsTest, RenameMovesTheFileThenTheRow)
     EXPECT_EQ(table.text("_nazwa_dok"), "NOWA NAZWA");
     EXPECT_EQ(table.text("_path"), "dokumenty/NOWA NAZWA.pdf");
 }
+
+// A row whose path names a folder (a table edited by hand): renaming it must not move that folder
+// with the data in it into dokumenty/.
+TEST_F(StoredDocumentsTest, RenameMovesOnlyAFileNeverAFolderTheRowNames)
+{
+    table.writeRow(DbfTable::RowChange::Append, [&] {
+        table.setText("_nazwa_dok", "KATALOGI");
+        table.setText("_path", "datafile");
+    });
+    EXPECT_TRUE(
+        refusal([&] { documents.renameCurrent("NOWA"); }).startsWith("Nie można zmienić nazwy pliku"));
+    EXPECT_TRUE(QFileInfo(path("datafile/klienci.dbf")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path("dokumenty/NOWA.pdf")));
+    EXPECT_EQ(table.text("_path"), "datafile");
+}
