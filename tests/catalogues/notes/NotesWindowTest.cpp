@@ -49,6 +49,28 @@ protected:
         return notes;
     }
 
+    // Notes "PIERWSZA" and "DRUGA" ("treść " + title), then the memo file cut to its first `blocks`
+    // 512-byte blocks, as a crash or a copy leaves it; the header's next free block follows suit.
+    void storeTwoNotesAndCutTheMemoFile(int blocks)
+    {
+        {
+            DbfTable t;
+            t.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
+            for (const char* title : {"PIERWSZA", "DRUGA"}) {
+                t.append();
+                t.setText(Title, QString::fromUtf8(title));
+                t.setText(Text, QStringLiteral("treść ") + QString::fromUtf8(title));
+                t.post();
+            }
+        }
+        QFile memo(path(QStringLiteral("notatki/notatki.dbt")));
+        ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(memo.resize(qint64(blocks) * 512));
+        ASSERT_TRUE(memo.seek(0));
+        const char nextFree[4] = {char(blocks), 0, 0, 0};
+        ASSERT_EQ(memo.write(nextFree, 4), 4);
+    }
+
     static QString longText()
     {
         QString text;
@@ -170,22 +192,7 @@ TEST_F(NotesWindowTest, DeleteAsksWithTheTitle)
 // an empty text, never the text of the note shown before it, and can be written afresh.
 TEST_F(NotesWindowTest, NoteWithUnreadableTextDoesNotTakeAnotherNotesText)
 {
-    {
-        DbfTable t;
-        t.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
-        for (const char* title : {"PIERWSZA", "DRUGA"}) {
-            t.append();
-            t.setText(Title, QString::fromUtf8(title));
-            t.setText(Text, QStringLiteral("treść ") + QString::fromUtf8(title));
-            t.post();
-        }
-    }
-    QFile memo(path(QStringLiteral("notatki/notatki.dbt")));
-    ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(memo.resize(2 * 512)); // the header block and the first note's block stay
-    ASSERT_TRUE(memo.seek(0));
-    ASSERT_EQ(memo.write(QByteArray("\x02\0\0\0", 4)), 4); // the header's next free block follows suit
-    memo.close();
+    storeTwoNotesAndCutTheMemoFile(2); // the header block and the first note's block stay
 
     NotesWindow w;
     w.show();
@@ -207,22 +214,7 @@ TEST_F(NotesWindowTest, NoteWithUnreadableTextDoesNotTakeAnotherNotesText)
 // for its text; another damaged note is reported when it is reached.
 TEST_F(NotesWindowTest, DamagedNoteShowsOneErrorBox)
 {
-    {
-        DbfTable t;
-        t.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
-        for (const char* title : {"PIERWSZA", "DRUGA"}) {
-            t.append();
-            t.setText(Title, QString::fromUtf8(title));
-            t.setText(Text, QStringLiteral("treść ") + QString::fromUtf8(title));
-            t.post();
-        }
-    }
-    QFile memo(path(QStringLiteral("notatki/notatki.dbt")));
-    ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(memo.resize(512)); // only the header block stays
-    ASSERT_TRUE(memo.seek(0));
-    ASSERT_EQ(memo.write(QByteArray("\x01\0\0\0", 4)), 4);
-    memo.close();
+    storeTwoNotesAndCutTheMemoFile(1); // only the header block stays
 
     NotesWindow w;
     w.show();
