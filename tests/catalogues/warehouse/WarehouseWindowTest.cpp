@@ -8,6 +8,7 @@
 #include "store/MaterialKeyCounter.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/PreviewScript.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -376,14 +377,10 @@ TEST_F(WarehouseWindowTest, PrintShowsTheRowsTheListShows)
 
     bool kabel = false, gniazdo = true;
     QString caption;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        caption = preview->windowTitle();
-        kabel = preview->findNext("KABEL YDY");
-        gniazdo = preview->findNext("GNIAZDO");
-        preview->reject();
+    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+        caption = preview.windowTitle();
+        kabel = preview.findNext("KABEL YDY");
+        gniazdo = preview.findNext("GNIAZDO");
     });
     w->printAction()->trigger();
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();

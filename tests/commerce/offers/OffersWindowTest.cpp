@@ -11,6 +11,7 @@
 #include "common/report/ReportPreviewWindow.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
+#include "support/PreviewScript.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -289,14 +290,10 @@ TEST_F(OffersWindowTest, RegisterWritesCloseTheLinesAndTheOfferIsPrintedAndMaile
 
     // The printout carries the lines, the totals as shown and the remarks.
     QString caption, text;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        caption = preview->windowTitle();
+    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+        caption = preview.windowTitle();
         QPdfWriter pdf(path("oferta.pdf"));
-        preview->document().print(pdf);
-        preview->reject();
+        preview.document().print(pdf);
     });
     window->printAction()->trigger();
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
@@ -447,12 +444,9 @@ TEST_F(OffersWindowTest, QuantitiesPrintWhole)
     const QStringList quantities{"12345,125", "1250,75", "100,125"};
     for (const QString& quantity : quantities)
         addMaterial("MAG-2-MAG", quantity);
-    QTimer::singleShot(0, [&] {
-        if (auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget())) {
-            QPdfWriter pdf(path("oferta.pdf"));
-            preview->document().print(pdf);
-            preview->reject();
-        }
+    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+        QPdfWriter pdf(path("oferta.pdf"));
+        preview.document().print(pdf);
     });
     window->printAction()->trigger();
     QProcess pdftotext;

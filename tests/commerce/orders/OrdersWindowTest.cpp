@@ -4,6 +4,7 @@
 #include "commerce/YearlyDocumentCounter.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
 #include "common/report/ReportPreviewWindow.h"
+#include "support/PreviewScript.h"
 
 #include <QApplication>
 #include <QDir>
@@ -338,13 +339,9 @@ TEST_F(OrdersWindowTest, PrintShowsTheOrdersLinesNumberAndDate)
     newDocument(w, "ELEKTRO");
     addLine(w, "MAG-1-MAG", "2,5");
     QString caption, text;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        caption = preview->windowTitle();
-        text = preview->document().pageText(0);
-        preview->reject();
+    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+        caption = preview.windowTitle();
+        text = preview.document().pageText(0);
     });
     w.printAction()->trigger();
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
