@@ -34,11 +34,20 @@ void AppFolderFixture::SetUp()
     prompts().reset();
 }
 
-void AppFolderFixture::TearDown() { prompts().reset(); }
+void AppFolderFixture::TearDown()
+{
+    prompts().reset();
+}
 
-QString AppFolderFixture::appDir() const { return AppDir::path(); }
+QString AppFolderFixture::appDir() const
+{
+    return AppDir::path();
+}
 
-QString AppFolderFixture::path(const QString& relative) const { return AppDir::path() + relative; }
+QString AppFolderFixture::path(const QString& relative) const
+{
+    return AppDir::path() + relative;
+}
 
 void AppFolderFixture::makeStartupTables()
 {
@@ -47,6 +56,18 @@ void AppFolderFixture::makeStartupTables()
         for (const auto& table : folder.tables)
             if (!QFileInfo::exists(path(folder.folder + QLatin1Char('/') + table.first)))
                 DbfTable::create(path(folder.folder), table.first, table.second);
+    }
+}
+
+void AppFolderFixture::addClients(const QList<QPair<QString, QString>>& clients)
+{
+    DbfTable t;
+    t.open(path(QStringLiteral("datafile")), QStringLiteral("klienci.dbf"));
+    for (const auto& [name, mail] : clients) {
+        t.append();
+        t.setText(QStringLiteral("_naz_klien"), name);
+        t.setText(QStringLiteral("_email"), mail);
+        t.post();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "ScriptedPrompts.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,12 +16,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    QString appDir() const;                    // with trailing "/"
+    QString appDir() const;                      // with trailing "/"
     QString path(const QString& relative) const; // appDir() + relative
     ScriptedPrompts& prompts() { return ScriptedPrompts::current(); }
 
     // Makes the folders and start-up tables as the program's start does.
     void makeStartupTables();
+
+    // Appends clients (name, e-mail) to datafile/klienci.dbf, in the order given.
+    void addClients(const QList<QPair<QString, QString>>& clients);
 
 private:
     QTemporaryDir m_dir;

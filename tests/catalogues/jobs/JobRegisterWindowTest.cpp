@@ -23,15 +23,7 @@ protected:
     {
         AppFolderFixture::SetUp();
         makeStartupTables();
-        DbfTable t;
-        t.open(path("datafile"), "klienci.dbf");
-        for (const auto& [name, mail] :
-             {std::pair{"JAN KOWALSKI", "JAN@X.PL"}, std::pair{"ANNA NOWAK", "ANNA@X.PL"}}) {
-            t.append();
-            t.setText("_naz_klien", name);
-            t.setText("_email", mail);
-            t.post();
-        }
+        addClients({{"JAN KOWALSKI", "JAN@X.PL"}, {"ANNA NOWAK", "ANNA@X.PL"}});
         clients = std::make_unique<ClientsWindow>();
         jobs = std::make_unique<JobRegisterWindow>();
         jobs->setNameDialog(&names);

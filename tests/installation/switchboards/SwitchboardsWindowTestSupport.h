@@ -5,8 +5,8 @@
 #include "commerce/MemoDialog.h"
 #include "common/NameDialog.h"
 #include "installation/switchboards/SwitchboardDialog.h"
-#include "installation/switchboards/SwitchboardsWindow.h"
 #include "installation/switchboards/SwitchboardTestSupport.h"
+#include "installation/switchboards/SwitchboardsWindow.h"
 #include "store/AppDir.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
@@ -30,15 +30,7 @@ protected:
     {
         AppFolderFixture::SetUp();
         makeStartupTables();
-        DbfTable t;
-        t.open(path("datafile"), "klienci.dbf");
-        for (const auto& [name, mail] :
-             {std::pair{"JAN KOWALSKI", "Jan@X.PL"}, std::pair{"ANNA NOWAK", "anna@x.pl"}}) {
-            t.append();
-            t.setText("_naz_klien", name);
-            t.setText("_email", mail);
-            t.post();
-        }
+        addClients({{"JAN KOWALSKI", "Jan@X.PL"}, {"ANNA NOWAK", "anna@x.pl"}});
     }
 
     void makeWindow()
