@@ -175,6 +175,7 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     connect(m_viewer->picture(), &QWidget::customContextMenuRequested, this,
             [this, showPopup](const QPoint& at) { showPopup(m_viewer->picture(), at); });
     connect(m_viewer, &PhotoViewer::doubleClicked, this, &PhotoDocumentationWindow::toggleFullView);
+    connect(m_viewer, &PhotoViewer::loaded, this, &PhotoDocumentationWindow::photoLoaded);
 
     ErrorBox::guarded(this, [this] {
         table()->open(AppDir::file(QStringLiteral("dokumentacja")), QStringLiteral("dokumentacja.dbf"));
@@ -440,8 +441,13 @@ void PhotoDocumentationWindow::showPhoto()
 {
     if (!m_documentation.hasPhotos())
         return;
-    const BusyPointer busy(m_photoGrid);
-    if (!m_viewer->load(m_documentation.currentPhotoPath())) {
+    // The viewer reads the photo in the background; the window stays usable meanwhile.
+    m_viewer->load(m_documentation.currentPhotoPath());
+}
+
+void PhotoDocumentationWindow::photoLoaded(bool ok)
+{
+    if (!ok) {
         Prompts::info(this, QStringLiteral("Nie można otworzyć pliku."));
         return;
     }

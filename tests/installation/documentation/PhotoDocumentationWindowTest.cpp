@@ -107,7 +107,12 @@ protected:
         return file;
     }
 
-    void showPhoto(int row) { doubleClickRow(window->photoGrid(), row); }
+    // Double-clicks the photo and waits until the viewer has read it.
+    void showPhoto(int row)
+    {
+        doubleClickRow(window->photoGrid(), row);
+        QTRY_VERIFY(!window->viewer()->isLoading());
+    }
 
     QString entryFolder(int n) const { return path(QStringLiteral("dokumentacja/DE%1-%2").arg(n).arg(year)); }
 
