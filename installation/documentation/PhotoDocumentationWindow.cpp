@@ -477,10 +477,12 @@ void PhotoDocumentationWindow::zoomStep(long double k, QAction* button)
 QSize PhotoDocumentationWindow::printablePage()
 {
     QPrinter& current = printer();
-    // Qt reports an A4 page even without a printer: a native printer counts only when one is
-    // installed. A printer that writes to a file always has its page.
-    if (current.outputFormat() == QPrinter::NativeFormat &&
-        (QPrinterInfo::availablePrinters().isEmpty() || current.printerName().isEmpty()))
+    // A printer that writes to a file always has its page. Otherwise Qt reports an A4 page even
+    // without a printer, and with no default printer it quietly turns to PDF output with no file:
+    // only a printer that is installed counts.
+    if (current.outputFileName().isEmpty() &&
+        (current.outputFormat() != QPrinter::NativeFormat || QPrinterInfo::availablePrinters().isEmpty() ||
+         current.printerName().isEmpty()))
         return {};
     return current.pageLayout().paintRectPixels(current.resolution()).size();
 }
