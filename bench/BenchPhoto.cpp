@@ -1,10 +1,12 @@
-// Showing a 24-megapixel camera photo in the documentation viewer and one zoom step, each with
-// the part a window shows painted, beside the floor (decoding the file alone) and a plain peer
+// Showing a 24-megapixel camera photo in the documentation viewer (how long the GUI thread is held,
+// and how long until the photo is painted) and one zoom step, each with the part a window shows
+// painted, beside the floor (decoding the file alone) and a plain peer
 // (scaling the whole photo for each zoom step, as a viewer that keeps a scaled copy does).
 
 #include "BenchSupport.h"
 #include "installation/documentation/PhotoViewer.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -46,8 +48,9 @@ void paintVisiblePart(const PhotoViewer& viewer)
 void photoViewer()
 {
     const QString photo = cameraPhoto();
-    heading(QStringLiteral("photo viewer: 6000 x 4000 JPEG of %1 MB").arg(QFileInfo(photo).size() / 1e6, 0, 'f', 1));
-    std::vector<double> show, decode, zoom, rescale;
+    heading(QStringLiteral("photo viewer: 6000 x 4000 JPEG of %1 MB")
+                .arg(QFileInfo(photo).size() / 1e6, 0, 'f', 1));
+    std::vector<double> blocked, show, decode, zoom, rescale;
     PhotoViewer viewer;
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer timer;
@@ -57,8 +60,14 @@ void photoViewer()
         const QImage plain = reader.read();
         decode.push_back(msSince(timer));
 
+        // The GUI thread is free again as soon as the read has started; the photo is on the
+        // screen once the worker has read it and the window has painted it.
+        QEventLoop untilLoaded;
+        QObject::connect(&viewer, &PhotoViewer::loaded, &untilLoaded, &QEventLoop::quit);
         timer.start();
         viewer.load(photo);
+        blocked.push_back(msSince(timer));
+        untilLoaded.exec();
         paintVisiblePart(viewer);
         show.push_back(msSince(timer));
 
@@ -70,13 +79,16 @@ void photoViewer()
             zoom.push_back(msSince(timer));
         }
         timer.start();
-        const QImage scaled = plain.scaled(plain.size() * 1.1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled =
+            plain.scaled(plain.size() * 1.1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         rescale.push_back(msSince(timer));
     }
-    line(QStringLiteral("showing the photo (read + first paint)"), median(show), QStringLiteral("decode alone"),
-         median(decode));
-    line(QStringLiteral("one zoom step with its repaint"), median(zoom), QStringLiteral("whole-photo rescale"),
-         median(rescale));
+    line(QStringLiteral("showing the photo: GUI thread held"), median(blocked),
+         QStringLiteral("decode alone"), median(decode));
+    line(QStringLiteral("showing the photo: read + first paint"), median(show),
+         QStringLiteral("decode alone"), median(decode));
+    line(QStringLiteral("one zoom step with its repaint"), median(zoom),
+         QStringLiteral("whole-photo rescale"), median(rescale));
 }
 
 } // namespace Bench

@@ -781,15 +781,16 @@ void InvoiceEditor::sendInvoice()
     // arrives as typed; its line breaks stay in the one paragraph.
     mail.htmlBody =
         BuildDocumentMailHtml({QStringLiteral("<p>") + htmlEscape(memo) + QStringLiteral("</p>")}, settings);
-    if (m_sendStatus) {
+    if (m_sendStatus)
         m_sendStatus->setCloseEnabled(false);
-        m_sendStatus->show();
-        m_sendStatus->raise();
-    }
+    // The window comes up with the first status, so it never shows the last send's word, and
+    // is drawn before the exchange starts.
     const auto status = [this](const QString& word) {
         m_sendStatusText = word;
-        if (m_sendStatus)
+        if (m_sendStatus) {
             m_sendStatus->setStatus(word);
+            m_sendStatus->showNow();
+        }
     };
     SendDocumentMail(this, settings.account, mail, status, m_mailTransport);
 }

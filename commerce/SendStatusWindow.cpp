@@ -1,9 +1,13 @@
 #include "commerce/SendStatusWindow.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 SendStatusWindow::SendStatusWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -34,6 +38,20 @@ SendStatusWindow::SendStatusWindow(QWidget* parent)
 void SendStatusWindow::setStatus(const QString& status)
 {
     m_label->setText(QStringLiteral("Status wysyłania: ") + status);
+}
+
+void SendStatusWindow::showNow()
+{
+    show();
+    raise();
+    // A new window is drawn only once the window system has put it on the screen.
+    const QDeadlineTimer deadline(500);
+    while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QEventLoop wait;
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    repaint();
 }
 
 void SendStatusWindow::setCloseEnabled(bool enabled)

@@ -16,6 +16,9 @@ public:
 
     // Shows "Status wysyłania: " + status at once.
     void setStatus(const QString& status);
+    // Shows the window on top and waits (briefly) until it is drawn on the screen, so a slow
+    // exchange that follows has its status in sight from the start.
+    void showNow();
     void setCloseEnabled(bool enabled);
 
     QLabel* statusLabel() const { return m_label; }

@@ -1,5 +1,6 @@
 #include "common/mail/DocumentMail.h"
 
+#include "common/BusyInputBlock.h"
 #include "common/Prompts.h"
 #include "common/mail/BuiltInMailAccount.h"
 #include "common/mail/MimeMessage.h"
@@ -7,7 +8,6 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -71,26 +71,12 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
         sender = *builtIn;
     }
 
-    // The busy pointer while the exchange blocks; gone before any message and on every way out.
-    struct BusyPointer
-    {
-        bool shown = false;
-        void show()
-        {
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-            shown = true;
-        }
-        void hide()
-        {
-            if (shown)
-                QApplication::restoreOverrideCursor();
-            shown = false;
-        }
-        ~BusyPointer() { hide(); }
-    } busy;
+    // Input stays away from every window while the exchange waits for the server (they go on
+    // painting); given back before any message and on every way out.
+    std::optional<BusyInputBlock> busy;
 
     const auto fail = [&](MailSendResult result, const QString& text) {
-        busy.hide();
+        busy.reset();
         status(mail.statusWords.failed);
         Prompts::error(parent, text);
         return result;
@@ -145,11 +131,10 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     settings.extraCaCertificates = transport.extraCaCertificates;
     settings.timeoutMs = transport.timeoutMs;
 
-    busy.show();
+    busy.emplace();
     status(mail.statusWords.sending);
-    // Let the list show the sending word before the exchange blocks; clicks stay queued out,
-    // so no second send can start meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The list shows the sending word before the first byte goes out.
+    QCoreApplication::processEvents();
 
     SmtpClient client(settings);
     switch (client.login()) {
@@ -165,7 +150,7 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     if (!client.data(encoded))
         return fail(MailSendResult::Failed, mailFailedText);
     client.quit();
-    busy.hide();
+    busy.reset();
     status(mail.statusWords.sent);
     if (!mail.successMessage.isEmpty())
         Prompts::info(parent, mail.successMessage);

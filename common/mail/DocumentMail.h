@@ -63,9 +63,10 @@ enum class MailSendResult
 };
 
 // Sends `mail` through `account` and keeps the document's status up to date: the sending word
-// at once (followed by one pass of pending events without user input, so the list shows it
-// and a second click cannot start a second send), then the sent or the failed word. The
-// outcome's message, or the success message, is shown through Prompts.
+// at once, then the sent or the failed word. While the exchange goes on the windows keep
+// painting (the list shows the sending word) but take no input, under the busy pointer, so a
+// second click cannot start a second send. The outcome's message, or the success message, is
+// shown through Prompts.
 // An unreadable attachment throws AppError before anything is sent or written.
 MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, const DocumentMail& mail,
                                 const MailStatusWriter& status, const MailTransport& transport = {});

@@ -1,9 +1,11 @@
 #include "common/mail/SmtpClient.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace {
 
@@ -39,6 +41,32 @@ SmtpClient::~SmtpClient()
     m_socket.abort();
 }
 
+// Runs the event loop until the socket reports anything (data, bytes written, a state change, an
+// error) or the deadline passes; false when it passed.
+bool SmtpClient::waitForSocket(QDeadlineTimer deadline)
+{
+    if (deadline.hasExpired())
+        return false;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    const auto wake = [&loop] { loop.quit(); };
+    QObject::connect(&m_socket, &QSslSocket::readyRead, &loop, wake);
+    QObject::connect(&m_socket, &QSslSocket::bytesWritten, &loop, wake);
+    QObject::connect(&m_socket, &QSslSocket::encryptedBytesWritten, &loop, wake);
+    QObject::connect(&m_socket, &QSslSocket::stateChanged, &loop, wake);
+    QObject::connect(&m_socket, &QSslSocket::encrypted, &loop, wake);
+    QObject::connect(&m_socket, &QSslSocket::errorOccurred, &loop, wake);
+    timer.start(std::chrono::milliseconds(qMax<qint64>(deadline.remainingTime(), 0)));
+    loop.exec();
+    return !timedOut;
+}
+
 bool SmtpClient::send(const QByteArray& bytes)
 {
     if (m_socket.state() != QAbstractSocket::ConnectedState)
@@ -48,7 +76,8 @@ bool SmtpClient::send(const QByteArray& bytes)
     // The time-out is for a stall, not for the whole message: a large attachment on a slow line
     // may take far longer to go out, as long as it keeps moving.
     while (m_socket.bytesToWrite() > 0 || m_socket.encryptedBytesToWrite() > 0) {
-        if (!m_socket.waitForBytesWritten(m_settings.timeoutMs))
+        if (m_socket.state() != QAbstractSocket::ConnectedState ||
+            !waitForSocket(QDeadlineTimer(m_settings.timeoutMs)))
             return false;
     }
     return true;
@@ -60,8 +89,8 @@ SmtpClient::Reply SmtpClient::readReply()
     QDeadlineTimer deadline(m_settings.timeoutMs);
     for (;;) {
         while (!m_socket.canReadLine()) {
-            if (m_socket.bytesAvailable() > maxReplyLine || deadline.hasExpired() ||
-                !m_socket.waitForReadyRead(int(deadline.remainingTime())))
+            if (m_socket.bytesAvailable() > maxReplyLine ||
+                m_socket.state() != QAbstractSocket::ConnectedState || !waitForSocket(deadline))
                 return {};
         }
         const QByteArray line = m_socket.readLine(maxReplyLine).trimmed();
@@ -107,10 +136,26 @@ bool SmtpClient::connectToServer()
 
     if (m_settings.security == Security::ImplicitTls) {
         m_socket.connectToHostEncrypted(m_settings.host, m_settings.port);
-        return m_socket.waitForEncrypted(m_settings.timeoutMs);
+        return waitForEncrypted();
     }
     m_socket.connectToHost(m_settings.host, m_settings.port);
-    return m_socket.waitForConnected(m_settings.timeoutMs);
+    const QDeadlineTimer deadline(m_settings.timeoutMs);
+    while (m_socket.state() != QAbstractSocket::ConnectedState) {
+        if (m_socket.state() == QAbstractSocket::UnconnectedState || !waitForSocket(deadline))
+            return false;
+    }
+    return true;
+}
+
+// A refused certificate or host name ends the handshake with the connection closed.
+bool SmtpClient::waitForEncrypted()
+{
+    const QDeadlineTimer deadline(m_settings.timeoutMs);
+    while (!m_socket.isEncrypted()) {
+        if (m_socket.state() == QAbstractSocket::UnconnectedState || !waitForSocket(deadline))
+            return false;
+    }
+    return true;
 }
 
 bool SmtpClient::ehlo()
@@ -147,7 +192,7 @@ bool SmtpClient::startTls()
     // Nothing the server sent before the handshake may be taken as sent under TLS.
     m_socket.readAll();
     m_socket.startClientEncryption();
-    if (!m_socket.waitForEncrypted(m_settings.timeoutMs))
+    if (!waitForEncrypted())
         return false;
     return ehlo();
 }

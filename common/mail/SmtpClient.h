@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslSocket>
 #include <QString>
 #include <QStringList>
 
-// A blocking SMTP client (waits with time-outs, runs no event loop), telling apart the steps
-// whose failure the user is told about differently: getting in (connection, greeting,
-// EHLO/HELO, TLS), authenticating, and handing the message over.
+// An SMTP client whose calls return when their step is done, telling apart the steps whose
+// failure the user is told about differently: getting in (connection, greeting, EHLO/HELO, TLS),
+// authenticating, and handing the message over. While a call waits for the server (each wait
+// with its time-out) it runs a local event loop, so windows go on painting and timers fire; the
+// caller keeps user input away from its windows meanwhile.
 class SmtpClient
 {
 public:
@@ -64,6 +67,8 @@ private:
     bool startTls();
     bool authenticate();
     bool send(const QByteArray& bytes);
+    bool waitForSocket(QDeadlineTimer deadline);
+    bool waitForEncrypted();
     Reply readReply();
     Reply command(const QByteArray& line);
     QByteArray clientName() const;

@@ -175,6 +175,7 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     connect(m_viewer->picture(), &QWidget::customContextMenuRequested, this,
             [this, showPopup](const QPoint& at) { showPopup(m_viewer->picture(), at); });
     connect(m_viewer, &PhotoViewer::doubleClicked, this, &PhotoDocumentationWindow::toggleFullView);
+    connect(m_viewer, &PhotoViewer::loaded, this, &PhotoDocumentationWindow::photoLoaded);
 
     ErrorBox::guarded(this, [this] {
         table()->open(AppDir::file(QStringLiteral("dokumentacja")), QStringLiteral("dokumentacja.dbf"));
@@ -440,8 +441,13 @@ void PhotoDocumentationWindow::showPhoto()
 {
     if (!m_documentation.hasPhotos())
         return;
-    const BusyPointer busy(m_photoGrid);
-    if (!m_viewer->load(m_documentation.currentPhotoPath())) {
+    // The viewer reads the photo in the background; the window stays usable meanwhile.
+    m_viewer->load(m_documentation.currentPhotoPath());
+}
+
+void PhotoDocumentationWindow::photoLoaded(bool ok)
+{
+    if (!ok) {
         Prompts::info(this, QStringLiteral("Nie można otworzyć pliku."));
         return;
     }
@@ -471,10 +477,12 @@ void PhotoDocumentationWindow::zoomStep(long double k, QAction* button)
 QSize PhotoDocumentationWindow::printablePage()
 {
     QPrinter& current = printer();
-    // Qt reports an A4 page even without a printer: a native printer counts only when one is
-    // installed. A printer that writes to a file always has its page.
-    if (current.outputFormat() == QPrinter::NativeFormat &&
-        (QPrinterInfo::availablePrinters().isEmpty() || current.printerName().isEmpty()))
+    // A printer that writes to a file always has its page. Otherwise Qt reports an A4 page even
+    // without a printer, and with no default printer it quietly turns to PDF output with no file:
+    // only a printer that is installed counts.
+    if (current.outputFileName().isEmpty() &&
+        (current.outputFormat() != QPrinter::NativeFormat || QPrinterInfo::availablePrinters().isEmpty() ||
+         current.printerName().isEmpty()))
         return {};
     return current.pageLayout().paintRectPixels(current.resolution()).size();
 }

@@ -86,6 +86,7 @@ protected:
 private:
     void closeOpenEntry(); // a new selection in the register
     void clearViewer();    // a new selection in the photo list
+    void photoLoaded(bool ok);
     void updatePhotoActions();
     void updatePrintAction(); // "Drukuj" from the print scale of the shown picture
     void zoomStep(long double k, QAction* button);

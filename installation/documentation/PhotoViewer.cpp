@@ -3,9 +3,11 @@
 #include <QCursor>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -38,6 +40,10 @@ private:
 
 QImage ReadWholePicture(const QString& path)
 {
+    // The allocation limit is one for the whole program: readers on two threads (a photo still
+    // being read when the next is asked for) must not set and restore it across each other.
+    static QMutex limitInUse;
+    const QMutexLocker lock(&limitInUse);
     QImageReader reader(path);
     const QSize size = reader.size();
     const int oldLimit = QImageReader::allocationLimit();
@@ -69,22 +75,55 @@ PhotoViewer::PhotoViewer(QWidget* parent) : QScrollArea(parent)
     viewport()->installEventFilter(this);
 }
 
-bool PhotoViewer::load(const QString& path)
+void PhotoViewer::load(const QString& path)
 {
-    QImage image = ReadWholePicture(path);
-    if (image.isNull())
-        return false;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = image.convertToFormat(QImage::Format_RGB32);
+    dropPendingLoad();
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    m_pending = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (watcher != m_pending)
+            return; // a later request or clear() has taken its place
+        m_pending = nullptr;
+        viewport()->unsetCursor();
+        QImage image = watcher->result();
+        const bool ok = !image.isNull();
+        if (ok)
+            showOriginal(std::move(image));
+        Q_EMIT loaded(ok);
+    });
+    viewport()->setCursor(Qt::BusyCursor);
+    const PictureReader reader = m_reader ? m_reader : PictureReader(ReadWholePicture);
+    watcher->setFuture(QtConcurrent::run([reader, path] {
+        QImage image = reader(path);
+        // Converted here too: for a camera photo that is a large part of the work.
+        if (!image.isNull() && image.format() != QImage::Format_RGB32 &&
+            image.format() != QImage::Format_ARGB32_Premultiplied)
+            image = image.convertToFormat(QImage::Format_RGB32);
+        return image;
+    }));
+}
+
+void PhotoViewer::dropPendingLoad()
+{
+    if (!m_pending)
+        return;
+    // The worker cannot be stopped in the middle of a picture; its result is thrown away.
+    m_pending = nullptr;
+    viewport()->unsetCursor();
+}
+
+void PhotoViewer::showOriginal(QImage image)
+{
     m_original = std::move(image);
     m_zoom.reset();
     m_shown = true;
     updatePictureSize();
-    return true;
 }
 
 void PhotoViewer::clear()
 {
+    dropPendingLoad();
     m_shown = false;
     updatePictureSize();
 }

@@ -2,9 +2,11 @@
 
 #include "installation/documentation/PhotoZoom.h"
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPoint>
 #include <QScrollArea>
+#include <functional>
 
 class QPainter;
 
@@ -21,12 +23,20 @@ class PhotoViewer : public QScrollArea
 public:
     explicit PhotoViewer(QWidget* parent = nullptr);
 
-    // Reads the photo; on failure (missing, unreadable, not a picture) returns false and keeps
-    // what was shown and the zoom as they were. Pictures over Qt's default size limit are read.
-    bool load(const QString& path);
-    void clear(); // nothing shown; the original is kept
+    // Starts reading the photo away from the GUI thread and returns at once; meanwhile the viewer
+    // shows the busy pointer and keeps what it showed. `loaded` tells the outcome: on failure
+    // (missing, unreadable, not a picture) what was shown and the zoom stay as they were. Only
+    // the latest request counts: a photo asked for later, or clear(), drops an earlier one still
+    // being read. Pictures over Qt's default size limit are read.
+    void load(const QString& path);
+    bool isLoading() const { return m_pending != nullptr; }
+    void clear(); // nothing shown, no photo being read; the original is kept
     void releaseOriginal();
     bool hasPicture() const { return m_shown; }
+
+    // What reads a photo file (on a worker thread); ReadWholePicture unless a test slows it down.
+    using PictureReader = std::function<QImage(const QString& path)>;
+    void setPictureReader(PictureReader reader) { m_reader = std::move(reader); }
 
     const PhotoZoom& zoom() const { return m_zoom; }
     // One zoom step; false when the step would take the picture below 1 pixel or past the
@@ -42,18 +52,23 @@ public:
 
 signals:
     void doubleClicked(); // on the picture or the area around it
+    void loaded(bool ok); // the latest load has ended
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updatePictureSize();
+    void dropPendingLoad();
+    void showOriginal(QImage image);
 
     QWidget* m_picture = nullptr;
     QImage m_original;
     PhotoZoom m_zoom;
     bool m_shown = false;
     QPoint m_dragOrigin{-1, -1};
+    PictureReader m_reader;
+    QFutureWatcher<QImage>* m_pending = nullptr; // the load whose result will be shown
 };
 
 // The most memory a picture may take once read: 1 GiB, 268 megapixels, beyond every camera.

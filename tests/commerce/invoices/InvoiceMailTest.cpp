@@ -1,9 +1,13 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
 #include "support/MailTestPeers.h"
+#include "support/PaintWatch.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -28,7 +32,10 @@ protected:
 
     void useServer(const SmtpTestServer& server, const QString& accountPassword = password)
     {
-        const quint16 port = server.port();
+        useServer(server.port(), accountPassword);
+    }
+    void useServer(quint16 port, const QString& accountPassword = password)
+    {
         editor->setMailSettings([port, accountPassword] {
             MailSettings settings;
             settings.account.senderName = QStringLiteral("ELEKTRO-MONT");
@@ -135,4 +142,43 @@ TEST_F(InvoiceMailTest, NothingIsSentWithoutMemoOkOrAValidAddress)
     EXPECT_TRUE(prompts().questions().isEmpty());
     EXPECT_FALSE(server.received());
     EXPECT_EQ(headerColumn("_stat_send"), QStringList{""});
+}
+
+// The status window is up and drawn with the sending word before the server hears anything; a
+// server that then stays silent leaves it painting until the server gives up.
+TEST_F(InvoiceMailTest, StatusWindowReadsSendingBeforeTheExchangeAndPaintsWhileItWaits)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    useServer(server.serverPort());
+    QStringList painted; // the label's text at each of its paints
+    PaintWatch watch(sendStatus->statusLabel(), [&] { painted << sendStatus->statusLabel()->text(); });
+    std::unique_ptr<QTcpSocket> peer;
+    QString textAtConnection;
+    bool visibleAtConnection = false;
+    QStringList paintedBeforeConnection;
+    qsizetype paintsWhileHeld = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        peer.reset(server.nextPendingConnection());
+        textAtConnection = sendStatus->statusLabel()->text();
+        visibleAtConnection = sendStatus->isVisible();
+        paintedBeforeConnection = painted;
+        painted.clear();
+        sendStatus->update();
+        QTimer::singleShot(100, [&] {
+            paintsWhileHeld = painted.size();
+            peer->abort();
+        });
+    });
+
+    prompts().answerYes();
+    sendFromDetails("Treść.");
+    EXPECT_EQ(textAtConnection, "Status wysyłania: Wysyłanie faktury...");
+    EXPECT_TRUE(visibleAtConnection);
+    EXPECT_TRUE(paintedBeforeConnection.contains("Status wysyłania: Wysyłanie faktury..."));
+    EXPECT_GT(paintsWhileHeld, 0);
+    EXPECT_EQ(prompts().messages(), QStringList{"Błąd logowania. Sprawdź ustawienia."});
+    EXPECT_EQ(sendStatus->statusLabel()->text(), "Status wysyłania: Nie wysłana");
+    EXPECT_TRUE(sendStatus->closeButton()->isEnabled());
+    EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Nie wysłana"});
 }

@@ -4,14 +4,20 @@
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
 #include "support/MailTestPeers.h"
+#include "support/PaintWatch.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -284,6 +290,54 @@ TEST_F(DocumentMailTest, EachFailureGivesItsMessageAndTheFailedWord)
             }
         }
     }
+}
+
+// A server that takes the connection and then says nothing holds the exchange: meanwhile the
+// windows repaint and timers run, but no key reaches them; the server going away ends the
+// login as before.
+TEST_F(DocumentMailTest, WindowsPaintButTakeNoInputWhileASilentServerHoldsTheExchange)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int paints = 0;
+    PaintWatch watch(field, [&] { ++paints; });
+
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    std::unique_ptr<QTcpSocket> peer;
+    int paintsWhileHeld = 0;
+    bool pointerBusy = false;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        peer.reset(server.nextPendingConnection());
+        paints = 0;
+        field->update();
+        QTimer::singleShot(100, [&] {
+            paintsWhileHeld = paints;
+            pointerBusy =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+            QTest::keyClicks(field, QStringLiteral("abc"));
+            QTest::mouseDClick(field, Qt::LeftButton);
+            peer->abort();
+        });
+    });
+
+    MailTransport slow;
+    slow.timeoutMs = 3000;
+    const auto record = [this](const QString& s) { statuses << s; };
+    EXPECT_EQ(SendDocumentMail(&window, account(server.serverPort(), MailAccount::Encryption::None), mail(),
+                               record, slow),
+              MailSendResult::LoginFailed);
+    EXPECT_GT(paintsWhileHeld, 0);
+    EXPECT_TRUE(pointerBusy);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(statuses, (QStringList{words.sending, words.failed}));
+    EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Input comes back with the end of the exchange.
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
 }
 
 TEST_F(DocumentMailTest, EmptyAccountFailsAtLogin)

@@ -92,7 +92,8 @@ struct Outcome
     qint64 elapsedMs;
 };
 
-Outcome sendThrough(const ScriptedPeer& peer, const QByteArray& message = "Subject: x\r\n\r\ntekst\r\n")
+Outcome sendThrough(const ScriptedPeer& peer, const QByteArray& message = "Subject: x\r\n\r\ntekst\r\n",
+                    int timeoutMs = 500)
 {
     SmtpClient::Settings settings;
     settings.host = QStringLiteral("127.0.0.1");
@@ -100,7 +101,7 @@ Outcome sendThrough(const ScriptedPeer& peer, const QByteArray& message = "Subje
     settings.user = QStringLiteral("ja@example.com");
     settings.password = QStringLiteral("hasło");
     settings.security = SmtpClient::Security::Plain;
-    settings.timeoutMs = 500;
+    settings.timeoutMs = timeoutMs;
     QElapsedTimer timer;
     timer.start();
     SmtpClient client(settings);
@@ -140,12 +141,13 @@ TEST(SmtpClientTest, HeloOnlyAfterARefusedEhlo)
                     say(socket, "250 ok");
             }
         });
-        const Outcome out = sendThrough(peer);
+        // Long enough that a loaded machine's delays cannot pass for a second time-out.
+        const Outcome out = sendThrough(peer, "Subject: x\r\n\r\ntekst\r\n", 1500);
         EXPECT_EQ(heardHelo.load(), c.heloExpected);
         if (!c.heloExpected) {
             EXPECT_EQ(out.login, SmtpClient::LoginResult::Failed);
         }
-        EXPECT_LT(out.elapsedMs, 900); // one time-out of 500 ms, not two
+        EXPECT_LT(out.elapsedMs, 2700); // one time-out, not two
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -107,7 +108,12 @@ protected:
         return file;
     }
 
-    void showPhoto(int row) { doubleClickRow(window->photoGrid(), row); }
+    // Double-clicks the photo and waits until the viewer has read it.
+    void showPhoto(int row)
+    {
+        doubleClickRow(window->photoGrid(), row);
+        QTRY_VERIFY(!window->viewer()->isLoading());
+    }
 
     QString entryFolder(int n) const { return path(QStringLiteral("dokumentacja/DE%1-%2").arg(n).arg(year)); }
 
@@ -404,6 +410,39 @@ TEST_F(PhotoDocumentationWindowTest, PrintsAtTheLargestWholeScaleInTheTopLeftCor
     for (int i = 0; i < 15; ++i)
         window->zoomInAction->trigger();
     EXPECT_FALSE(window->printAction->isEnabled());
+}
+
+// With no printer installed Qt quietly gives the printer PDF output with no file: "Drukuj" stays
+// off whatever the zoom, until the printer dialog chooses a file to print to.
+TEST_F(PhotoDocumentationWindowTest, DrukujStaysOffWithNoPrinterInstalled)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed on this machine";
+    newEntry(0);
+    addPhoto(makePhoto(QStringLiteral("p.jpg"), {100, 80}), QStringLiteral("p"));
+    const QString pdf = sources.filePath(QStringLiteral("wydruk.pdf"));
+    bool toFile = false;
+    window->setPrinterDialog([&](QPrinter& printer) {
+        if (toFile)
+            printer.setOutputFileName(pdf);
+        return true;
+    });
+
+    showPhoto(0);
+    window->zoomInAction->trigger();
+    window->zoomOutAction->trigger();
+    EXPECT_FALSE(window->printAction->isEnabled());
+    window->printerSetupAction->trigger();
+    EXPECT_TRUE(window->printablePage().isEmpty());
+    EXPECT_FALSE(window->printAction->isEnabled());
+    window->printAction->trigger();
+    EXPECT_EQ(prompts().messages().size(), 1) << prompts().lastMessage().toStdString(); // the copy's
+
+    toFile = true;
+    window->printerSetupAction->trigger();
+    ASSERT_TRUE(window->printAction->isEnabled());
+    window->printAction->trigger();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 TEST_F(PhotoDocumentationWindowTest, EveryToolShowsOnTheToolBarWithoutTheOverflowArrow)
