@@ -183,7 +183,7 @@ void ProtocolEditor::addSheets(const QList<SheetList::Setup>& setups)
         m_pages->addTab(list, sheet.caption);
         m_pages->setTabVisible(m_pages->count() - 1, false);
 
-        auto* tick = new QCheckBox(sheet.caption, m_mainPage);
+        auto* tick = new QCheckBox(sheet.tickCaption(), m_mainPage);
         tick->setObjectName(QStringLiteral("tick_") + QString(sheet.fileName).remove(QStringLiteral(".dbf")));
         connect(tick, &QCheckBox::toggled, this, [this, i](bool ticked) { onSheetTicked(i, ticked); });
         m_sheetTicks << tick;
