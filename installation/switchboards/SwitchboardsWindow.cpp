@@ -496,6 +496,17 @@ void SwitchboardsWindow::openSwitchboard(const QString& number)
     updateLineActions();
 }
 
+bool SwitchboardsWindow::canOpenSwitchboard(const QString& number)
+{
+    if (!IsPlainDocumentName(number))
+        return false;
+    const QString folder = AppDir::file(registerFolder + QLatin1Char('/') + number);
+    for (const QString& file : TableLayouts::switchboardTableFiles(number))
+        if (!QFileInfo(folder + QLatin1Char('/') + file).isFile())
+            return false;
+    return true;
+}
+
 void SwitchboardsWindow::closeSwitchboard()
 {
     m_openRecord = -1;
@@ -615,8 +626,11 @@ void SwitchboardsWindow::deleteSwitchboard()
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną ") +
                                 table()->text(SwitchboardColumn::Board) + QStringLiteral("?")))
         return;
-    if (!isSwitchboardOpen() || record != m_openRecord)
-        return; // only the open switchboard is deleted
+    const bool open = isSwitchboardOpen() && record == m_openRecord;
+    // Only the open switchboard is deleted - or a row whose switchboard can never be opened,
+    // which is all there is of it to delete.
+    if (!open && canOpenSwitchboard(table()->text(SwitchboardColumn::Number)))
+        return;
     // A deletion closes the switchboard and its commands exactly as choosing another row does,
     // so nothing can act on whichever row the register moves to. Folder and tables stay.
     closeSwitchboard();

@@ -91,6 +91,9 @@ private:
     void upgradeRegister();
     void openSwitchboard(const QString& number);
     void closeSwitchboard();
+    // Whether a register row of that number can be opened at all: a plain folder name, its folder
+    // and its five tables on disk.
+    static bool canOpenSwitchboard(const QString& number);
     void onRegisterMoved();
     void updateLineActions();
     void updateModuleActions(int width);

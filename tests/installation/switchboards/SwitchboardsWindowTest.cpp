@@ -364,3 +364,40 @@ TEST_F(SwitchboardRegisterUpgradeTest, AnOlderRegisterGetsItsSixColumnsWhenTheWi
     EXPECT_EQ(window->model()->rowCount(), 2);
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
+
+// A row whose switchboard can never be opened - its number no folder name, or its folder gone -
+// is deleted on "Tak" (the row only; no file is touched), as the other registers do.
+TEST_F(SwitchboardsWindowTest, ARowThatCanNeverBeOpenedIsDeletedOnYes)
+{
+    makeWindow();
+    newSwitchboard("JAN KOWALSKI", "dom", "rg1");
+    QDir().mkpath(path("poza"));
+    ASSERT_TRUE(QFile(path("poza/x.dbf")).open(QIODevice::WriteOnly));
+    for (const auto& [number, board] :
+         {std::pair{"../poza", "ZŁY NUMER"}, std::pair{"TE9-2020", "BEZ FOLDERU"}})
+        window->table()->writeRow(DbfTable::RowChange::Append, [&] {
+            window->table()->setText(SwitchboardColumn::Number, QString::fromUtf8(number));
+            window->table()->setText(SwitchboardColumn::Board, QString::fromUtf8(board));
+        });
+    for (const char* board : {"ZŁY NUMER", "BEZ FOLDERU"}) {
+        SCOPED_TRACE(board);
+        openRow(1);
+        EXPECT_FALSE(window->isSwitchboardOpen());
+        prompts().answerYes();
+        window->deleteSwitchboardAction()->trigger();
+        EXPECT_EQ(
+            prompts().questions().last(),
+            QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną %1?").arg(QString::fromUtf8(board)));
+        EXPECT_FALSE(registerColumn("_tab_el").contains(QString::fromUtf8(board)));
+    }
+    EXPECT_EQ(registerColumn("_tab_el"), QStringList{"RG1"});
+    EXPECT_TRUE(QFileInfo::exists(path("poza/x.dbf")));
+    EXPECT_TRUE(QFileInfo::exists(path("tablice/TE1-" + year() + "/modul1x.dbf")));
+
+    // A row that can be opened is still deleted only while open.
+    clickRow(0);
+    ASSERT_FALSE(window->isSwitchboardOpen());
+    prompts().answerYes();
+    window->deleteSwitchboardAction()->trigger();
+    EXPECT_EQ(registerColumn("_tab_el"), QStringList{"RG1"});
+}
