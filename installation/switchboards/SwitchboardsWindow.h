@@ -152,6 +152,8 @@ private:
     QMenu* m_descriptionMenu = nullptr;
     std::array<QMenu*, 4> m_moduleMenus{};
     std::array<QAction*, 4> m_printWidthItems{};
+    // Per width: every item that prints or writes that module list (tool-bar menu and pop-up).
+    std::array<QList<QAction*>, 4> m_modulePrintItems{};
     std::array<QAction*, 4> m_printGlassWidthItems{};
     QList<QAction*> m_descriptionListItems; // enabled while the description list has lines
     QTableView* m_descriptionGrid = nullptr;

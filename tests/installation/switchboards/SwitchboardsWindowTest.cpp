@@ -401,3 +401,44 @@ TEST_F(SwitchboardsWindowTest, ARowThatCanNeverBeOpenedIsDeletedOnYes)
     window->deleteSwitchboardAction()->trigger();
     EXPECT_EQ(registerColumn("_tab_el"), QStringList{"RG1"});
 }
+
+// A greyed label printout tells in its hint (tool tip and status tip) what fills its list; once
+// the list is filled the item is usable and the hint is gone.
+TEST_F(SwitchboardsWindowTest, GreyedLabelPrintoutsSayWhatFillsTheirList)
+{
+    makeWindow();
+    newSwitchboard("JAN KOWALSKI", "dom", "rg1");
+    addLine({"F1", "1", "GNIAZDA", "3x2,5", "Moduł", "1"});
+    const auto printItems = [&](int width) {
+        QList<QAction*> items{window->printWidthItem(width, false), window->printWidthItem(width, true)};
+        for (QAction* a : window->moduleMenu(width)->actions()) {
+            if (a->text().startsWith("Drukuj"))
+                items << a;
+            if (a->menu())
+                items << a->menu()->actions();
+        }
+        return items;
+    };
+    ASSERT_EQ(printItems(1).size(), 6);
+    for (QAction* a : printItems(1)) {
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_FALSE(a->isEnabled());
+        EXPECT_EQ(a->toolTip(),
+                  "Lista 1-modułowa jest pusta. Wypełnij ją z menu podręcznego rozpiski: „Dodaj "
+                  "1-modułowe” lub „Podziel rozpiskę rozdzielnicy według szerokości modułów”.");
+        EXPECT_EQ(a->statusTip(), a->toolTip());
+        for (QObject* shownIn : a->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(shownIn)) {
+                EXPECT_TRUE(menu->toolTipsVisible());
+            }
+        }
+    }
+    window->descriptionItem("Podziel rozpiskę rozdzielnicy według szerokości modułów")->trigger();
+    for (QAction* a : printItems(1)) {
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_TRUE(a->isEnabled());
+        EXPECT_FALSE(a->statusTip().contains("pusta"));
+        EXPECT_FALSE(a->toolTip().contains("pusta"));
+    }
+    EXPECT_TRUE(window->printWidthItem(2, false)->toolTip().startsWith("Lista 2-modułowa jest pusta."));
+}
