@@ -29,6 +29,18 @@ QString titleOr(const QString& title)
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
 
+// A box shown while a window that stays on top is up (the copy progress) would open beneath it,
+// its buttons out of the mouse's reach: such a box stays on top too, and being the newer, above.
+void keepAboveStayOnTopWindows(QMessageBox& box)
+{
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != &box && window->isVisible() &&
+            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            return;
+        }
+}
+
 } // namespace
 
 Prompts& Prompts::instance()
@@ -70,6 +82,7 @@ Prompts::Answer Prompts::choose(QWidget* parent, const QString& text, const QStr
 void DesktopPrompts::message(QWidget* parent, const QString& title, const QString& text, Icon icon)
 {
     QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Ok, parent);
+    keepAboveStayOnTopWindows(box);
     box.exec();
 }
 
@@ -87,6 +100,7 @@ Prompts::Answer DesktopPrompts::question(QWidget* parent, const QString& title, 
     QPushButton* dismiss = box.addButton(QMessageBox::Cancel);
     dismiss->hide();
     box.setEscapeButton(dismiss);
+    keepAboveStayOnTopWindows(box);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;

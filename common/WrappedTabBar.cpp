@@ -1,5 +1,6 @@
 #include "common/WrappedTabBar.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
@@ -53,4 +54,33 @@ void WrappedTabBar::paintEvent(QPaintEvent*)
             paintTab(i);
     if (currentIndex() >= 0)
         paintTab(currentIndex());
+}
+
+int WrappedTabBar::reachableTab(int step, bool wrap) const
+{
+    const int n = count();
+    for (int i = 1; i < n; ++i) {
+        int index = currentIndex() + i * step;
+        if (wrap)
+            index = (index % n + n) % n;
+        else if (index < 0 || index >= n)
+            break;
+        if (isTabVisible(index) && isTabEnabled(index))
+            return index;
+    }
+    return -1;
+}
+
+void WrappedTabBar::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's own arrow keys step onto hidden tabs too.
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    const bool forward = (event->key() == Qt::Key_Right) != isRightToLeft();
+    const int index = reachableTab(forward ? 1 : -1, false);
+    if (index >= 0)
+        setCurrentIndex(index);
+    event->accept();
 }

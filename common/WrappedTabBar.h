@@ -11,10 +11,15 @@ class WrappedTabBar : public QTabBar
 public:
     explicit WrappedTabBar(int maxTextWidth, QWidget* parent = nullptr);
 
+    // The next tab from the current one, `step` (1 or -1) at a time, that is shown and enabled;
+    // -1 when there is none. A hidden tab is reachable by no key.
+    int reachableTab(int step, bool wrap) const;
+
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRect textRect(int index) const;

@@ -65,7 +65,7 @@ void PhotoDocumentation::openCurrentEntry()
     if (!IsPlainDocumentName(number))
         throw AppError(QStringLiteral("Nieprawidłowy numer dokumentacji: \"") + number +
                        QStringLiteral("\"."));
-    const QString folder = DocumentSeries::photoDocumentation().folderPath() + QLatin1Char('/') + number;
+    const QString folder = entryFolderOf(number);
     const QString table = folder + QLatin1Char('/') + number + QStringLiteral(".dbf");
     closeEntry();
     if (!QFileInfo(folder).isDir())
@@ -74,6 +74,18 @@ void PhotoDocumentation::openCurrentEntry()
         throw AppError(missingEntryText(table));
     m_photos.open(folder, number + QStringLiteral(".dbf"));
     m_openNumber = number;
+}
+
+bool PhotoDocumentation::canOpenCurrentEntry() const
+{
+    if (m_entries.isEmpty())
+        return false;
+    const QString number = m_entries.text(DocumentationColumn::Number);
+    if (!IsPlainDocumentName(number))
+        return false;
+    const QString folder = entryFolderOf(number);
+    return QFileInfo(folder).isDir() &&
+           QFileInfo::exists(folder + QLatin1Char('/') + number + QStringLiteral(".dbf"));
 }
 
 void PhotoDocumentation::closeEntry()
@@ -88,13 +100,13 @@ bool PhotoDocumentation::isEntryOpen() const
     return m_photos.isOpen();
 }
 
-void PhotoDocumentation::deleteCurrentEntry()
+bool PhotoDocumentation::deleteCurrentEntry()
 {
-    if (!isEntryOpen())
-        return;
+    if (m_entries.isEmpty() || (!isEntryOpen() && canOpenCurrentEntry()))
+        return false;
     closeEntry();
-    if (!m_entries.isEmpty())
-        m_entries.remove();
+    m_entries.remove();
+    return true;
 }
 
 QString PhotoDocumentation::photoName(const QString& typed)
@@ -105,9 +117,14 @@ QString PhotoDocumentation::photoName(const QString& typed)
     return name;
 }
 
+QString PhotoDocumentation::entryFolderOf(const QString& number)
+{
+    return DocumentSeries::photoDocumentation().folderPath() + QLatin1Char('/') + number;
+}
+
 QString PhotoDocumentation::entryFolder() const
 {
-    return DocumentSeries::photoDocumentation().folderPath() + QLatin1Char('/') + m_openNumber;
+    return entryFolderOf(m_openNumber);
 }
 
 QString PhotoDocumentation::photoPath(const QString& name) const

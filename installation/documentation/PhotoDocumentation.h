@@ -37,9 +37,13 @@ public:
     void openCurrentEntry();
     void closeEntry();
     bool isEntryOpen() const;
-    // Marks the current register row deleted (only while an entry is open); folder and photos
-    // stay on disk.
-    void deleteCurrentEntry();
+    // Whether the current register row's entry can be opened at all: its number a plain folder
+    // name, its folder and table on disk.
+    bool canOpenCurrentEntry() const;
+    // Marks the current register row deleted while its entry is open, or when that entry can
+    // never be opened (then the row is all there is to delete); folder and photos stay on disk.
+    // Returns whether a row was deleted.
+    bool deleteCurrentEntry();
 
     // The photo name as it will be stored: checked (no "/", control characters, "." or "..") and
     // cut to the column's width at a whole character. Throws AppError with the text to show.
@@ -67,7 +71,8 @@ public:
     bool hasPhotos() const;
 
 private:
-    QString entryFolder() const; // AppDir/dokumentacja/<number of the open entry>
+    static QString entryFolderOf(const QString& number); // AppDir/dokumentacja/<number>
+    QString entryFolder() const;                         // ... of the open entry
     void appendPhotoRow(const QString& name, const QString& copiedFile);
 
     DbfTable& m_entries;

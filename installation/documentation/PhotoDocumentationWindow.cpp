@@ -308,9 +308,8 @@ void PhotoDocumentationWindow::deleteEntry()
     const QString text = QStringLiteral("Czy chcesz usunąć dokumentację dla ") +
                          currentValue(DocumentationColumn::Investor) + QLatin1Char(' ') +
                          currentValue(DocumentationColumn::Job) + QLatin1Char('?');
-    if (!Prompts::ask(this, text) || !m_documentation.isEntryOpen())
+    if (!Prompts::ask(this, text) || !m_documentation.deleteCurrentEntry())
         return;
-    m_documentation.deleteCurrentEntry();
     clearViewer();
     updatePhotoActions();
 }

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,7 +28,30 @@ namespace {
 class PageControl : public QTabWidget
 {
 public:
-    explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new WrappedTabBar(125, this)); }
+    explicit PageControl(QWidget* parent) : QTabWidget(parent), m_bar(new WrappedTabBar(125, this))
+    {
+        setTabBar(m_bar);
+    }
+
+protected:
+    // Qt's own Ctrl+Tab steps onto hidden tabs too; the page of a test not made stays closed.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool ctrlTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+                             event->modifiers().testFlag(Qt::ControlModifier);
+        if (!ctrlTab) {
+            QTabWidget::keyPressEvent(event);
+            return;
+        }
+        const bool back = event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        const int page = m_bar->reachableTab(back ? -1 : 1, true);
+        if (page >= 0)
+            setCurrentIndex(page);
+        event->accept();
+    }
+
+private:
+    WrappedTabBar* m_bar;
 };
 
 const QString numberCaption = QStringLiteral("Protokół numer: ");
@@ -159,7 +183,7 @@ void ProtocolEditor::addSheets(const QList<SheetList::Setup>& setups)
         m_pages->addTab(list, sheet.caption);
         m_pages->setTabVisible(m_pages->count() - 1, false);
 
-        auto* tick = new QCheckBox(sheet.caption, m_mainPage);
+        auto* tick = new QCheckBox(sheet.tickCaption(), m_mainPage);
         tick->setObjectName(QStringLiteral("tick_") + QString(sheet.fileName).remove(QStringLiteral(".dbf")));
         connect(tick, &QCheckBox::toggled, this, [this, i](bool ticked) { onSheetTicked(i, ticked); });
         m_sheetTicks << tick;

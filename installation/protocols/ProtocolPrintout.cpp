@@ -57,6 +57,17 @@ QString yesNo(const ProtocolHeader& header, int sheet)
     return header.sheets.value(sheet) ? QStringLiteral("TAK") : QStringLiteral("NIE");
 }
 
+// The names of the tests made, one a line, for the house protocol's scope of measurements.
+QString madeTests(const ProtocolHeader& header)
+{
+    QStringList names;
+    const QList<ProtocolSheet>& sheets = ProtocolRecord::house().sheets();
+    for (int i = 0; i < sheets.size(); ++i)
+        if (header.sheets.value(i))
+            names << sheets.at(i).caption;
+    return names.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 ProtocolPrintout::ProtocolPrintout(ProtocolKind kind) : m_kind(kind)
@@ -103,6 +114,8 @@ std::optional<QString> ProtocolPrintout::variable(ProtocolKind kind, const Proto
         for (const auto& [variable, sheet] : houseTests)
             if (name == QLatin1String(variable))
                 return yesNo(header, sheet);
+        if (name == QLatin1String("ZAKRES_POMIAROW"))
+            return madeTests(header);
         return std::nullopt;
     }
     for (const auto& [variable, sheet] : pvMeasurements)

@@ -95,7 +95,7 @@ const ProtocolRecord& ProtocolRecord::pv()
         r.m_verdictColumn = ProtocolColumn::PvVerdict;
         r.m_sheets = {
             {SheetKind::PvInverters, QStringLiteral("inw_pv.dbf"), QStringLiteral("Lista inwerterów PV"),
-             ProtocolColumn::HasInverters},
+             ProtocolColumn::HasInverters, QStringLiteral("Lista inwerterów fotowoltaicznych")},
             {SheetKind::DcInsulation, QStringLiteral("rio_pv_dc.dbf"),
              QStringLiteral("Badanie rezystancji izolacji obwodów DC"), ProtocolColumn::HasDcInsulation},
             {SheetKind::DcFireSwitch, QStringLiteral("ppoz_pv_dc.dbf"),

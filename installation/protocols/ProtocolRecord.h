@@ -32,15 +32,17 @@ enum class SheetKind
 
 FieldList SheetLayout(SheetKind kind);
 
-// One sheet of a protocol: its table file, the caption of its tab and tick box, and the register
-// column that stores the tick.
+// One sheet of a protocol: its table file, the caption of its tab (and of its tick box, unless
+// that one has its own), and the register column that stores the tick.
 struct ProtocolSheet
 {
     SheetKind kind;
     QString fileName;
     QString caption;
     QString tickColumn;
+    QString ownTickCaption = {};
     FieldList layout() const { return SheetLayout(kind); }
+    QString tickCaption() const { return ownTickCaption.isEmpty() ? caption : ownTickCaption; }
 };
 
 // The texts of a protocol header, the same nineteen for both kinds, in column order.

@@ -1,9 +1,13 @@
 #include "installation/switchboards/ModuleDescriptionLists.h"
 
+#include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/SwitchboardLayouts.h"
+#include "store/SystemError.h"
 
+#include <QFile>
 #include <QStringList>
+#include <cstdio>
 
 namespace {
 
@@ -49,9 +53,31 @@ int ModuleDescriptionLists::widthOfCurrent(const DbfTable& line)
 
 void ModuleDescriptionLists::removeAll(DbfTable& list)
 {
-    list.first();
-    while (!list.isEmpty())
-        list.remove();
+    rewrite(list, [](DbfTable&) {});
+}
+
+void ModuleDescriptionLists::rewrite(DbfTable& list, const std::function<void(DbfTable&)>& fill)
+{
+    const QString folder = list.folder();
+    const QString file = list.fileName();
+    // Beside the list, so that the rename stays on one file system and replaces it at once.
+    const QString fresh = QStringLiteral("nowa_") + file;
+    DbfTable::create(folder, fresh, list.fields());
+    {
+        DbfTable rows;
+        rows.open(folder, fresh);
+        fill(rows);
+    }
+    list.close();
+    const QByteArray from = QFile::encodeName(folder + QLatin1Char('/') + fresh);
+    const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + file);
+    const bool renamed = std::rename(from.constData(), to.constData()) == 0;
+    const QString reason = renamed ? QString() : SystemError::lastReasonSuffix();
+    list.open(folder, file);
+    if (!renamed) {
+        QFile::remove(QFile::decodeName(from));
+        throw AppError(QStringLiteral("Nie można zapisać pliku %1/%2%3.").arg(folder, file, reason));
+    }
 }
 
 void ModuleDescriptionLists::copyCurrentLine(const DbfTable& from, DbfTable& to)
@@ -60,23 +86,19 @@ void ModuleDescriptionLists::copyCurrentLine(const DbfTable& from, DbfTable& to)
     to.writeRow(DbfTable::RowChange::Append, [&] { writeLineValues(to, values); });
 }
 
-void ModuleDescriptionLists::copyAllOfWidth(int only)
+void ModuleDescriptionLists::copyAllOfWidth(int width, DbfTable& to)
 {
     if (m_description.isEmpty())
         return;
-    for (m_description.first(); !m_description.eof(); m_description.next()) {
-        const int width = widthOfCurrent(m_description);
-        if (width != 0 && (only == 0 || width == only))
-            copyCurrentLine(m_description, list(width));
-    }
+    for (m_description.first(); !m_description.eof(); m_description.next())
+        if (widthOfCurrent(m_description) == width)
+            copyCurrentLine(m_description, to);
 }
 
 void ModuleDescriptionLists::split()
 {
-    m_description.first();
     for (int width = 1; width <= 4; ++width)
-        removeAll(list(width));
-    copyAllOfWidth(0);
+        refill(width);
 }
 
 void ModuleDescriptionLists::refill(int width)
@@ -84,8 +106,7 @@ void ModuleDescriptionLists::refill(int width)
     if (width < 1 || width > 4)
         return;
     m_description.first();
-    removeAll(list(width));
-    copyAllOfWidth(width);
+    rewrite(list(width), [&](DbfTable& rows) { copyAllOfWidth(width, rows); });
 }
 
 int ModuleDescriptionLists::addCurrentLine()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class DbfTable;
 
@@ -28,7 +29,8 @@ public:
     static int widthOfCurrent(const DbfTable& line);
 
     // Empties all four lists, then copies every line of the description list into the list of
-    // its width, in list order. The description list ends on its last line.
+    // its width, in list order. The description list ends on its last line. Each list is
+    // written afresh (see rewrite()), so its file holds its live rows only.
     void split();
     // The same for the list of one width; the other three are left alone.
     void refill(int width);
@@ -36,14 +38,18 @@ public:
     // already) and returns that width; 0 and nothing copied for a line of no width.
     int addCurrentLine();
 
-    // Deletes every row of a list.
+    // Deletes every row of a list, leaving an empty file.
     static void removeAll(DbfTable& list);
+    // Writes an open list afresh with the rows `fill` appends to it: into a new file beside the
+    // list, which then takes the list's name in one rename and is opened in its place. A kill at
+    // any moment leaves the old list or the new one whole, never a list of deleted rows.
+    static void rewrite(DbfTable& list, const std::function<void(DbfTable&)>& fill);
     // Appends a copy of the current row of `from` (the six columns) to `to` and posts it.
     static void copyCurrentLine(const DbfTable& from, DbfTable& to);
 
 private:
     DbfTable& list(int width) const { return *m_modules[size_t(width - 1)]; }
-    void copyAllOfWidth(int width); // 0: every width
+    void copyAllOfWidth(int width, DbfTable& to);
 
     DbfTable& m_description;
     std::array<DbfTable*, 4> m_modules;

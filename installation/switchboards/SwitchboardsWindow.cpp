@@ -311,6 +311,9 @@ void SwitchboardsWindow::buildMenus()
          [this] { previewPrintout(markersTemplate, QStringLiteral("Oznaczenia modułów w rozdzielnicy.")); });
     QMenu* plain = m_printMenu->addMenu(QStringLiteral("Opisy modułów"));
     QMenu* glass = m_printMenu->addMenu(QStringLiteral("Opisy modułów za szybkę"));
+    // A greyed label printout says in its hint what fills its list.
+    for (QMenu* menu : {plain, glass})
+        menu->setToolTipsVisible(true);
     for (int width = 1; width <= 4; ++width) {
         const QString caption = QStringLiteral("%1-modułowe").arg(width);
         m_printWidthItems[size_t(width - 1)] = item(plain, caption, [this, width] {
@@ -320,6 +323,8 @@ void SwitchboardsWindow::buildMenus()
             previewPrintout(moduleTemplate(width, true),
                             QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
         });
+        m_modulePrintItems[size_t(width - 1)] << m_printWidthItems[size_t(width - 1)]
+                                              << m_printGlassWidthItems[size_t(width - 1)];
     }
 
     // The description list's pop-up menu.
@@ -359,19 +364,22 @@ void SwitchboardsWindow::buildMenus()
                 ModuleDescriptionLists::removeAll(*list);
         });
         menu->addSeparator();
-        item(menu, QStringLiteral("Drukuj %1-modułowe za szybkę").arg(width), [this, width] {
+        QList<QAction*>& printItems = m_modulePrintItems[size_t(width - 1)];
+        printItems << item(menu, QStringLiteral("Drukuj %1-modułowe za szybkę").arg(width), [this, width] {
             previewPrintout(moduleTemplate(width, true),
                             QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
         });
-        item(menu, QStringLiteral("Drukuj %1-modułowe").arg(width), [this, width] {
+        printItems << item(menu, QStringLiteral("Drukuj %1-modułowe").arg(width), [this, width] {
             previewPrintout(moduleTemplate(width, false), QStringLiteral("Opisy modułów w rozdzielnicy."));
         });
         menu->addSeparator();
         QMenu* pdf = menu->addMenu(QStringLiteral("Utwórz PDF"));
-        item(pdf, QStringLiteral("Opisy %1-modułowe za szybkę").arg(width),
-             [this, width] { exportPrintout(moduleTemplate(width, true)); });
-        item(pdf, QStringLiteral("Opisy %1-modułowe").arg(width),
-             [this, width] { exportPrintout(moduleTemplate(width, false)); });
+        printItems << item(pdf, QStringLiteral("Opisy %1-modułowe za szybkę").arg(width),
+                           [this, width] { exportPrintout(moduleTemplate(width, true)); });
+        printItems << item(pdf, QStringLiteral("Opisy %1-modułowe").arg(width),
+                           [this, width] { exportPrintout(moduleTemplate(width, false)); });
+        for (QMenu* m : {menu, pdf})
+            m->setToolTipsVisible(true);
         QTableView* moduleGrid = m_moduleGrids[size_t(width - 1)];
         connect(moduleGrid, &QWidget::customContextMenuRequested, this, [menu, moduleGrid](const QPoint& at) {
             menu->popup(moduleGrid->viewport()->mapToGlobal(at));
@@ -496,6 +504,17 @@ void SwitchboardsWindow::openSwitchboard(const QString& number)
     updateLineActions();
 }
 
+bool SwitchboardsWindow::canOpenSwitchboard(const QString& number)
+{
+    if (!IsPlainDocumentName(number))
+        return false;
+    const QString folder = AppDir::file(registerFolder + QLatin1Char('/') + number);
+    for (const QString& file : TableLayouts::switchboardTableFiles(number))
+        if (!QFileInfo(folder + QLatin1Char('/') + file).isFile())
+            return false;
+    return true;
+}
+
 void SwitchboardsWindow::closeSwitchboard()
 {
     m_openRecord = -1;
@@ -555,8 +574,18 @@ void SwitchboardsWindow::updateModuleActions(int width)
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
             a->setEnabled(rows);
-    printWidthItem(width, false)->setEnabled(rows);
-    printWidthItem(width, true)->setEnabled(rows);
+    // An empty list is filled from the description list's pop-up menu; its greyed printouts say so.
+    const QString hint =
+        rows ? QString()
+             : QStringLiteral("Lista %1-modułowa jest pusta. Wypełnij ją z menu podręcznego "
+                              "rozpiski: „Dodaj %1-modułowe” lub „Podziel rozpiskę rozdzielnicy "
+                              "według szerokości modułów”.")
+                   .arg(width);
+    for (QAction* a : m_modulePrintItems[size_t(width - 1)]) {
+        a->setEnabled(rows);
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+    }
 }
 
 // --- the register --------------------------------------------------------------------------
@@ -615,8 +644,11 @@ void SwitchboardsWindow::deleteSwitchboard()
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną ") +
                                 table()->text(SwitchboardColumn::Board) + QStringLiteral("?")))
         return;
-    if (!isSwitchboardOpen() || record != m_openRecord)
-        return; // only the open switchboard is deleted
+    const bool open = isSwitchboardOpen() && record == m_openRecord;
+    // Only the open switchboard is deleted - or a row whose switchboard can never be opened,
+    // which is all there is of it to delete.
+    if (!open && canOpenSwitchboard(table()->text(SwitchboardColumn::Number)))
+        return;
     // A deletion closes the switchboard and its commands exactly as choosing another row does,
     // so nothing can act on whichever row the register moves to. Folder and tables stay.
     closeSwitchboard();

@@ -91,6 +91,9 @@ private:
     void upgradeRegister();
     void openSwitchboard(const QString& number);
     void closeSwitchboard();
+    // Whether a register row of that number can be opened at all: a plain folder name, its folder
+    // and its five tables on disk.
+    static bool canOpenSwitchboard(const QString& number);
     void onRegisterMoved();
     void updateLineActions();
     void updateModuleActions(int width);
@@ -149,6 +152,8 @@ private:
     QMenu* m_descriptionMenu = nullptr;
     std::array<QMenu*, 4> m_moduleMenus{};
     std::array<QAction*, 4> m_printWidthItems{};
+    // Per width: every item that prints or writes that module list (tool-bar menu and pop-up).
+    std::array<QList<QAction*>, 4> m_modulePrintItems{};
     std::array<QAction*, 4> m_printGlassWidthItems{};
     QList<QAction*> m_descriptionListItems; // enabled while the description list has lines
     QTableView* m_descriptionGrid = nullptr;

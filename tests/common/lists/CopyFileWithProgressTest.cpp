@@ -2,6 +2,7 @@
 #include "store/AppError.h"
 #include "support/AppFolderFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -117,3 +118,33 @@ TEST_F(CopyFileWithProgressTest, WindowIsDrawnWhileCopying)
 }
 
 } // namespace
+
+// A box that asks or tells something while the copy progress is shown ("Plik o podanej nazwie
+// już istnieje" during "Dodaj folder") stands above that stay-on-top window, so its buttons can
+// be clicked: both kinds of box, through the desktop's own prompts.
+TEST_F(CopyFileWithProgressTest, ABoxShownDuringACopyStandsAboveTheProgressWindow)
+{
+    CopyProgressWindow progress;
+    QWidget owner;
+    owner.show();
+    DesktopPrompts desktop;
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "question" : "message");
+        for (const bool copying : {false, true}) {
+            progress.setVisible(copying);
+            bool onTop = !copying;
+            QTimer::singleShot(0, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                ASSERT_NE(box, nullptr);
+                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                box->close();
+            });
+            const QString text = QStringLiteral("Plik o podanej nazwie już istnieje");
+            if (question)
+                desktop.question(&owner, QStringLiteral("Tarnivo"), text, Prompts::Icon::Warning);
+            else
+                desktop.message(&owner, QStringLiteral("Tarnivo"), text, Prompts::Icon::Information);
+            EXPECT_EQ(onTop, copying);
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include "installation/documentation/FolderChooser.h"
 #include "installation/documentation/PhotoViewer.h"
 #include "store/IniFile.h"
+#include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
 #include <QAction>
@@ -522,4 +523,34 @@ TEST(ReadWholePicture, AHeaderClaimingMoreThanAnyCameraIsRefusedUnread)
     const int limit = QImageReader::allocationLimit();
     EXPECT_TRUE(ReadWholePicture(file).isNull());
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}
+
+// A row whose entry can never be opened - its number no folder name, or its folder gone - is
+// deleted on "Tak" (the row only; no file is touched); an entry that can be opened still only
+// while it is open.
+TEST_F(PhotoDocumentationWindowTest, ARowThatCanNeverBeOpenedIsDeletedOnYes)
+{
+    newEntry(0);
+    QDir().mkpath(path(QStringLiteral("poza")));
+    ASSERT_TRUE(QFile(path(QStringLiteral("poza/x.dbf"))).open(QIODevice::WriteOnly));
+    for (const char* number : {"../poza", "DE9-2020"})
+        window->table()->writeRow(DbfTable::RowChange::Append, [&] {
+            window->table()->setText(DocumentationColumn::Number, QString::fromUtf8(number));
+            window->table()->setText(DocumentationColumn::Job, QString::fromUtf8(number));
+        });
+    for (int i = 0; i < 2; ++i) {
+        openEntry(1);
+        EXPECT_FALSE(window->documentation().isEntryOpen());
+        prompts().answerYes();
+        window->deleteEntryAction->trigger();
+    }
+    EXPECT_EQ(window->table()->recordCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("poza/x.dbf"))));
+    EXPECT_TRUE(QFileInfo::exists(entryFolder(1)));
+
+    window->grid()->setCurrentIndex(window->grid()->model()->index(0, 0));
+    ASSERT_FALSE(window->documentation().isEntryOpen());
+    prompts().answerYes();
+    window->deleteEntryAction->trigger();
+    EXPECT_EQ(window->table()->recordCount(), 1);
 }

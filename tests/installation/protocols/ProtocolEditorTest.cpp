@@ -278,3 +278,36 @@ TEST_F(ProtocolEditorTest, EveryControlLiesInsideTheWindow)
         reg->grab().save(shots + QStringLiteral("/protocolRegister.png"));
     }
 }
+
+// Ctrl+Tab, Ctrl+Shift+Tab and the tab bar's arrows reach the shown tabs only: the page of a test not made
+// cannot be opened, so no row is added to a sheet the printout leaves out.
+TEST_F(ProtocolEditorTest, CtrlTabSkipsThePagesOfTestsNotMade)
+{
+    for (ProtocolEditor* e : editors()) {
+        SCOPED_TRACE(e->record().kind() == ProtocolKind::House ? "house" : "pv");
+        const ProtocolSheet& made = e->record().sheets().at(1);
+        e->sheetTick(made.kind)->setChecked(true);
+        e->show();
+        QTabWidget* pages = e->pages();
+        const QList<int> shown = {0, 1, pages->indexOf(e->sheetList(made.kind))};
+        const Qt::KeyboardModifiers forward = Qt::ControlModifier;
+        for (const Qt::KeyboardModifiers keys : {forward, forward | Qt::ShiftModifier}) {
+            pages->setCurrentIndex(0);
+            QList<int> visited;
+            for (int i = 0; i < pages->count(); ++i) {
+                QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, keys);
+                visited << pages->currentIndex();
+            }
+            for (const int index : visited)
+                EXPECT_TRUE(shown.contains(index)) << index << " " << pages->tabText(index).toStdString();
+            EXPECT_TRUE(visited.contains(shown.at(2)));
+        }
+        // The arrows on the tab bar pass over them as well.
+        pages->setCurrentIndex(1);
+        QTest::keyClick(pages->tabBar(), Qt::Key_Right);
+        EXPECT_EQ(pages->currentIndex(), shown.at(2));
+        QTest::keyClick(pages->tabBar(), Qt::Key_Left);
+        EXPECT_EQ(pages->currentIndex(), 1);
+        e->hide();
+    }
+}

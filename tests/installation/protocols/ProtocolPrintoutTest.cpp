@@ -132,12 +132,11 @@ TEST_F(ProtocolPrintoutTest, HouseProtocolPrintsTheTickedTestsOnly)
                                  "Rs` - Rzeczywista wartość rezystancji",
                                  "Ciągłość"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
-    // The tick variables, in the order of the scope list.
-    const QRegularExpression ticks(
-        QStringLiteral("obwodów\\s+TAK.*przeciwporażeniowej\\s+NIE.*różnicowoprądowych\\s+NIE.*"
-                       "uziemienia\\s+TAK"),
-        QRegularExpression::DotMatchesEverythingOption);
-    EXPECT_TRUE(ticks.match(text).hasMatch()) << text.toStdString();
+    // The scope of measurements names the tests made, in their order, and nothing else.
+    const QString scope = text.section(QStringLiteral("Zakres pomiarów"), 1)
+                              .section(QStringLiteral("Opis instalacji elektrycznej"), 0, 0)
+                              .simplified();
+    EXPECT_EQ(scope, QStringLiteral("Badanie rezystancji izolacji obwodów Badanie rezystancji uziemienia"));
     // The sheet's rows in the order of the grid.
     EXPECT_LT(text.indexOf("Gniazda kuchnia"), text.indexOf("Oświetlenie salon"));
     EXPECT_TRUE(text.contains("Uziom fundamentowy"));
@@ -226,6 +225,14 @@ TEST_F(ProtocolPrintoutTest, VariablesAnsweredByExactName)
     h.sheets = {true, true, true, true};
     EXPECT_EQ(ProtocolPrintout::variable(ProtocolKind::House, h, {}, "CHECK_RU"), QStringLiteral("TAK"));
     EXPECT_EQ(ProtocolPrintout::variable(ProtocolKind::House, h, {}, "OPIS"), h.verdict);
+    // The scope of measurements: the names of the tests made, one a line; none made, nothing.
+    EXPECT_EQ(pv("ZAKRES_POMIAROW"), std::nullopt);
+    h.sheets = {false, true, true, false};
+    EXPECT_EQ(ProtocolPrintout::variable(ProtocolKind::House, h, {}, "ZAKRES_POMIAROW"),
+              QStringLiteral("Badanie skuteczności przeciwporażeniowej\n"
+                             "Badanie działania wyłączników różnicowoprądowych"));
+    h.sheets = {false, false, false, false};
+    EXPECT_EQ(ProtocolPrintout::variable(ProtocolKind::House, h, {}, "ZAKRES_POMIAROW"), QString());
 }
 
 TEST_F(ProtocolPrintoutTest, TemplateWithTooFewPagesIsAnErrorNamingIt)

@@ -1,8 +1,12 @@
 #include "installation/switchboards/ModuleDescriptionLists.h"
 
 #include "installation/switchboards/SwitchboardTestSupport.h"
+#include "store/AppError.h"
 #include "support/AppFolderFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <memory>
 
 namespace {
@@ -133,4 +137,44 @@ TEST_F(ModuleDescriptionListsTest, MovingExchangesTheValuesOfTwoRows)
     // The rows stay where they are in the file: only their values changed places.
     EXPECT_EQ(description.visibleRecords(), records);
     EXPECT_EQ(description.recordCount(), 3);
+}
+
+// The rows a split or "Usuń wszystkie" takes away leave the file: however often the lists are
+// refilled, each file holds its live rows only, and the lists stay open on their new files.
+TEST_F(ModuleDescriptionListsTest, ListsWrittenAfreshHoldOnlyTheirLiveRows)
+{
+    // The record count in the file's header, deleted rows included.
+    const auto rowsInFile = [&](int width) {
+        QFile f(path(TableLayouts::moduleListFile(width)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray header = f.read(8);
+        return qFromLittleEndian<quint32>(header.constData() + 4);
+    };
+    addMixedLines();
+    for (int i = 0; i < 5; ++i)
+        lists().split();
+    lists().refill(1);
+    EXPECT_EQ(rowsInFile(1), 2u);
+    EXPECT_EQ(rowsInFile(2), 1u);
+    EXPECT_EQ(rowsInFile(3), 0u);
+    EXPECT_EQ(names(1), QStringList({"A", "D"}));
+    modules[1]->first();
+    EXPECT_EQ(modules[1]->text(QStringLiteral("_opis")), QStringLiteral("C"));
+
+    ModuleDescriptionLists::removeAll(*modules[0]);
+    EXPECT_EQ(rowsInFile(1), 0u);
+    EXPECT_TRUE(modules[0]->isOpen());
+    EXPECT_EQ(QDir(appDir()).entryList({"nowa_*"}, QDir::Files), QStringList{});
+}
+
+// A list that cannot be written afresh stays as it was and open, and the command ends in an error.
+TEST_F(ModuleDescriptionListsTest, AListThatCannotBeWrittenAfreshIsKeptWhole)
+{
+    addMixedLines();
+    lists().split();
+    // A folder standing where the new file would go: it cannot be made.
+    ASSERT_TRUE(QDir().mkpath(path("nowa_") + TableLayouts::moduleListFile(1)));
+    EXPECT_THROW(lists().refill(1), AppError);
+    EXPECT_TRUE(modules[0]->isOpen());
+    EXPECT_EQ(names(1), QStringList({"A", "D"}));
 }

@@ -364,3 +364,81 @@ TEST_F(SwitchboardRegisterUpgradeTest, AnOlderRegisterGetsItsSixColumnsWhenTheWi
     EXPECT_EQ(window->model()->rowCount(), 2);
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
+
+// A row whose switchboard can never be opened - its number no folder name, or its folder gone -
+// is deleted on "Tak" (the row only; no file is touched), as the other registers do.
+TEST_F(SwitchboardsWindowTest, ARowThatCanNeverBeOpenedIsDeletedOnYes)
+{
+    makeWindow();
+    newSwitchboard("JAN KOWALSKI", "dom", "rg1");
+    QDir().mkpath(path("poza"));
+    ASSERT_TRUE(QFile(path("poza/x.dbf")).open(QIODevice::WriteOnly));
+    for (const auto& [number, board] :
+         {std::pair{"../poza", "ZŁY NUMER"}, std::pair{"TE9-2020", "BEZ FOLDERU"}})
+        window->table()->writeRow(DbfTable::RowChange::Append, [&] {
+            window->table()->setText(SwitchboardColumn::Number, QString::fromUtf8(number));
+            window->table()->setText(SwitchboardColumn::Board, QString::fromUtf8(board));
+        });
+    for (const char* board : {"ZŁY NUMER", "BEZ FOLDERU"}) {
+        SCOPED_TRACE(board);
+        openRow(1);
+        EXPECT_FALSE(window->isSwitchboardOpen());
+        prompts().answerYes();
+        window->deleteSwitchboardAction()->trigger();
+        EXPECT_EQ(
+            prompts().questions().last(),
+            QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną %1?").arg(QString::fromUtf8(board)));
+        EXPECT_FALSE(registerColumn("_tab_el").contains(QString::fromUtf8(board)));
+    }
+    EXPECT_EQ(registerColumn("_tab_el"), QStringList{"RG1"});
+    EXPECT_TRUE(QFileInfo::exists(path("poza/x.dbf")));
+    EXPECT_TRUE(QFileInfo::exists(path("tablice/TE1-" + year() + "/modul1x.dbf")));
+
+    // A row that can be opened is still deleted only while open.
+    clickRow(0);
+    ASSERT_FALSE(window->isSwitchboardOpen());
+    prompts().answerYes();
+    window->deleteSwitchboardAction()->trigger();
+    EXPECT_EQ(registerColumn("_tab_el"), QStringList{"RG1"});
+}
+
+// A greyed label printout tells in its hint (tool tip and status tip) what fills its list; once
+// the list is filled the item is usable and the hint is gone.
+TEST_F(SwitchboardsWindowTest, GreyedLabelPrintoutsSayWhatFillsTheirList)
+{
+    makeWindow();
+    newSwitchboard("JAN KOWALSKI", "dom", "rg1");
+    addLine({"F1", "1", "GNIAZDA", "3x2,5", "Moduł", "1"});
+    const auto printItems = [&](int width) {
+        QList<QAction*> items{window->printWidthItem(width, false), window->printWidthItem(width, true)};
+        for (QAction* a : window->moduleMenu(width)->actions()) {
+            if (a->text().startsWith("Drukuj"))
+                items << a;
+            if (a->menu())
+                items << a->menu()->actions();
+        }
+        return items;
+    };
+    ASSERT_EQ(printItems(1).size(), 6);
+    for (QAction* a : printItems(1)) {
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_FALSE(a->isEnabled());
+        EXPECT_EQ(a->toolTip(),
+                  "Lista 1-modułowa jest pusta. Wypełnij ją z menu podręcznego rozpiski: „Dodaj "
+                  "1-modułowe” lub „Podziel rozpiskę rozdzielnicy według szerokości modułów”.");
+        EXPECT_EQ(a->statusTip(), a->toolTip());
+        for (QObject* shownIn : a->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(shownIn)) {
+                EXPECT_TRUE(menu->toolTipsVisible());
+            }
+        }
+    }
+    window->descriptionItem("Podziel rozpiskę rozdzielnicy według szerokości modułów")->trigger();
+    for (QAction* a : printItems(1)) {
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_TRUE(a->isEnabled());
+        EXPECT_FALSE(a->statusTip().contains("pusta"));
+        EXPECT_FALSE(a->toolTip().contains("pusta"));
+    }
+    EXPECT_TRUE(window->printWidthItem(2, false)->toolTip().startsWith("Lista 2-modułowa jest pusta."));
+}
