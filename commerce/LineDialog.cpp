@@ -24,19 +24,10 @@ namespace {
 
 const QString defaultQuantity = QStringLiteral("1");
 const QString defaultRate = QStringLiteral("23");
-constexpr int highestRate = 99;
 
 bool parses(const QString& text, FixedMoney* value = nullptr)
 {
     return TryParseMoney(text, value);
-}
-
-// The rate as a whole number from 0 to 99; false for anything else.
-bool rateInRange(const QString& text)
-{
-    bool ok = false;
-    const int rate = text.trimmed().toInt(&ok, 10);
-    return ok && rate >= 0 && rate <= highestRate;
 }
 
 } // namespace
@@ -352,7 +343,7 @@ bool LineDialog::okAllowed() const
     if (!parses(m_quantity->text(), &quantity) || !parses(m_unitNet->text()) || !parses(m_net->text()) ||
         !parses(m_gross->text()))
         return false;
-    if (!rateInRange(m_rate->text()))
+    if (!VatRateInRange(m_rate->text()))
         return false;
     return !(m_mode == Mode::Gross && quantity.isZero());
 }
