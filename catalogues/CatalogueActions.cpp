@@ -46,4 +46,14 @@ bool pricesAreAmounts(QWidget* dialog, std::initializer_list<QLineEdit*> prices)
     return true;
 }
 
+bool vatRateIsUsable(QWidget* dialog, QLineEdit* rate)
+{
+    if (VatRateInRange(rate->text()))
+        return true;
+    Prompts::warn(dialog, QStringLiteral("Stawka VAT musi być ") + vatRateRangeText + QLatin1Char('.'));
+    rate->selectAll();
+    rate->setFocus();
+    return false;
+}
+
 } // namespace CatalogueActions

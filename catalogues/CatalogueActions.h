@@ -28,4 +28,8 @@ void askAndDelete(QWidget* parent, DbfTable& table, const QString& name);
 // Otherwise each amount is rewritten as leaving its input rewrites it ("350" -> "350,00").
 bool pricesAreAmounts(QWidget* dialog, std::initializer_list<QLineEdit*> prices);
 
+// Whether the VAT rate input holds a rate a document can carry (0 to 99), checked when a dialog
+// is confirmed; otherwise says so, puts the focus on the rate and returns false.
+bool vatRateIsUsable(QWidget* dialog, QLineEdit* rate);
+
 } // namespace CatalogueActions

@@ -391,6 +391,9 @@ void MaterialEditor::done(int result)
     if (result == QDialog::Accepted &&
         !CatalogueActions::pricesAreAmounts(this, {m_purchasePrice, m_netPrice}))
         return;
+    // A rate no document has a place for would be refused only when the material is offered.
+    if (result == QDialog::Accepted && !CatalogueActions::vatRateIsUsable(this, m_vat))
+        return;
     QDialog::done(result);
 }
 

@@ -140,6 +140,9 @@ void ServiceDialog::done(int result)
     // Likewise a net price that is no amount, which the line dialog could not read back.
     if (result == QDialog::Accepted && !CatalogueActions::pricesAreAmounts(this, {m_net}))
         return;
+    // And a rate that the line dialog would refuse when the service is picked.
+    if (result == QDialog::Accepted && !CatalogueActions::vatRateIsUsable(this, m_vat))
+        return;
     QDialog::done(result);
 }
 

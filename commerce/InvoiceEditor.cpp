@@ -473,10 +473,16 @@ bool InvoiceEditor::RecalcTotals()
         ErrorBox::show(this, error.message());
         return false;
     }
-    m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
-    m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
-    m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
+    showTotals();
     return true;
+}
+
+void InvoiceEditor::showTotals()
+{
+    const VatRateTotal totals = InvoiceKind::fromItem(m_kind->currentIndex()).totals(InvoiceTotals);
+    m_netTotal->setText(FormatMoney(totals.net));
+    m_vatTotal->setText(FormatMoney(totals.vat));
+    m_grossTotal->setText(FormatMoney(totals.gross));
 }
 
 void InvoiceEditor::resetTotals()
@@ -684,9 +690,7 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
     // Every kind prints totals (and the amount in words) that are its lines' sums: a line that
     // cannot be summed ends the action.
     InvoiceTotals.addLines(*m_lines);
-    m_netTotal->setText(FormatMoney(InvoiceTotals.grand().net));
-    m_vatTotal->setText(FormatMoney(InvoiceTotals.grand().vat));
-    m_grossTotal->setText(FormatMoney(InvoiceTotals.grand().gross));
+    showTotals();
     if (kind.isVat()) {
         // A summary table left by the program this one replaces is of no use: the summary is
         // built in memory.

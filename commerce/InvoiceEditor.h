@@ -107,6 +107,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The labels from InvoiceTotals, as the chosen kind carries them.
+    void showTotals();
     // Shows a stored date; a text that is no date keeps its place in the header (m_keptDates).
     void loadDate(QDateEdit* input, const QString& text);
     void buildReport();

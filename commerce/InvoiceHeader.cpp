@@ -67,25 +67,16 @@ QString InvoiceVariable(const QString& name, int kindItem, const InvoiceHeader& 
     if (!kind.isValid())
         return {};
     const std::pair<const char*, QString> common[] = {
-        {"MIEJSCE", invoice.place},
-        {"DATA", invoice.saleDate},
-        {"F_NUMER", invoice.number},
-        {"NAZWA_FIRMY", seller.name},
-        {"ADRES", seller.street + QLatin1Char(' ') + seller.houseNumber},
-        {"KOD", seller.postcode},
-        {"POCZTA", seller.postTown},
-        {"NIP", seller.taxNumber},
-        {"REGON", seller.statisticalNumber},
-        {"BANK", invoice.bankName},
-        {"NR_KONTA", invoice.account},
-        {"NABYWCA", invoice.buyerName},
-        {"ADRES_NAB", invoice.address},
-        {"KOD_NAB", invoice.postcode},
-        {"POCZTA_NAB", invoice.postTown},
-        {"NIP_NAB", invoice.taxNumber},
-        {"TERMIN", invoice.term},
-        {"DATA_TERMIN", invoice.dueDate},
-        {"SPOSOB_PLATNOSCI", invoice.payment},
+        {"MIEJSCE", invoice.place},       {"DATA_WYST", invoice.issueDate},
+        {"DATA", invoice.saleDate},       {"F_NUMER", invoice.number},
+        {"NAZWA_FIRMY", seller.name},     {"ADRES", seller.street + QLatin1Char(' ') + seller.houseNumber},
+        {"KOD", seller.postcode},         {"POCZTA", seller.postTown},
+        {"NIP", seller.taxNumber},        {"REGON", seller.statisticalNumber},
+        {"BANK", invoice.bankName},       {"NR_KONTA", invoice.account},
+        {"NABYWCA", invoice.buyerName},   {"ADRES_NAB", invoice.address},
+        {"KOD_NAB", invoice.postcode},    {"POCZTA_NAB", invoice.postTown},
+        {"NIP_NAB", invoice.taxNumber},   {"TERMIN", invoice.term},
+        {"DATA_TERMIN", invoice.dueDate}, {"SPOSOB_PLATNOSCI", invoice.payment},
     };
     for (const auto& [variable, value] : common)
         if (name == QLatin1String(variable))

@@ -14,6 +14,13 @@ int InvoiceKind::itemOfCode(const QString& code)
     return -1;
 }
 
+VatRateTotal InvoiceKind::totals(const VatRateTotals& lines) const
+{
+    if (isVat())
+        return lines.grand();
+    return {lines.grand().net, FixedMoney(), lines.grand().net};
+}
+
 QString InvoiceKind::code() const
 {
     return isValid() ? QLatin1String(codes[item]) : QString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commerce/VatRateTotals.h"
+
 #include <QString>
 
 // The four invoice kinds, by the item index of the editor's kind chooser:
@@ -31,6 +33,11 @@ struct InvoiceKind
     {
         return isProforma() ? QStringLiteral("fnpf.ini") : QStringLiteral("fn.ini");
     }
+
+    // The net, VAT and gross an invoice of this kind carries, in the editor's labels, in the
+    // register and on paper alike. The non-VAT kinds (F, FP) charge no VAT, whatever rate a line
+    // names: their VAT is 0 and their gross their net, the "Razem" they print.
+    VatRateTotal totals(const VatRateTotals& lines) const;
 
     // lrfs/faktura.lrf, lrfs/fakturavatorg.lrf, lrfs/proformakop.lrf, ...
     QString templatePath(Printout printout) const;

@@ -24,19 +24,10 @@ namespace {
 
 const QString defaultQuantity = QStringLiteral("1");
 const QString defaultRate = QStringLiteral("23");
-constexpr int highestRate = 99;
 
 bool parses(const QString& text, FixedMoney* value = nullptr)
 {
     return TryParseMoney(text, value);
-}
-
-// The rate as a whole number from 0 to 99; false for anything else.
-bool rateInRange(const QString& text)
-{
-    bool ok = false;
-    const int rate = text.trimmed().toInt(&ok, 10);
-    return ok && rate >= 0 && rate <= highestRate;
 }
 
 } // namespace
@@ -259,22 +250,29 @@ void LineDialog::onUnitGrossPriceChanged()
     try {
         gross = NetValue(m_unitGross->text(), m_quantity->text()); // the quantity as typed, exactly
     } catch (const AppError&) {
-        return; // beyond the range of an amount: the line waits for other values
+        if (m_mode == Mode::Gross)
+            showUncomputable({m_gross, m_net, m_unitNet});
+        else
+            showUncomputable({m_gross});
+        return;
     }
     InputRules::setTextIfDifferent(m_gross, FormatMoney(gross));
 }
 
 void LineDialog::RecalcFromNet()
 {
-    if (!parses(m_quantity->text()) || !parses(m_unitNet->text()) || m_rate->text().isEmpty())
+    if (!parses(m_quantity->text()) || !parses(m_unitNet->text()) || m_rate->text().isEmpty()) {
+        showUncomputable({m_net, m_gross});
         return;
+    }
     FixedMoney net;
     GrossResult result;
     try {
         net = NetValue(m_unitNet->text(), m_quantity->text()); // the quantity as typed, exactly
         result = GrossFromNet(net, m_rate->text());
     } catch (const AppError&) {
-        return; // beyond the range of an amount: the line waits for other values
+        showUncomputable({m_net, m_gross}); // beyond the range of an amount
+        return;
     }
     m_lineVatText = FormatMoney(result.vat);
     InputRules::setTextIfDifferent(m_net, FormatMoney(net));
@@ -287,8 +285,10 @@ void LineDialog::NetFromGross()
     FixedMoney gross;
     FixedMoney quantity;
     if (!parses(m_gross->text(), &gross) || !parses(m_quantity->text(), &quantity) ||
-        m_rate->text().isEmpty())
+        m_rate->text().isEmpty()) {
+        showUncomputable({m_net, m_unitNet});
         return;
+    }
     if (quantity.isZero()) {
         // No unit price for no quantity: the line waits (OK stays disabled in gross mode).
         InputRules::setTextIfDifferent(m_unitNet, InputRules::defaultAmount);
@@ -300,12 +300,21 @@ void LineDialog::NetFromGross()
         result = ::NetFromGross(gross, m_rate->text());
         unitNet = FixedMoney::quotient(result.net, quantity);
     } catch (const AppError&) {
+        showUncomputable({m_net, m_unitNet});
         return;
     }
     m_lineVatText = FormatMoney(result.vat);
     InputRules::setTextIfDifferent(m_net, FormatMoney(result.net));
     InputRules::setTextIfDifferent(m_unitNet, FormatMoney(unitNet));
     m_vatValuesKey = shownValuesKey();
+}
+
+// A figure that cannot be worked out from the values typed is shown as no figure at all, never as
+// the one of an earlier keystroke; the empty inputs keep OK disabled until the line adds up again.
+void LineDialog::showUncomputable(std::initializer_list<QLineEdit*> figures)
+{
+    for (QLineEdit* figure : figures)
+        InputRules::clearFigure(figure);
 }
 
 void LineDialog::pickService()
@@ -334,7 +343,7 @@ bool LineDialog::okAllowed() const
     if (!parses(m_quantity->text(), &quantity) || !parses(m_unitNet->text()) || !parses(m_net->text()) ||
         !parses(m_gross->text()))
         return false;
-    if (!rateInRange(m_rate->text()))
+    if (!VatRateInRange(m_rate->text()))
         return false;
     return !(m_mode == Mode::Gross && quantity.isZero());
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <initializer_list>
 
 class QComboBox;
 class QLineEdit;
@@ -49,7 +50,8 @@ struct LineValues
 // "OK" is enabled when name, unit, quantity, unit net price, net value, rate and gross value are
 // filled, the amounts are numbers, the rate is a whole number from 0 to 99 (rates above have no
 // entry in the totals per rate) and, in gross mode, the quantity is not 0. A text that is not a
-// number (a lone comma) stops no recalculation with an error: the line waits for a number.
+// number (a lone comma) or a product beyond the range of an amount stops no recalculation with an
+// error: the figures that depend on it are emptied (OK disabled) and the line waits for a number.
 // On OK the VAT handed back is always that of the values shown.
 class LineDialog : public QDialog
 {
@@ -108,6 +110,7 @@ private:
     void onUnitGrossPriceChanged();
     void RecalcFromNet();
     void NetFromGross();
+    void showUncomputable(std::initializer_list<QLineEdit*> figures);
     void pickService();
     bool okAllowed() const;
     QString shownValuesKey() const;

@@ -1,6 +1,7 @@
 #include "commerce/OfferLines.h"
 
 #include "common/Money.h"
+#include "store/AppError.h"
 
 OfferMaterialLine OfferMaterialLine::compute(const QString& key, const QString& name, const QString& unit,
                                              const QString& priceText, const QString& rateText,
@@ -14,6 +15,10 @@ OfferMaterialLine OfferMaterialLine::compute(const QString& key, const QString& 
     line.unitNetPrice = priceText;
     // The rate is the text the line stores: the first 5 bytes of the material's rate.
     line.vatRate = QString::fromUtf8(rateText.toUtf8().left(5)).trimmed();
+    if (!VatRateInRange(line.vatRate))
+        throw AppError(QStringLiteral("Materiał „%1” ma stawkę VAT „%2”, a stawka musi być %3. "
+                                      "Popraw stawkę w magazynie.")
+                           .arg(name, rateText.trimmed(), vatRateRangeText));
     const FixedMoney net = NetValue(priceText, quantityText);
     const GrossResult gross = GrossFromNet(net, line.vatRate);
     line.netValue = FormatMoney(net);

@@ -17,7 +17,8 @@ struct OfferMaterialLine
 
     // Net = price × quantity, then VAT and gross from the net by the invoice rules (FixedMoney,
     // rounded once), so VAT and gross always agree: 1,50 at 23 % gives VAT 0,35 beside gross 1,85.
-    // Throws AppError when the price or the quantity is no number or the rate no whole number.
+    // Throws AppError when the price or the quantity is no number, and one naming the material when
+    // its rate is no whole number from 0 to 99 (the totals per rate have no place for it).
     static OfferMaterialLine compute(const QString& key, const QString& name, const QString& unit,
                                      const QString& priceText, const QString& rateText,
                                      const QString& quantityText);

@@ -113,6 +113,8 @@ OffersWindow::OffersWindow(QWidget* parent)
     auto* totalsRow = new QHBoxLayout;
     totalsRow->addStretch();
     auto* totalsBox = new QGroupBox(QStringLiteral("Razem"), this);
+    totalsBox->setObjectName(QStringLiteral("totalsPanel"));
+    paintAsHeading(totalsBox);
     auto* grid = new QGridLayout(totalsBox);
     const auto total = [&](int row, const QString& caption, const char* name) {
         auto* label = new QLabel(zeroAmount, totalsBox);

@@ -1,6 +1,7 @@
 #include "commerce/OrderDelivery.h"
 
 #include "catalogues/StockBooking.h"
+#include "common/WholeTable.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/DocumentLineLayouts.h"
@@ -31,6 +32,7 @@ bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse)
     if (lines.currentRecord() < 0)
         return false;
     const DbfTable::Bookmark line = lines.currentRecord();
+    WholeTable whole(warehouse);
     if (!warehouse.locate(MaterialColumn::Key, lines.text(OrderLineColumn::Key)))
         return false;
     const QString stock =
@@ -38,41 +40,56 @@ bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse)
                    lines.text(OrderLineColumn::Name));
     warehouse.writeRow(DbfTable::RowChange::Edit,
                        [&] { warehouse.setText(MaterialColumn::Quantity, stock); });
+    whole.returnTo(warehouse.currentRecord());
     lines.gotoBookmark(line);
     lines.remove();
     return true;
 }
 
-int bookAllLines(DbfTable& lines, DbfTable& warehouse)
+QString notInWarehouseMessage(const QString& lineName)
+{
+    return QStringLiteral("Nie dodano do magazynu ") + lineName +
+           QStringLiteral(": tego materiału nie ma w magazynie (został z niego usunięty). "
+                          "Pozycja zostaje w zamówieniu.");
+}
+
+QString Result::report() const
+{
+    QString text =
+        QStringLiteral("Dodano do magazynu pozycji: ") + QString::number(booked) + QLatin1Char('.');
+    if (!notInWarehouse.isEmpty())
+        text += QStringLiteral("\nW zamówieniu zostały pozycje, których materiału nie ma w magazynie (został "
+                               "z niego usunięty):\n") +
+                notInWarehouse.join(QLatin1Char('\n'));
+    return text;
+}
+
+Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
 {
     const int key = lines.fieldIndex(OrderLineColumn::Key);
     const int quantity = lines.fieldIndex(OrderLineColumn::Quantity);
     const int name = lines.fieldIndex(OrderLineColumn::Name);
-    const DbfTable::Bookmark warehouseRow = warehouse.currentRecord();
+    WholeTable whole(warehouse);
+    Result result;
 
     // First every line is worked out, so that a bad quantity changes nothing at all.
     QHash<DbfTable::Bookmark, QString> newStock;
     QList<DbfTable::Bookmark> materialsInOrder;
     QList<DbfTable::Bookmark> bookedLines;
     DbfTable::Bookmark lastMaterial = -1;
-    try {
-        for (DbfTable::Bookmark line : lines.visibleRecords()) {
-            if (!warehouse.locate(MaterialColumn::Key, lines.textAt(line, key)))
-                continue;
-            const DbfTable::Bookmark material = warehouse.currentRecord();
-            const QString stock = newStock.contains(material) ? newStock.value(material)
-                                                              : warehouse.text(MaterialColumn::Quantity);
-            newStock.insert(material,
-                            stockAfter(stock, lines.textAt(line, quantity), lines.textAt(line, name)));
-            if (!materialsInOrder.contains(material))
-                materialsInOrder.append(material);
-            bookedLines.append(line);
-            lastMaterial = material;
+    for (DbfTable::Bookmark line : lines.visibleRecords()) {
+        if (!warehouse.locate(MaterialColumn::Key, lines.textAt(line, key))) {
+            result.notInWarehouse.append(lines.textAt(line, name));
+            continue;
         }
-    } catch (const AppError&) {
-        if (warehouseRow >= 0)
-            warehouse.gotoBookmark(warehouseRow);
-        throw;
+        const DbfTable::Bookmark material = warehouse.currentRecord();
+        const QString stock =
+            newStock.contains(material) ? newStock.value(material) : warehouse.text(MaterialColumn::Quantity);
+        newStock.insert(material, stockAfter(stock, lines.textAt(line, quantity), lines.textAt(line, name)));
+        if (!materialsInOrder.contains(material))
+            materialsInOrder.append(material);
+        bookedLines.append(line);
+        lastMaterial = material;
     }
 
     for (DbfTable::Bookmark material : materialsInOrder) {
@@ -80,14 +97,14 @@ int bookAllLines(DbfTable& lines, DbfTable& warehouse)
         warehouse.writeRow(DbfTable::RowChange::Edit,
                            [&] { warehouse.setText(MaterialColumn::Quantity, newStock.value(material)); });
     }
-    if (lastMaterial >= 0)
-        warehouse.gotoBookmark(lastMaterial);
+    whole.returnTo(lastMaterial);
     for (DbfTable::Bookmark line : bookedLines) {
         lines.gotoBookmark(line);
         if (lines.currentRecord() == line)
             lines.remove();
     }
-    return int(bookedLines.size());
+    result.booked = int(bookedLines.size());
+    return result;
 }
 
 } // namespace OrderDelivery

@@ -1,22 +1,38 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class DbfTable;
 
 // Booking the delivered lines of an order into the warehouse stock. A line's `_klucz` is looked
-// up in the warehouse table as that table stands (its search filter applies: a material the
-// warehouse window's search hides is not found); the line's `_ilosc` is added exactly to the
-// material's `_ilosc` and the line is removed from the order. A line whose material is not found
-// stays in the order, and nothing is said about it.
+// up among all the warehouse's rows (a search left on in the warehouse window is a view and hides
+// nothing from booking); the line's `_ilosc` is added exactly to the material's `_ilosc` and the
+// line is removed from the order. A line whose material is not in the warehouse (removed from it)
+// stays in the order, and the caller tells the user so. The warehouse's search and current row
+// are as before afterwards, but for the material booked last, which is the current row when the
+// search shows it.
 namespace OrderDelivery {
 
+// What a whole-order booking did: how many lines went in and the names of those that stayed.
+struct Result
+{
+    int booked = 0;
+    QStringList notInWarehouse;
+
+    // "Dodano do magazynu pozycji: 2.", with the lines that stayed and why.
+    QString report() const;
+};
+
 // Books the current line of `lines`. True when it was booked; false when its material is not
-// found. A quantity or stock that is no number throws AppError with nothing changed.
+// in the warehouse (notInWarehouseMessage says so). A quantity or stock that is no number throws
+// AppError with nothing changed.
 bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse);
+QString notInWarehouseMessage(const QString& lineName);
 
 // Books every line once, from the first to the last. Every line's quantity and every affected
 // stock is checked first: when one is no number, AppError names that line and no stock and no
-// line changes. Returns how many lines were booked; the material of the last booked line is
-// the warehouse's current row afterwards.
-int bookAllLines(DbfTable& lines, DbfTable& warehouse);
+// line changes.
+Result bookAllLines(DbfTable& lines, DbfTable& warehouse);
 
 } // namespace OrderDelivery

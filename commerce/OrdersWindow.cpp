@@ -144,8 +144,11 @@ void OrdersWindow::bookLine()
                                 QStringLiteral(" z listy zamówienia?")))
         return;
     lineTable()->gotoBookmark(line);
-    if (lineTable()->currentRecord() == line)
-        OrderDelivery::bookCurrentLine(*lineTable(), *warehousePicker()->table());
+    if (lineTable()->currentRecord() != line)
+        return;
+    const QString name = lineTable()->text(OrderLineColumn::Name);
+    if (!OrderDelivery::bookCurrentLine(*lineTable(), *warehousePicker()->table()))
+        Prompts::warn(this, OrderDelivery::notInWarehouseMessage(name));
 }
 
 void OrdersWindow::bookOrder()
@@ -154,5 +157,5 @@ void OrdersWindow::bookOrder()
         return;
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?")))
         return;
-    OrderDelivery::bookAllLines(*lineTable(), *warehousePicker()->table());
+    Prompts::info(this, OrderDelivery::bookAllLines(*lineTable(), *warehousePicker()->table()).report());
 }

@@ -17,17 +17,22 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+void RegisterLinesWindow::paintAsHeading(QWidget* panel)
+{
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(216, 215, 255));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(palette);
+}
+
 namespace {
 
 // The coloured strip above each grid.
 QLabel* headingStrip(const QString& text, QWidget* parent)
 {
     auto* strip = new QLabel(text, parent);
-    strip->setAutoFillBackground(true);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, QColor(216, 215, 255));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    strip->setPalette(palette);
+    RegisterLinesWindow::paintAsHeading(strip);
     QFont font = strip->font();
     font.setBold(true);
     strip->setFont(font);

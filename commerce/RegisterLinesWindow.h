@@ -63,6 +63,9 @@ public:
     // no plain folder name, or a missing folder or table, is reported and nothing is made.
     void openCurrentDocument();
 
+    // Gives a panel the colour of the heading strips (a subclass's own headed panels).
+    static void paintAsHeading(QWidget* panel);
+
 protected:
     RegisterLinesWindow(const Setup& setup, QWidget* parent);
 

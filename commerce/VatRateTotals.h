@@ -40,7 +40,7 @@ struct VatSummaryRow
 class VatRateTotals
 {
 public:
-    static constexpr int rateCount = 100; // rates 0 to 99
+    static constexpr int rateCount = highestVatRate + 1;
 
     void clear();
     // Adds one line's texts (rate, net value, VAT amount, gross value).

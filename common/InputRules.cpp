@@ -159,6 +159,17 @@ public:
         new InputReaction(input, defaultText, isAmount, std::move(onChange));
     }
 
+    // Empties the input without the refill and without its change reaction.
+    static void clearFigure(QLineEdit* input)
+    {
+        auto* reaction = ruleOf<InputReaction>(input);
+        if (reaction)
+            reaction->m_holdingEmpty = true;
+        input->clear();
+        if (reaction)
+            reaction->m_holdingEmpty = false;
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -184,6 +195,8 @@ private:
 
     void textChanged(const QString& text)
     {
+        if (m_holdingEmpty)
+            return;
         if (m_isAmount && CountChar(text, PolishFormat::decimalSeparator) >= 2) {
             Prompts::warn(m_input->window(), amountFormatMessage);
             return;
@@ -201,6 +214,8 @@ private:
     void left()
     {
         const QString text = m_input->text();
+        if (text.isEmpty())
+            return; // a figure the program emptied: nothing to rewrite
         if (CountChar(text, PolishFormat::decimalSeparator) >= 2) {
             Prompts::warn(m_input->window(), amountFormatMessage);
             takeFocusBack();
@@ -227,6 +242,7 @@ private:
     QString m_defaultText;
     bool m_isAmount;
     std::function<void()> m_onChange;
+    bool m_holdingEmpty = false;
 };
 
 } // namespace
@@ -297,6 +313,11 @@ void amount(QLineEdit* input, std::function<void()> onChange)
 int CountChar(const QString& text, QChar c)
 {
     return int(text.count(c));
+}
+
+void clearFigure(QLineEdit* input)
+{
+    InputReaction::clearFigure(input);
 }
 
 bool setTextIfDifferent(QLineEdit* input, const QString& text)

@@ -66,6 +66,11 @@ void amount(QLineEdit* input, std::function<void()> onChange = {});
 // The number of places in `text` that hold `c`.
 int CountChar(const QString& text, QChar c);
 
+// Empties a figure that cannot be worked out, without the refill of an emptied input and without
+// its change reaction: an empty input shows that there is no figure, where its default would show a
+// wrong one. Leaving such an input keeps it empty.
+void clearFigure(QLineEdit* input);
+
 // Sets the text only when it differs from the text already there, so that the input's change
 // reaction runs only for a real change (and the cursor, selection and undo stay otherwise).
 // Returns whether the text was changed.

@@ -428,6 +428,13 @@ VatFactors VatFactor(const QString& rateText)
     return {FixedMoney::fromCounts(factor), FixedMoney::fromCounts(factor) + FixedMoney::fromInteger(1)};
 }
 
+bool VatRateInRange(const QString& rateText)
+{
+    bool ok = false;
+    const int rate = rateText.trimmed().toInt(&ok, 10);
+    return ok && rate >= 0 && rate <= highestVatRate;
+}
+
 GrossResult GrossFromNet(FixedMoney net, const QString& rateText)
 {
     const FixedMoney vat = FixedMoney::product(VatFactor(rateText).factor, net);

@@ -58,6 +58,12 @@ struct VatFactors
 };
 VatFactors VatFactor(const QString& rateText); // throws AppError when not a whole number
 
+// The rates a document can carry: whole percents from 0 to 99, the rates its totals per rate
+// have a place for.
+inline constexpr int highestVatRate = 99;
+bool VatRateInRange(const QString& rateText);
+inline const QString vatRateRangeText = QStringLiteral("liczbą całkowitą od 0 do 99");
+
 struct GrossResult
 {
     FixedMoney vat;

@@ -64,6 +64,7 @@ TEST_F(InvoiceWiringTest, FakturyOpensTheRegisterAndANewInvoiceIsStored)
     action->trigger();
     EXPECT_TRUE(registerShown);
     ASSERT_EQ(invoices->table()->recordCount(), 1);
-    EXPECT_EQ(invoices->table()->text(QStringLiteral("_brutto")), QStringLiteral("123,00"));
+    // A plain invoice ("Faktura") charges no VAT, whatever rate the line names.
+    EXPECT_EQ(invoices->table()->text(QStringLiteral("_brutto")), QStringLiteral("100,00"));
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
 }

@@ -2,10 +2,12 @@
 
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/ProducerList.h"
+#include "catalogues/ServiceDialog.h"
 #include "common/QuantityDialog.h"
 #include "support/AppFolderFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
@@ -99,6 +101,36 @@ TEST_F(MaterialEditorTest, PriceThatIsNoAmountCannotBeConfirmed)
     QTest::keyClick(editor.netPriceInput(), Qt::Key_Return);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+// Documents carry rates 0 to 99 only: the material editor and the service dialog refuse others on
+// OK, however it is pressed.
+TEST_F(MaterialEditorTest, RateADocumentCannotCarryIsRefusedOnOk)
+{
+    MaterialEditor editor;
+    editor.prepareNew();
+    editor.nameInput()->setText("KABEL");
+    ServiceDialog service;
+    service.prepareNew("POMIAR");
+    const std::pair<QDialog*, QLineEdit*> dialogs[] = {{&editor, editor.vatInput()},
+                                                       {&service, service.vatInput()}};
+    for (const auto& [dialog, rate] : dialogs) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        for (const char* text : {"150", "100"}) {
+            rate->setFocus();
+            rate->setText(text);
+            QTest::keyClick(rate, Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible()) << text;
+            EXPECT_EQ(prompts().lastMessage(), "Stawka VAT musi być liczbą całkowitą od 0 do 99.");
+            EXPECT_TRUE(rate->hasFocus());
+        }
+        rate->setText("99");
+        QTest::keyClick(rate, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
 }
 
 // "OK" writes the amounts as leaving their inputs writes them, whether it is clicked (the input

@@ -3,6 +3,7 @@
 #include "common/report/ReportPreviewWindow.h"
 #include "common/report/ReportTestSupport.h"
 
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
@@ -233,5 +234,66 @@ TEST_F(InvoicePrintoutTest, QuantitiesPrintWholeInEveryKind)
         const QString text = pdfText(file);
         for (const QString& quantity : quantities)
             EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// Every printout of every kind carries the issue date and the sale date, each under its own name.
+TEST_F(InvoicePrintoutTest, EveryPrintoutShowsTheIssueAndTheSaleDate)
+{
+    const QDate sold = QDate::currentDate().addDays(-3);
+    for (int kind = 0; kind < InvoiceKind::count; ++kind) {
+        QString issued;
+        makeInvoice(kind, [&] {
+            editor->saleDateInput()->setDate(sold);
+            issued = editor->issueDateInput()->date().toString("dd.MM.yyyy");
+            addLine("MONTAŻ", "1", "100", "23");
+        });
+        for (const auto printout :
+             {InvoiceKind::Printout::Preview, InvoiceKind::Printout::Original, InvoiceKind::Printout::Copy}) {
+            const QString file = path(QString("faktura%1-%2.pdf").arg(kind).arg(int(printout)));
+            SCOPED_TRACE(file.toStdString());
+            inDetails(kind, [&] { editor->writeInvoicePdf(printout, file); });
+            const QString text = pdfText(file).simplified();
+            EXPECT_TRUE(text.contains("Data wystawienia: " + issued)) << text.toStdString();
+            EXPECT_TRUE(text.contains("Data sprzedaży: " + sold.toString("dd.MM.yyyy")))
+                << text.toStdString();
+        }
+    }
+}
+
+// A non-VAT invoice (F, FP) charges no VAT, whatever rate its lines name: its labels, its row in
+// the register and its printout hold one total, the sum of its lines' values.
+TEST_F(InvoicePrintoutTest, NonVatInvoiceHasOneTotalOnPaperInTheLabelsAndInTheRegister)
+{
+    const struct
+    {
+        int kind;
+        const char *net, *vat, *gross;
+    } cases[] = {{0, "2000,00", "0,00", "2000,00"},
+                 {2, "2000,00", "0,00", "2000,00"},
+                 {1, "2000,00", "160,00", "2160,00"},
+                 {3, "2000,00", "160,00", "2160,00"}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QStringList labels;
+        makeInvoice(c.kind, [&] {
+            addLine("INSTALACJA", "1", "2000", "8");
+            labels = {editor->netTotalLabel()->text(), editor->vatTotalLabel()->text(),
+                      editor->grossTotalLabel()->text()};
+        });
+        EXPECT_EQ(labels, (QStringList{c.net, c.vat, c.gross}));
+        EXPECT_EQ(headerColumn("_netto").value(row), c.net);
+        EXPECT_EQ(headerColumn("_vat").value(row), c.vat);
+        EXPECT_EQ(headerColumn("_brutto").value(row), c.gross);
+        const QString file = path(QString("razem%1.pdf").arg(c.kind));
+        inDetails(row, [&] { editor->writeInvoicePdf(InvoiceKind::Printout::Original, file); });
+        const QString text = pdfText(file);
+        EXPECT_TRUE(text.contains(AmountInWords(ParseMoney(c.gross)))) << text.toStdString();
+        if (!InvoiceKind::fromItem(c.kind).isVat()) {
+            EXPECT_TRUE(text.contains(QString(c.gross) + "zł")) << text.toStdString();
+            EXPECT_FALSE(text.contains("2160")) << text.toStdString();
+        }
+        ++row;
     }
 }

@@ -87,10 +87,11 @@ TEST_F(LineDialogTest, EmptiedQuantityIsOneAndBadInputStopsNoRecalculationWithAn
     EXPECT_EQ(dialog->netValueInput()->text(), "10,00");
     EXPECT_TRUE(dialog->okButton()->isEnabled());
 
-    // A lone comma: nothing recomputed, no error box, OK disabled until it is a number.
+    // A lone comma: no error box, no figure left from before, OK disabled until it is a number.
     type(dialog->quantityInput(), ",");
     EXPECT_TRUE(prompts().messages().isEmpty());
-    EXPECT_EQ(dialog->netValueInput()->text(), "10,00");
+    EXPECT_EQ(dialog->netValueInput()->text(), "");
+    EXPECT_EQ(dialog->grossValueInput()->text(), "");
     EXPECT_FALSE(dialog->okButton()->isEnabled());
     type(dialog->quantityInput(), "0");
     EXPECT_TRUE(dialog->okButton()->isEnabled());
@@ -100,6 +101,38 @@ TEST_F(LineDialogTest, EmptiedQuantityIsOneAndBadInputStopsNoRecalculationWithAn
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(dialog->unitNetPriceInput()->text(), "0,00");
     EXPECT_FALSE(dialog->okButton()->isEnabled());
+}
+
+TEST_F(LineDialogTest, FiguresBeyondTheAmountRangeAreEmptiedAndTheLineCannotBeConfirmed)
+{
+    // Net mode: 99999999999999 × 1 still fits, × 10 does not.
+    type(dialog->quantityInput(), "99999999999999");
+    type(dialog->unitNetPriceInput(), "10,00");
+    EXPECT_EQ(dialog->netValueInput()->text(), "");
+    EXPECT_EQ(dialog->grossValueInput()->text(), "");
+    EXPECT_FALSE(dialog->okButton()->isEnabled());
+    QTest::keyClick(dialog->unitNetPriceInput(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts().messages().isEmpty());
+
+    // Leaving the emptied gross value keeps it empty, with no error; a price that fits computes again.
+    enter(dialog->grossValueInput());
+    enter(dialog->unitNetPriceInput());
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    EXPECT_EQ(dialog->grossValueInput()->text(), "");
+    type(dialog->unitNetPriceInput(), "1");
+    EXPECT_EQ(dialog->netValueInput()->text(), "99999999999999,00");
+    EXPECT_TRUE(dialog->okButton()->isEnabled());
+
+    // Gross mode: the unit price of a tiny quantity is beyond the range.
+    type(dialog->quantityInput(), "0,0001");
+    type(dialog->grossValueInput(), "99999999999999");
+    EXPECT_TRUE(dialog->GrossMode());
+    EXPECT_EQ(dialog->netValueInput()->text(), "");
+    EXPECT_EQ(dialog->unitNetPriceInput()->text(), "");
+    EXPECT_FALSE(dialog->okButton()->isEnabled());
+    EXPECT_TRUE(prompts().messages().isEmpty());
 }
 
 TEST_F(LineDialogTest, OkNeedsEveryInputButTheUnitGrossPriceAndARateUpTo99)

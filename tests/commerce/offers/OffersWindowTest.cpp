@@ -62,8 +62,8 @@ protected:
         materials.open(path("datafile"), "materiały.dbf");
         for (const auto& [key, name, price, rate] :
              {std::tuple{"MAG-1-MAG", "KABEL YDY 3X2,5", "10,00", "23"},
-              std::tuple{"MAG-2-MAG", "ZŁĄCZKA", "1,50", "23"},
-              std::tuple{"MAG-3-MAG", "BEZ CENY", "", "23"}})
+              std::tuple{"MAG-2-MAG", "ZŁĄCZKA", "1,50", "23"}, std::tuple{"MAG-3-MAG", "BEZ CENY", "", "23"},
+              std::tuple{"MAG-4-MAG", "LISTWA", "10,00", "150"}})
             materials.writeRow(DbfTable::RowChange::Append, [&] {
                 materials.setText("_klucz", key);
                 materials.setText("_naz_tow", name);
@@ -180,6 +180,11 @@ TEST_F(OffersWindowTest, NewOfferWithMaterialAndServiceLinesAndTheirTotals)
         menu << a->text();
     EXPECT_EQ(menu, (QStringList{"Materiał do wykonania roboty elektrycznej", "Usługę za robotę"}));
     EXPECT_EQ(enabledActions(), QStringList{"Nowa wycena"});
+    // The "Razem" panel in the colour of the heading strips.
+    auto* totalsPanel = window->findChild<QWidget*>("totalsPanel");
+    ASSERT_TRUE(totalsPanel);
+    EXPECT_TRUE(totalsPanel->autoFillBackground());
+    EXPECT_EQ(totalsPanel->palette().color(QPalette::Window), QColor(216, 215, 255));
 
     newOffer("INSTALACJA DOMU", "KOWALSKI & SYN");
     const QString o1 = "O1-" + thisYear();
@@ -229,6 +234,25 @@ TEST_F(OffersWindowTest, NewOfferWithMaterialAndServiceLinesAndTheirTotals)
     addMaterial("MAG-3-MAG", "2");
     EXPECT_EQ(prompts().lastMessage(), "„” nie jest prawidłową liczbą.");
     EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"ZŁĄCZKA"});
+
+    // Nor one whose rate no total has a place for, added or put in place of a line.
+    addMaterial("MAG-4-MAG", "1");
+    const QString badRate = "Materiał „LISTWA” ma stawkę VAT „150”, a stawka musi być liczbą całkowitą "
+                            "od 0 do 99. Popraw stawkę w magazynie.";
+    EXPECT_EQ(prompts().lastMessage(), badRate);
+    whenShown(warehouse.get(), [&] {
+        warehouse->locate("_klucz", "MAG-4-MAG");
+        warehouse->okButton()->click();
+    });
+    whenShown(&quantity, [&] {
+        QTest::keyClicks(quantity.quantityField(), "1");
+        quantity.okButton()->click();
+    });
+    window->editLineAction()->trigger();
+    EXPECT_EQ(prompts().messages().count(badRate), 2);
+    EXPECT_EQ(lineColumn("_naz_tow"), QStringList{"ZŁĄCZKA"});
+    EXPECT_EQ(lineColumn("_st_podat"), QStringList{"23"});
+    EXPECT_EQ(totals(), (QStringList{"1,50", "0,35", "1,85"}));
 
     // Service lines; the totals per rate follow the invoice rules.
     prompts().answerYes();

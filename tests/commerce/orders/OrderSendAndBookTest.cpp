@@ -81,17 +81,27 @@ TEST_F(OrderSendAndBookTest, SentOrderIsBookedWholeIntoTheWarehouse)
     EXPECT_EQ(stockOf("MAG-1-MAG"), "10");
     EXPECT_EQ(lineColumn("zamówienia", z1, "_ilosc").size(), 4);
 
+    // With a search left on in the warehouse that hides every material, booking still finds them
+    // and says how many lines went in and which stayed.
     setQuantity(w, 1, "2");
+    warehouse->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(warehouse->searchField(), "NIC TAKIEGO");
+    ASSERT_EQ(warehouse->table()->recordCount(), 0);
     prompts().answerYes();
     w.bookOrderAction()->trigger();
+    EXPECT_EQ(prompts().lastMessage(),
+              "Dodano do magazynu pozycji: 3.\nW zamówieniu zostały pozycje, których "
+              "materiału nie ma w magazynie (został z niego usunięty):\nLAMPA");
+    EXPECT_EQ(warehouse->searchField()->text(), "NIC TAKIEGO");
+    EXPECT_EQ(warehouse->table()->recordCount(), 0);
+    warehouse->clearSearch();
     EXPECT_EQ(stockOf("MAG-1-MAG"), "12,5");
     EXPECT_EQ(stockOf("MAG-2-MAG"), "5,00001"); // exact: no rounding to 4 decimals
     EXPECT_EQ(lineColumn("zamówienia", z1, "_naz_tow"), QStringList{"LAMPA"});
-    EXPECT_EQ(warehouse->currentValue("_klucz"), "MAG-2-MAG");
     EXPECT_EQ(w.registerValue("_status"), "Wysłane");
 }
 
-TEST_F(OrderSendAndBookTest, OneLineIsBookedAsTheWarehouseSearchShowsIt)
+TEST_F(OrderSendAndBookTest, OneLineIsBookedPastTheWarehouseSearchOrTheUserIsToldWhyNot)
 {
     OrdersWindow w;
     wire(w);
@@ -101,25 +111,49 @@ TEST_F(OrderSendAndBookTest, OneLineIsBookedAsTheWarehouseSearchShowsIt)
                                 [&] { w.registerTable()->setText("_status", "Wysłane"); });
     openDocument(w, 0);
 
-    // Hidden by the warehouse's search: not found, the line stays, nothing said.
-    warehouse->columnChooser()->setCurrentIndex(1);
-    QTest::keyClicks(warehouse->searchField(), "LAMPA");
-    prompts().answerYes();
+    addLine(w, "MAG-3-MAG", "1");
+    {
+        DbfTable& stock = *warehouse->table();
+        ASSERT_TRUE(stock.locate("_klucz", "MAG-3-MAG"));
+        stock.remove();
+    }
+
+    // Not Yes: nothing.
+    w.linesGrid()->setCurrentIndex(w.linesGrid()->model()->index(0, 0));
     w.bookLineAction()->trigger();
     EXPECT_EQ(prompts().questions().value(0),
               "Czy chcesz dodać do magazynu KABEL YDY 3X2,5 z listy zamówienia?");
-    EXPECT_TRUE(prompts().messages().isEmpty());
-    EXPECT_EQ(lineColumn("zamówienia", w.currentNumber(), "_ilosc"), QStringList{"2"});
-
-    // Not Yes: nothing.
-    warehouse->clearSearch();
-    w.bookLineAction()->trigger();
     EXPECT_EQ(stockOf("MAG-1-MAG"), "10");
 
+    // A search in the warehouse that hides the material is a view: the line is booked, and the
+    // warehouse keeps its search.
+    warehouse->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(warehouse->searchField(), "GNIAZDO");
+    const QString shownBefore = warehouse->currentValue("_klucz");
     prompts().answerYes();
     w.bookLineAction()->trigger();
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    EXPECT_EQ(lineColumn("zamówienia", w.currentNumber(), "_naz_tow"), QStringList{"LAMPA"});
+    EXPECT_EQ(warehouse->searchField()->text(), "GNIAZDO");
+    EXPECT_EQ(warehouse->currentValue("_klucz"), shownBefore);
+    warehouse->clearSearch();
     EXPECT_EQ(stockOf("MAG-1-MAG"), "12");
-    EXPECT_EQ(lineColumn("zamówienia", w.currentNumber(), "_ilosc"), QStringList{});
+
+    // A material gone from the warehouse: the line stays and the user is told which and why.
+    prompts().answerYes();
+    w.bookLineAction()->trigger();
+    EXPECT_EQ(prompts().lastMessage(),
+              "Nie dodano do magazynu LAMPA: tego materiału nie ma w magazynie (został "
+              "z niego usunięty). Pozycja zostaje w zamówieniu.");
+    EXPECT_EQ(lineColumn("zamówienia", w.currentNumber(), "_naz_tow"), QStringList{"LAMPA"});
+
+    prompts().answerYes();
+    w.bookOrderAction()->trigger();
+    EXPECT_EQ(prompts().lastMessage(),
+              "Dodano do magazynu pozycji: 0.\nW zamówieniu zostały pozycje, których "
+              "materiału nie ma w magazynie (został z niego usunięty):\nLAMPA");
+    prompts().answerYes();
+    w.removeLineAction()->trigger();
     EXPECT_EQ(w.linesGrid()->model()->rowCount(), 0);
     EXPECT_FALSE(w.bookAction()->isEnabled());
     EXPECT_FALSE(w.printAction()->isEnabled());
