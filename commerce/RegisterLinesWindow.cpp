@@ -1,9 +1,9 @@
 #include "commerce/RegisterLinesWindow.h"
 
 #include "catalogues/CatalogueActions.h"
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/ErrorBox.h"
 #include "common/ToolBarKeys.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 

@@ -1,10 +1,10 @@
 #include "installation/protocols/ProtocolRegisterWindow.h"
 
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/ToolBarKeys.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "installation/protocols/ProtocolEditor.h"
 #include "store/TableLayouts.h"
 

@@ -5,8 +5,8 @@
 #include "commerce/InvoiceEditor.h"
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
-#include "commerce/MemoDialog.h"
 #include "commerce/SendStatusWindow.h"
+#include "common/documents/MemoDialog.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
 

@@ -1,8 +1,8 @@
 #include "commerce/OrdersWindow.h"
 
 #include "commerce/QuoteRequestsWindow.h"
-#include "commerce/YearlyDocumentCounter.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/report/ReportPreviewWindow.h"
 #include "support/PreviewScript.h"
 

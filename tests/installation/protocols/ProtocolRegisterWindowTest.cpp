@@ -1,5 +1,5 @@
 #include "ProtocolTestSupport.h"
-#include "commerce/YearlyDocumentCounter.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/IniFile.h"
 #include "support/GridTitles.h"
 

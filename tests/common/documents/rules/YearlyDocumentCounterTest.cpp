@@ -1,4 +1,4 @@
-#include "commerce/YearlyDocumentCounter.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 
 #include "store/AppError.h"
 #include "store/IniFile.h"
