@@ -227,6 +227,7 @@ void RegisterLinesWindow::createDocument(const DocumentSeries& series, const Fie
                 if (m_register.currentRecord() == row)
                     m_register.remove();
             } catch (const AppError&) {
+                made.keep(); // the row stays: so do its folder and its number
             }
         }
         throw;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -59,6 +60,16 @@ void replaceFile(const QString& path, const QByteArray& content)
         QFile::remove(temp);
         throwSaveFailed(path, errorNumber);
     }
+#ifdef Q_OS_UNIX
+    // The new name reaches the disk too, before anything that relies on it is made (a document
+    // counter before the folder of the number it reserves).
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#endif
 }
 
 bool isCommentOrBlank(const QString& line)

@@ -161,9 +161,7 @@ TEST_F(OrdersWindowTest, StandingFolderIsReportedAndAFailedNewTakesBackWhatItMad
     QDir().mkpath(path("zamówienia/" + z1));
     for (int attempt = 0; attempt < 2; ++attempt) {
         newDocument(w, "ELEKTRO");
-        EXPECT_EQ(prompts().lastMessage(),
-                  "Katalog " + path("zamówienia/" + z1) +
-                      " prawdopodobnie już istnieje i nie możesz dodać nowej pozycji");
+        EXPECT_EQ(prompts().lastMessage(), DocumentFolderTakenMessage(path("zamówienia/" + z1)));
         EXPECT_FALSE(w.registerHasRows());
         EXPECT_FALSE(QFileInfo::exists(path("zamówienia/zn.ini")));
     }
