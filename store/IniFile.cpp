@@ -33,7 +33,7 @@ void replaceFile(const QString& path, const QByteArray& content)
     const QFileInfo info(path);
     const QString target =
         info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
-    const QString temp = target + QLatin1String(".tmp");
+    const QString temp = IniFile::temporaryFileFor(target);
     QFile::remove(temp);
 
     const QFileInfo existing(target);
@@ -79,6 +79,19 @@ bool isCommentOrBlank(const QString& line)
 }
 
 } // namespace
+
+QString IniFile::temporaryFileFor(const QString& path)
+{
+    return path + QLatin1String(".tmp");
+}
+
+void IniFile::removeInterruptedSaves(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({temporaryFileFor(QStringLiteral("*.ini"))}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
 
 IniFile::IniFile(const QString& path)
 {
