@@ -41,6 +41,14 @@ protected:
         lineDialog = std::make_unique<LineDialog>();
         memo = std::make_unique<MemoDialog>();
         sendStatus = std::make_unique<SendStatusWindow>();
+        makeInvoiceWindows();
+    }
+
+    // The editor and the register, made and wired anew (a restart of the program).
+    void makeInvoiceWindows()
+    {
+        registerWindow.reset();
+        editor.reset();
         editor = std::make_unique<InvoiceEditor>();
         registerWindow = std::make_unique<InvoiceRegisterWindow>();
         registerWindow->setInvoiceEditor(editor.get());
