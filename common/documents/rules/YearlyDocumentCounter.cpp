@@ -2,6 +2,7 @@
 
 #include "store/AppDir.h"
 #include "store/AppError.h"
+#include "store/CounterRange.h"
 #include "store/IniFile.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ DocumentNumber NextDocumentNumber(const DocumentSeries& series, const QDate& tod
     if (lastYear < year || last < 0)
         last = 0;
     DocumentNumber number;
-    number.count = last + 1;
+    number.count = NextCounterNumber(last, AppDir::file(series.counterFile));
     number.year = year;
     number.text = series.prefix + QString::number(number.count) + QLatin1Char('-') + QString::number(year);
     return number;
