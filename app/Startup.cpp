@@ -3,6 +3,7 @@
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/IniFile.h"
 #include "store/SchemaUpgrade.h"
 #include "store/TableLayouts.h"
 
@@ -51,9 +52,12 @@ void recoverInterruptedUpgrades(const QString& folder)
 
 void makeFoldersAndTables()
 {
+    // Every ini file the program saves lives in AppDir or in one of the start-up folders.
+    IniFile::removeInterruptedSaves(AppDir::path());
     for (const TableLayouts::StartupFolder& folder : TableLayouts::startupFolders()) {
         makeFolderIfMissing(folder.folder);
         recoverInterruptedUpgrades(folder.folder);
+        IniFile::removeInterruptedSaves(AppDir::file(folder.folder));
         for (const auto& [fileName, fields] : folder.tables) {
             const QString relative = folder.folder + QLatin1Char('/') + fileName;
             if (QFileInfo::exists(AppDir::file(relative)))

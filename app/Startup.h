@@ -5,7 +5,8 @@
 // What the program does with its folder before any window but the main one exists: every
 // folder and start-up table that is missing is made, in a fixed order; existence is the only
 // test and nothing that exists is touched or opened, except the files a killed table upgrade left,
-// which are put right first (RecoverInterruptedSchemaUpgrade).
+// which are put right first (RecoverInterruptedSchemaUpgrade), and the temporary files of
+// interrupted ini saves, which are removed.
 namespace Startup {
 
 // Makes the missing folders and tables below AppDir. The first folder or table that cannot be

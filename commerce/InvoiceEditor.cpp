@@ -1,7 +1,6 @@
 #include "commerce/InvoiceEditor.h"
 
 #include "commerce/LineDialog.h"
-#include "commerce/MemoDialog.h"
 #include "commerce/SendStatusWindow.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
@@ -10,6 +9,7 @@
 #include "common/Prompts.h"
 #include "common/TableModel.h"
 #include "common/ToolBarKeys.h"
+#include "common/documents/MemoDialog.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"

@@ -3,11 +3,11 @@
 #include "commerce/InvoiceHeader.h"
 #include "commerce/InvoiceKind.h"
 #include "commerce/LineDialog.h"
-#include "commerce/MemoDialog.h"
 #include "commerce/MonthlyInvoiceCounter.h"
 #include "commerce/SendStatusWindow.h"
 #include "commerce/VatRateTotals.h"
 #include "common/ListWindow.h"
+#include "common/documents/MemoDialog.h"
 #include "common/mail/DocumentMail.h"
 #include "common/report/ReportActions.h"
 

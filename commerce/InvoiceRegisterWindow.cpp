@@ -95,21 +95,15 @@ void InvoiceRegisterWindow::editCurrentRow()
 
 bool InvoiceRegisterWindow::numberTaken(const QString& number) const
 {
+    // Only a stored header takes a number, whatever the search shows. Lines with no header are
+    // an invoice left unfinished (the program stopped before its OK): their number is the next
+    // one again, and the new invoice shows them, so the sequence keeps no gap.
     const int column = table()->fieldIndex(InvoiceColumn::Number);
-    // Every stored header counts, whatever the search shows.
     DbfTable headers;
     headers.open(table()->folder(), table()->fileName());
     for (headers.first(); !headers.eof(); headers.next())
         if (headers.text(column) == number)
             return true;
-    if (m_editor && m_editor->lineTable()->isOpen()) {
-        const DbfTable& lines = *m_editor->lineTable();
-        DbfTable all;
-        all.open(lines.folder(), lines.fileName());
-        for (all.first(); !all.eof(); all.next())
-            if (all.text(InvoiceLineColumn::Number) == number)
-                return true;
-    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "commerce/MonthlyInvoiceCounter.h"
 
 #include "store/AppDir.h"
+#include "store/CounterRange.h"
 #include "store/IniFile.h"
 
 #include <limits>
@@ -12,17 +13,18 @@ const QString section = QStringLiteral("FN");
 int nextSequence(const QString& file, const QDate& today, const QStringList& prefixes,
                  const MonthlyInvoiceCounter::NumberTaken& isTaken)
 {
-    const IniFile ini(AppDir::file(file));
-    // A count no invoice can have (below zero, or with no next number an int holds) reads as
-    // none: the numbers in use are skipped below all the same.
+    const QString path = AppDir::file(file);
+    const IniFile ini(path);
+    // A count below zero reads as none: the numbers in use are skipped below all the same.
     int last = ini.readInteger(section, QStringLiteral("No"), 0);
-    if (last < 0 || last == std::numeric_limits<int>::max())
+    if (last < 0)
         last = 0;
     const int month = ini.readInteger(section, QStringLiteral("MoY"), today.month());
     const int year = ini.readInteger(section, QStringLiteral("NoY"), today.year());
     if (year < today.year() || month != today.month())
         last = 0;
-    int next = last + 1;
+    constexpr qint64 highest = std::numeric_limits<int>::max();
+    int next = int(NextCounterNumber(last, path, highest));
     const auto taken = [&](int sequence) {
         if (!isTaken)
             return false;
@@ -32,7 +34,7 @@ int nextSequence(const QString& file, const QDate& today, const QStringList& pre
         return false;
     };
     while (taken(next))
-        ++next;
+        next = int(NextCounterNumber(next, path, highest));
     return next;
 }
 

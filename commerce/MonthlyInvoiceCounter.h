@@ -28,7 +28,7 @@ struct PreparedInvoiceNumbers
 class MonthlyInvoiceCounter
 {
 public:
-    // Whether an invoice (its header or its lines) already carries the number.
+    // Whether a stored invoice header already carries the number.
     using NumberTaken = std::function<bool(const QString& number)>;
 
     // Each sequence restarts at 1 when its counter's year is before this year or its month is

@@ -1,10 +1,10 @@
 #include "commerce/OrdersWindow.h"
 
 #include "commerce/OrderDelivery.h"
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/ErrorBox.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/report/ReportActions.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/TableLayouts.h"

@@ -1,6 +1,6 @@
 #include "commerce/QuoteRequestsWindow.h"
 
-#include "commerce/YearlyDocumentCounter.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/TableLayouts.h"
 

@@ -1,9 +1,9 @@
 #include "commerce/RegisterLinesWindow.h"
 
 #include "catalogues/CatalogueActions.h"
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/ErrorBox.h"
 #include "common/ToolBarKeys.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 
@@ -232,6 +232,7 @@ void RegisterLinesWindow::createDocument(const DocumentSeries& series, const Fie
                 if (m_register.currentRecord() == row)
                     m_register.remove();
             } catch (const AppError&) {
+                made.keep(); // the row stays: so do its folder and its number
             }
         }
         throw;

@@ -1,10 +1,10 @@
 #include "commerce/WholesalerDocumentWindow.h"
 
 #include "commerce/DocumentMails.h"
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/PolishFormat.h"

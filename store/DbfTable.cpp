@@ -793,6 +793,12 @@ QList<DbfTable::Bookmark> DbfTable::visibleRecords() const
     return result;
 }
 
+int DbfTable::storedRecordCount() const
+{
+    d->requireOpen();
+    return d->recCount;
+}
+
 bool DbfTable::locate(const QString& field, const QString& value)
 {
     d->checkBrowseMode();

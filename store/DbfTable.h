@@ -81,6 +81,7 @@ public:
     Bookmark bookmark() const { return currentRecord(); }
     void gotoBookmark(Bookmark record);     // to that row if it is visible; else nothing moves
     QList<Bookmark> visibleRecords() const; // physical numbers of the visible rows, in order
+    int storedRecordCount() const;          // every record of the file, deleted ones included
     bool locate(const QString& field, const QString& value);
 
     // Editing. append() and insert() start a new empty row that is written at the end on

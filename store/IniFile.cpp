@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -32,7 +33,7 @@ void replaceFile(const QString& path, const QByteArray& content)
     const QFileInfo info(path);
     const QString target =
         info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
-    const QString temp = target + QLatin1String(".tmp");
+    const QString temp = IniFile::temporaryFileFor(target);
     QFile::remove(temp);
 
     const QFileInfo existing(target);
@@ -59,6 +60,16 @@ void replaceFile(const QString& path, const QByteArray& content)
         QFile::remove(temp);
         throwSaveFailed(path, errorNumber);
     }
+#ifdef Q_OS_UNIX
+    // The new name reaches the disk too, before anything that relies on it is made (a document
+    // counter before the folder of the number it reserves).
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#endif
 }
 
 bool isCommentOrBlank(const QString& line)
@@ -68,6 +79,19 @@ bool isCommentOrBlank(const QString& line)
 }
 
 } // namespace
+
+QString IniFile::temporaryFileFor(const QString& path)
+{
+    return path + QLatin1String(".tmp");
+}
+
+void IniFile::removeInterruptedSaves(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({temporaryFileFor(QStringLiteral("*.ini"))}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
 
 IniFile::IniFile(const QString& path)
 {

@@ -33,6 +33,13 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
+    // The temporary file a save writes before it takes the file's place.
+    static QString temporaryFileFor(const QString& path);
+    // Removes what interrupted saves left in `folder` (their temporary files). A kill between
+    // writing one and its rename would otherwise keep an old copy of the data, a scrambled mail
+    // password too, until the file's next save.
+    static void removeInterruptedSaves(const QString& folder);
+
 private:
     struct Entry
     {

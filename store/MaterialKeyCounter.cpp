@@ -2,12 +2,12 @@
 
 #include "store/AppDir.h"
 #include "store/AppError.h"
+#include "store/CounterRange.h"
 #include "store/DbfTable.h"
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
 
 #include <QSet>
-#include <limits>
 
 namespace {
 const QString section = QStringLiteral("MN");
@@ -35,23 +35,18 @@ qint64 MaterialKeyCounter::last()
 
 qint64 MaterialKeyCounter::next(DbfTable& materials)
 {
+    // Deleted rows count too: a job row may still name a deleted material's key, and must never
+    // meet a new material under it.
     QSet<QString> used;
-    const bool filtered = materials.isFiltered();
-    if (filtered)
-        materials.setFiltered(false);
     const int keyColumn = materials.fieldIndex(MaterialColumn::Key);
     if (keyColumn >= 0)
-        for (const DbfTable::Bookmark record : materials.visibleRecords())
+        for (DbfTable::Bookmark record = 0; record < materials.storedRecordCount(); ++record)
             used.insert(materials.textAt(record, keyColumn));
-    if (filtered)
-        materials.setFiltered(true);
 
     qint64 number = last();
-    do {
-        if (number == std::numeric_limits<qint64>::max())
-            throw AppError(QStringLiteral("Brak wolnego numeru klucza materiału (plik %1).").arg(filePath()));
-        ++number;
-    } while (used.contains(keyFor(number)));
+    do
+        number = NextCounterNumber(number, filePath());
+    while (used.contains(keyFor(number)));
     return number;
 }
 

@@ -1,7 +1,7 @@
 #include "installation/documentation/PhotoDocumentation.h"
 
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/DocumentFileName.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
@@ -49,8 +49,12 @@ QString PhotoDocumentation::createEntry(const QString& investor, const QString& 
         made.commit();
     } catch (...) {
         m_photos.close();
-        if (m_entries.currentRecord() == row && row >= 0)
-            m_entries.remove();
+        try {
+            if (m_entries.currentRecord() == row && row >= 0)
+                m_entries.remove();
+        } catch (const AppError&) {
+            made.keep(); // the row stays: so do its folder and its number
+        }
         throw;
     }
     m_openNumber = number;

@@ -1,10 +1,10 @@
 #include "installation/protocols/ProtocolRegisterWindow.h"
 
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/ToolBarKeys.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "installation/protocols/ProtocolEditor.h"
 #include "store/TableLayouts.h"
 
@@ -254,16 +254,16 @@ void ProtocolRegisterWindow::newProtocol(ProtocolKind kind)
             if (sheetsHoldRows(*editor) && !Prompts::ask(this, discardNewProtocolQuestion))
                 continue;
             editor->closeSheetTables();
-            made.keep();
             p.record.removeProtocolFiles(folder);
+            made.abandon(); // the number goes back once nothing of the protocol stays
             return;
         }
-        // From here the protocol's sheets are the user's: a failed write keeps them.
+        // From here the protocol's sheets are the user's: a failed write keeps them, and their
+        // number with them.
         made.keep();
         p.table.writeRow(DbfTable::RowChange::Append, [&] {
             p.table.setText(ProtocolColumn::Number, made.number().text);
             p.record.write(editor->header(), p.table);
-            CommitDocumentNumber(p.record.series(), made.number());
         });
     });
 }

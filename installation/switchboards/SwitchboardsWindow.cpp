@@ -1,11 +1,11 @@
 #include "installation/switchboards/SwitchboardsWindow.h"
 
 #include "catalogues/ClientsWindow.h"
-#include "commerce/MemoDialog.h"
-#include "commerce/YearlyDocumentCounter.h"
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
+#include "common/documents/MemoDialog.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "installation/switchboards/ModuleDescriptionLists.h"
 #include "installation/switchboards/SwitchboardDialog.h"

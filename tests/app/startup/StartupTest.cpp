@@ -134,6 +134,25 @@ TEST_F(StartupTest, ASecondStartChangesNoByteAndMissingTablesAloneAreMade)
     EXPECT_EQ(after, expected);
 }
 
+// A kill between writing an ini file's temporary copy and its rename leaves the copy behind, the
+// scrambled mail password in it: the start removes every such leftover and touches nothing else.
+TEST_F(StartupTest, LeftoversOfInterruptedIniSavesAreRemoved)
+{
+    Startup::makeFoldersAndTables();
+    const auto clean = snapshot(appDir());
+    const QStringList leftovers{"data.ini.tmp",           "fn.ini.tmp",
+                                "fnpf.ini.tmp",           "datafile/mn.ini.tmp",
+                                "zamówienia/zn.ini.tmp",  "protokoły_pv/pn.ini.tmp",
+                                "dokumentacja/dn.ini.tmp"};
+    for (const QString& name : leftovers) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("[DC]\r\nPASSWORD=x\r\n");
+    }
+    Startup::makeFoldersAndTables();
+    EXPECT_EQ(snapshot(appDir()), clean);
+}
+
 TEST_F(StartupTest, AFileNamedDataEndsTheSequenceWithAnError)
 {
     QFile plain(path(QStringLiteral("data")));

@@ -85,8 +85,8 @@ TEST_F(MaterialRulesTest, KeyCounterStartsAtZeroAndKeepsTheFilesOtherEntries)
     EXPECT_THROW(MaterialKeyCounter::next(materials), AppError);
 }
 
-// A lost or older counter (no mn.ini) never hands out a key a material has: the next number skips
-// every key in use, also those hidden by the warehouse's search.
+// A lost or older counter (no mn.ini) never hands out a key a material has or had: the next number
+// skips every key in use, also those hidden by the warehouse's search or marked deleted.
 TEST_F(MaterialRulesTest, KeyCounterSkipsKeysInUse)
 {
     DbfTable materials;
@@ -103,6 +103,16 @@ TEST_F(MaterialRulesTest, KeyCounterSkipsKeysInUse)
     EXPECT_TRUE(materials.isFiltered());
     MaterialKeyCounter::store(3);
     EXPECT_EQ(MaterialKeyCounter::next(materials), 5);
+
+    // A deleted material's key stays taken: a job row may still name it.
+    materials.setFiltered(false);
+    materials.writeRow(DbfTable::RowChange::Append, [&] { materials.setText("_klucz", "MAG-5-MAG"); });
+    ASSERT_TRUE(materials.locate("_klucz", "MAG-5-MAG"));
+    materials.remove();
+    QFile::remove(MaterialKeyCounter::filePath());
+    EXPECT_EQ(MaterialKeyCounter::next(materials), 3);
+    MaterialKeyCounter::store(4);
+    EXPECT_EQ(MaterialKeyCounter::next(materials), 6);
 }
 
 TEST(StockBookingTest, BooksInAndOutExactly)

@@ -65,10 +65,9 @@ TEST_F(InvoiceRegisterTest, SequenceRestartsInANewMonthOrYearAndSkipsNumbersInUs
     } cases[] = {{"7", today.month(), today.year(), 8},
                  {"7", today.addMonths(-1).month(), today.addMonths(-1).year(), 1},
                  {"7", today.month(), today.year() - 1, 1},
-                 // A damaged counter never gives a negative or wrapped number.
+                 // A damaged counter never gives a negative number.
                  {"abc", today.month(), today.year(), 1},
-                 {"-5", today.month(), today.year(), 1},
-                 {"2147483647", today.month(), today.year(), 1}};
+                 {"-5", today.month(), today.year(), 1}};
     for (const auto& c : cases) {
         IniFile ini;
         ini.load(path("fn.ini"));
@@ -119,6 +118,42 @@ TEST_F(InvoiceRegisterTest, CancelledNewInvoiceTakesItsLinesAndLeavesTheCounters
     EXPECT_EQ(f.readAll(), counterBefore);
     EXPECT_FALSE(QFileInfo::exists(path("fnpf.ini")));
     EXPECT_EQ(MonthlyInvoiceCounter::prepare(QDate::currentDate()).nextInvoiceNo, 2);
+}
+
+// The program stopped after the first line of a new invoice, before its OK: the lines are on disk,
+// no header. The next "Nowa faktura" takes that number again and shows the line, so the sequence
+// keeps no gap and no line is left that no window shows.
+TEST_F(InvoiceRegisterTest, AnInvoiceStoppedBeforeOkIsTheNextNewInvoiceWithItsLines)
+{
+    makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
+    const QString lines = path("datafile/faktury_d.dbf");
+    const QString killed = path("faktury_d.killed");
+    makeInvoice(
+        0,
+        [&] {
+            addLine("B", "2", "5", "23");
+            ASSERT_TRUE(QFile::copy(lines, killed)); // what the disk holds at the kill
+        },
+        false);
+
+    // The restart.
+    registerWindow.reset();
+    editor.reset();
+    ASSERT_TRUE(QFile::remove(lines));
+    ASSERT_TRUE(QFile::rename(killed, lines));
+    makeInvoiceWindows();
+
+    QString shown;
+    int linesShown = -1;
+    makeInvoice(0, [&] {
+        shown = editor->numberInput()->text();
+        linesShown = editor->lineCount();
+    });
+    EXPECT_EQ(shown, number("F", 2));
+    EXPECT_EQ(linesShown, 1);
+    EXPECT_EQ(headerColumn("_no_fakt"), (QStringList{number("F", 1), number("F", 2)}));
+    EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"A", "B"}));
+    EXPECT_EQ(counter("fn.ini").readInteger("FN", "No"), 2);
 }
 
 TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)

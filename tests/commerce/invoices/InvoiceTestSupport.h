@@ -5,8 +5,8 @@
 #include "commerce/InvoiceEditor.h"
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
-#include "commerce/MemoDialog.h"
 #include "commerce/SendStatusWindow.h"
+#include "common/documents/MemoDialog.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
 
@@ -41,6 +41,14 @@ protected:
         lineDialog = std::make_unique<LineDialog>();
         memo = std::make_unique<MemoDialog>();
         sendStatus = std::make_unique<SendStatusWindow>();
+        makeInvoiceWindows();
+    }
+
+    // The editor and the register, made and wired anew (a restart of the program).
+    void makeInvoiceWindows()
+    {
+        registerWindow.reset();
+        editor.reset();
         editor = std::make_unique<InvoiceEditor>();
         registerWindow = std::make_unique<InvoiceRegisterWindow>();
         registerWindow->setInvoiceEditor(editor.get());

@@ -5,9 +5,10 @@
 #include "catalogues/WarehouseWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/LocalMailServer.h"
-#include "commerce/MemoDialog.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
+#include "common/documents/MemoDialog.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/report/ReportPreviewWindow.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
@@ -418,8 +419,7 @@ TEST_F(OffersWindowTest, EditDeleteAndAClientWithoutMail)
     // The next number's folder stands: the message, and nothing written.
     QDir().mkpath(path("oferty/O4-" + thisYear()));
     newOffer("D", "NOWAK");
-    EXPECT_EQ(prompts().lastMessage(), "Katalog " + path("oferty/O4-" + thisYear()) +
-                                           " prawdopodobnie już istnieje i nie możesz dodać nowej pozycji");
+    EXPECT_EQ(prompts().lastMessage(), DocumentFolderTakenMessage(path("oferty/O4-" + thisYear())));
     EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_ofk_numer").size(), 2);
 }
 

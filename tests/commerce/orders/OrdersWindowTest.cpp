@@ -1,8 +1,8 @@
 #include "commerce/OrdersWindow.h"
 
 #include "commerce/QuoteRequestsWindow.h"
-#include "commerce/YearlyDocumentCounter.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/report/ReportPreviewWindow.h"
 #include "support/PreviewScript.h"
 
@@ -161,9 +161,7 @@ TEST_F(OrdersWindowTest, StandingFolderIsReportedAndAFailedNewTakesBackWhatItMad
     QDir().mkpath(path("zamówienia/" + z1));
     for (int attempt = 0; attempt < 2; ++attempt) {
         newDocument(w, "ELEKTRO");
-        EXPECT_EQ(prompts().lastMessage(),
-                  "Katalog " + path("zamówienia/" + z1) +
-                      " prawdopodobnie już istnieje i nie możesz dodać nowej pozycji");
+        EXPECT_EQ(prompts().lastMessage(), DocumentFolderTakenMessage(path("zamówienia/" + z1)));
         EXPECT_FALSE(w.registerHasRows());
         EXPECT_FALSE(QFileInfo::exists(path("zamówienia/zn.ini")));
     }

@@ -4,6 +4,7 @@
 #include "catalogues/JobRegisterWindow.h"
 #include "common/CopyProgressWindow.h"
 #include "common/NameDialog.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "installation/documentation/FolderChooser.h"
 #include "installation/documentation/PhotoViewer.h"
 #include "store/IniFile.h"
@@ -170,9 +171,7 @@ TEST_F(PhotoDocumentationWindowTest, AStandingFolderOfTheNextNumberIsNamedAndNot
 {
     QDir().mkpath(entryFolder(1));
     newEntry(0);
-    EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Katalog ") + entryFolder(1) +
-                                           QStringLiteral(" prawdopodobnie już istnieje i nie możesz dodać "
-                                                          "nowej pozycji"));
+    EXPECT_EQ(prompts().lastMessage(), DocumentFolderTakenMessage(entryFolder(1)));
     EXPECT_EQ(window->table()->recordCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("dokumentacja/dn.ini"))));
 }

@@ -1,6 +1,6 @@
 #include "installation/protocols/ProtocolRecord.h"
 
-#include "commerce/YearlyDocumentCounter.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/AppError.h"
 #include "support/AppFolderFixture.h"
 

@@ -1,5 +1,5 @@
 #include "ProtocolTestSupport.h"
-#include "commerce/YearlyDocumentCounter.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/IniFile.h"
 #include "support/GridTitles.h"
 
@@ -57,7 +57,7 @@ TEST_P(ProtocolRegisterWindowTest, NewProtocolIsWrittenOnlyOnOkAndLeavesNothingO
     EXPECT_FALSE(reg->deleteAction(kind())->isEnabled());
     EXPECT_FALSE(reg->openAction(kind())->isEnabled());
 
-    // Cancel: folder and tables gone, no counter file, no row; the same number comes again.
+    // Cancel: folder and tables gone, no row; the number is given back and comes again.
     QStringList seenInFolder;
     newProtocol(false, [&](ProtocolEditor& e) {
         seenInFolder = filesIn(folderOf(number));
@@ -66,7 +66,7 @@ TEST_P(ProtocolRegisterWindowTest, NewProtocolIsWrittenOnlyOnOkAndLeavesNothingO
     });
     EXPECT_EQ(seenInFolder, sheetFiles());
     EXPECT_FALSE(QFileInfo::exists(folderOf(number)));
-    EXPECT_FALSE(QFileInfo::exists(counterFile()));
+    EXPECT_EQ(NextDocumentNumber(record().series()).text, number);
     EXPECT_TRUE(reg->table(kind())->isEmpty());
 
     // OK after only the contractor's name: that name, the network defaults and the seed text.
@@ -76,7 +76,8 @@ TEST_P(ProtocolRegisterWindowTest, NewProtocolIsWrittenOnlyOnOkAndLeavesNothingO
                                        : "Nowy protokół z instalacji fotowoltaicznej");
         EXPECT_EQ(e.pages()->currentIndex(), 0);
         EXPECT_EQ(e.numberLabel()->text(), "Protokół numer: " + number); // the cancelled number again
-        EXPECT_FALSE(QFileInfo::exists(counterFile()));
+        // Reserved while the editor is open: a kill now leaves that number skipped, not blocking.
+        EXPECT_EQ(IniFile(counterFile()).readString("PN", "No"), "1");
         typeText(e.textInput(HeaderText::CompanyName), "Elektro-Ład");
     });
     DbfTable* t = reg->table(kind());
@@ -177,7 +178,7 @@ TEST_P(ProtocolRegisterWindowTest, FailedNewTakesBackItsFolderAndAStandingFolder
     EXPECT_TRUE(prompts().lastMessage().contains("Nie można odczytać pliku"))
         << prompts().lastMessage().toStdString();
     EXPECT_FALSE(QFileInfo::exists(folderOf(number)));
-    EXPECT_FALSE(QFileInfo::exists(counterFile()));
+    EXPECT_EQ(NextDocumentNumber(record().series()).text, number);
 
     // A folder of that number that stood before: refused with its name, nothing made or removed.
     QDir().mkpath(folderOf(number));
@@ -187,7 +188,7 @@ TEST_P(ProtocolRegisterWindowTest, FailedNewTakesBackItsFolderAndAStandingFolder
     EXPECT_FALSE(shown);
     EXPECT_EQ(prompts().lastMessage(), DocumentFolderTakenMessage(folderOf(number)));
     EXPECT_EQ(filesIn(folderOf(number)), QStringList{"obcy.txt"});
-    EXPECT_FALSE(QFileInfo::exists(counterFile()));
+    EXPECT_EQ(NextDocumentNumber(record().series()).text, number);
     EXPECT_TRUE(reg->table(kind())->isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "common/documents/rules/YearlyDocumentCounter.h"
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "store/IniFile.h"
 #include "store/SchemaUpgrade.h"
@@ -108,8 +109,7 @@ TEST_F(SwitchboardsWindowTest, NewSwitchboardThroughTheClientPickerAndTwoNameDia
     // A folder of the next number left behind: refused with the message, counter untouched.
     QDir().mkpath(path("tablice/TE2-" + year()));
     newSwitchboard("JAN KOWALSKI", "sklep", "rg");
-    EXPECT_EQ(prompts().lastMessage(), "Katalog " + AppDir::file("tablice/TE2-" + year()) +
-                                           " prawdopodobnie już istnieje i nie możesz dodać nowej pozycji");
+    EXPECT_EQ(prompts().lastMessage(), DocumentFolderTakenMessage(AppDir::file("tablice/TE2-" + year())));
     EXPECT_EQ(registerColumn("_numer"), QStringList{number});
     EXPECT_EQ(counter("No"), "1");
     EXPECT_TRUE(QDir(path("tablice/TE2-" + year())).isEmpty()); // nothing made in it

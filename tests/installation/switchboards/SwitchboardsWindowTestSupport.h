@@ -2,8 +2,8 @@
 
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/ClientsWindow.h"
-#include "commerce/MemoDialog.h"
 #include "common/NameDialog.h"
+#include "common/documents/MemoDialog.h"
 #include "installation/switchboards/SwitchboardDialog.h"
 #include "installation/switchboards/SwitchboardTestSupport.h"
 #include "installation/switchboards/SwitchboardsWindow.h"

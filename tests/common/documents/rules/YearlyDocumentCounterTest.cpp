@@ -1,4 +1,4 @@
-#include "commerce/YearlyDocumentCounter.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 
 #include "store/AppError.h"
 #include "store/IniFile.h"
@@ -98,9 +98,10 @@ TEST_F(YearlyDocumentCounterTest, AStandingFolderIsRefusedWithItsPathAndNothingC
             NewDocumentFolder made(orders, day2025);
             FAIL() << "the standing folder was not refused";
         } catch (const AppError& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Katalog ") + path(QStringLiteral("zamówienia/Z1-2025")) +
-                          QStringLiteral(" prawdopodobnie już istnieje i nie możesz dodać nowej pozycji"));
+            EXPECT_EQ(e.message(), QStringLiteral("Katalog ") + path(QStringLiteral("zamówienia/Z1-2025")) +
+                                       QStringLiteral(" prawdopodobnie już istnieje i nie możesz dodać nowej "
+                                                      "pozycji.\nPrzenieś katalog Z1-2025 w inne miejsce "
+                                                      "lub usuń go, a numeracja będzie kontynuowana."));
         }
     }
     EXPECT_FALSE(QFileInfo::exists(path(orders.counterFile)));
@@ -121,9 +122,10 @@ TEST_F(YearlyDocumentCounterTest, AnAbandonedCommandTakesBackItsFolderAndFiles)
         // Leaves without commit, as a failing command does.
     }
     EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_FALSE(QFileInfo::exists(path(orders.counterFile)));
+    // Nothing of it stays: its number is the next again.
+    EXPECT_EQ(NextDocumentNumber(orders, day2025).text, QStringLiteral("Z1-2025"));
 
-    // A foreign file in the folder is never removed with it.
+    // A foreign file in the folder is never removed with it, and the number stays taken.
     {
         NewDocumentFolder made(orders, day2025);
         QFile foreign(made.file(QStringLiteral("notatka.txt")));
@@ -131,6 +133,15 @@ TEST_F(YearlyDocumentCounterTest, AnAbandonedCommandTakesBackItsFolderAndFiles)
         foreign.close();
     }
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("zamówienia/Z1-2025/notatka.txt"))));
+    EXPECT_EQ(NextDocumentNumber(orders, day2025).text, QStringLiteral("Z2-2025"));
+
+    // A number reserved meanwhile by another copy of the program is never given back.
+    {
+        NewDocumentFolder made(orders, day2025);
+        EXPECT_EQ(made.number().text, QStringLiteral("Z2-2025"));
+        writeCounter(orders, QStringLiteral("3"), QStringLiteral("2025"));
+    }
+    EXPECT_EQ(NextDocumentNumber(orders, day2025).text, QStringLiteral("Z4-2025"));
 }
 
 TEST_F(YearlyDocumentCounterTest, CommitKeepsTheFolderAndAdvances)
@@ -153,3 +164,75 @@ TEST_F(YearlyDocumentCounterTest, PlainNamesOnly)
 }
 
 } // namespace
+
+namespace {
+
+// Copies a folder tree: the state a kill leaves on disk, taken at one step of a command.
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            copyTree(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+} // namespace
+
+// Every series, stopped after each step of its "new": the next "new" after a restart makes the
+// following number; the interrupted one is at most skipped, never issued again or in the way.
+TEST_F(YearlyDocumentCounterTest, AKillAtAnyStepOfANewDocumentLeavesTheSeriesUsable)
+{
+    const DocumentSeries* seriesList[] = {
+        &DocumentSeries::orders(),
+        &DocumentSeries::quoteRequests(),
+        &DocumentSeries::offers(),
+        &DocumentSeries::houseProtocols(),
+        &DocumentSeries::pvProtocols(),
+        &DocumentSeries::switchboards(),
+        &DocumentSeries::photoDocumentation(),
+    };
+    const char* stepNames[] = {"number reserved", "folder made", "file listed", "kept"};
+    const auto makeDocument = [](const DocumentSeries& series) {
+        NewDocumentFolder made(series, day2025);
+        const QString table = made.file(made.number().text + QStringLiteral(".dbf"));
+        made.addFile(table);
+        QFile file(table);
+        if (!file.open(QIODevice::WriteOnly))
+            throw AppError(QStringLiteral("test: no table"));
+        file.close();
+        made.commit();
+        return made.number();
+    };
+    for (const DocumentSeries* series : seriesList) {
+        for (int stop = 0; stop < 4; ++stop) {
+            SCOPED_TRACE(series->folder.toStdString() + ", killed after: " + stepNames[stop]);
+            QDir(series->folderPath()).removeRecursively();
+            QDir().mkpath(series->folderPath());
+            const QString killed = path(QStringLiteral("killed"));
+            QDir(killed).removeRecursively();
+            int step = 0;
+            NewDocumentFolder::setStepHook([&](NewDocumentFolder::Step) {
+                if (step++ == stop)
+                    copyTree(series->folderPath(), killed);
+            });
+            const DocumentNumber interrupted = makeDocument(*series);
+            NewDocumentFolder::setStepHook({});
+            ASSERT_GT(step, stop);
+
+            // The restart finds the disk as the kill left it.
+            QDir(series->folderPath()).removeRecursively();
+            copyTree(killed, series->folderPath());
+            DocumentNumber next;
+            ASSERT_NO_THROW(next = makeDocument(*series));
+            EXPECT_EQ(next.count, interrupted.count + 1);
+            EXPECT_TRUE(QFileInfo::exists(series->folderPath() + QLatin1Char('/') + next.text + '/' +
+                                          next.text + QStringLiteral(".dbf")));
+        }
+    }
+}

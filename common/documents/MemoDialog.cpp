@@ -1,4 +1,4 @@
-#include "commerce/MemoDialog.h"
+#include "common/documents/MemoDialog.h"
 
 #include "common/DialogButtons.h"
 

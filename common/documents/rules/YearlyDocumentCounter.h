@@ -3,15 +3,17 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The yearly numbering of a document series and the numbered folder of each document.
 //
 // Every command that makes a numbered document (an order, a quote request, an offer, a protocol,
-// a switchboard list, a documentation entry) runs the same three steps:
-//     NextDocumentNumber  -> the count and its text (Z7-2025), nothing written
+// a switchboard list, a documentation entry) runs the same steps, through NewDocumentFolder below:
+//     NextDocumentNumber   -> the count and its text (Z7-2025), nothing written
+//     CommitDocumentNumber -> No and NoY written to disk: the number is reserved
 //     CreateDocumentFolder -> the document's folder, made only when no folder of that number stands
-//     CommitDocumentNumber -> No and NoY written back, as the command's last step
-// NewDocumentFolder below runs the first two and takes back what the command made when it fails.
+// The number is reserved before anything is made for it, so a kill at any step leaves at most a
+// skipped number and an orphan folder, never a counter pointing at a folder that stands.
 
 // The fixed parameters of one series: folder inside AppDir, counter file (relative to AppDir),
 // its ini section and the prefix of its numbers.
@@ -53,26 +55,40 @@ QString CreateDocumentFolder(const DocumentSeries& series, const QString& number
 // confirmed in January keeps the year it was made with).
 void CommitDocumentNumber(const DocumentSeries& series, const DocumentNumber& number);
 
-// The message of a series whose next number's folder already stands.
+// The message of a series whose next number's folder already stands, with what the user can do.
 QString DocumentFolderTakenMessage(const QString& folderPath);
 
 // True for one plain folder or file name: not empty, no "/" "\\" or NUL, not "." or "..".
 // Numbers read back from a register pass through this before they become a path.
 bool IsPlainDocumentName(const QString& name);
 
-// The first two steps of a "new" command, with the clean-up of a command that fails half-way.
+// The first steps of a "new" command, with the clean-up of a command that fails half-way.
 //
-//     NewDocumentFolder made(DocumentSeries::orders());   // throws AppError with a message when
-//                                                         // the folder stands or cannot be made
+//     NewDocumentFolder made(DocumentSeries::orders());   // number reserved, folder made; throws
+//                                                         // AppError when the folder stands or
+//                                                         // the counter or folder cannot be written
 //     made.addFile(made.folder() + "/" + number + ".dbf"); // every file the command creates
-//     ... append the register row, create the tables ...
-//     made.commit();                                     // counter written, nothing removed
+//     ... create the tables, append the register row ...
+//     made.commit();                                     // nothing removed
 //
 // Destroyed without commit() or keep(), it removes the files it was told of and then the folder
-// (never recursively: a folder holding anything else stays).
+// (never recursively: a folder holding anything else stays). When nothing of the document stays
+// and the counter still holds its number, the number is given back for the next command.
 class NewDocumentFolder
 {
 public:
+    // The points between the steps of a "new" command. A hook set by the tests is told of each,
+    // so that they can see what a kill at that point leaves on disk.
+    enum class Step
+    {
+        NumberReserved,
+        FolderMade,
+        FileListed, // told just before a file is made
+        Kept,
+    };
+    using StepHook = std::function<void(Step)>;
+    static void setStepHook(StepHook hook);
+
     explicit NewDocumentFolder(const DocumentSeries& series, const QDate& today = QDate::currentDate());
     ~NewDocumentFolder();
     NewDocumentFolder(const NewDocumentFolder&) = delete;
@@ -83,11 +99,13 @@ public:
     QString file(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
 
     void addFile(const QString& path);
-    void commit();  // CommitDocumentNumber, then the folder is kept
-    void keep();    // the folder is kept, the counter left alone (protocols commit on their editor's OK)
-    void abandon(); // removes what was made now
+    void commit();  // the document is whole: everything is kept
+    void keep();    // the folder and the number are kept, whatever becomes of the document
+    void abandon(); // removes what was made now, and gives the number back when nothing stays
 
 private:
+    void takeBackNumber();
+
     const DocumentSeries& m_series;
     DocumentNumber m_number;
     QString m_folder;

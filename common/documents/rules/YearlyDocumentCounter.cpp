@@ -1,7 +1,8 @@
-#include "commerce/YearlyDocumentCounter.h"
+#include "common/documents/rules/YearlyDocumentCounter.h"
 
 #include "store/AppDir.h"
 #include "store/AppError.h"
+#include "store/CounterRange.h"
 #include "store/IniFile.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ DocumentNumber NextDocumentNumber(const DocumentSeries& series, const QDate& tod
     if (lastYear < year || last < 0)
         last = 0;
     DocumentNumber number;
-    number.count = last + 1;
+    number.count = NextCounterNumber(last, AppDir::file(series.counterFile));
     number.year = year;
     number.text = series.prefix + QString::number(number.count) + QLatin1Char('-') + QString::number(year);
     return number;
@@ -121,7 +122,10 @@ void CommitDocumentNumber(const DocumentSeries& series, const DocumentNumber& nu
 QString DocumentFolderTakenMessage(const QString& folderPath)
 {
     return QStringLiteral("Katalog ") + folderPath +
-           QStringLiteral(" prawdopodobnie już istnieje i nie możesz dodać nowej pozycji");
+           QStringLiteral(
+               " prawdopodobnie już istnieje i nie możesz dodać nowej pozycji.\nPrzenieś katalog ") +
+           QFileInfo(folderPath).fileName() +
+           QStringLiteral(" w inne miejsce lub usuń go, a numeracja będzie kontynuowana.");
 }
 
 bool IsPlainDocumentName(const QString& name)
@@ -130,44 +134,101 @@ bool IsPlainDocumentName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+namespace {
+
+NewDocumentFolder::StepHook& stepHook()
+{
+    static NewDocumentFolder::StepHook hook;
+    return hook;
+}
+
+void stepDone(NewDocumentFolder::Step step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+} // namespace
+
+void NewDocumentFolder::setStepHook(StepHook hook)
+{
+    stepHook() = std::move(hook);
+}
+
 NewDocumentFolder::NewDocumentFolder(const DocumentSeries& series, const QDate& today)
     : m_series(series), m_number(NextDocumentNumber(series, today))
 {
     const QString seriesFolder = series.folderPath();
     if (!QFileInfo(seriesFolder).isDir())
         throw AppError(QStringLiteral("Brak katalogu ") + seriesFolder);
-    m_folder = CreateDocumentFolder(series, m_number.text);
-    if (m_folder.isEmpty())
-        throw AppError(DocumentFolderTakenMessage(seriesFolder + QLatin1Char('/') + m_number.text));
+    const QString folder = seriesFolder + QLatin1Char('/') + m_number.text;
+    // A folder of the next number that the user made is refused before anything is written.
+    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
+        throw AppError(DocumentFolderTakenMessage(folder));
+
+    // The number is reserved on disk before its folder is made: a kill from here on leaves at
+    // most a skipped number, never a counter that points at a folder standing in its way.
+    CommitDocumentNumber(series, m_number);
+    stepDone(Step::NumberReserved);
+    try {
+        m_folder = CreateDocumentFolder(series, m_number.text);
+    } catch (...) {
+        takeBackNumber();
+        throw;
+    }
+    if (m_folder.isEmpty()) { // made by someone else since the test above
+        takeBackNumber();
+        throw AppError(DocumentFolderTakenMessage(folder));
+    }
+    stepDone(Step::FolderMade);
 }
 
 NewDocumentFolder::~NewDocumentFolder()
 {
-    if (!m_done)
-        RemoveDocumentFolder(m_folder, m_files);
+    abandon();
 }
 
 void NewDocumentFolder::addFile(const QString& path)
 {
+    stepDone(Step::FileListed);
     m_files.append(path);
 }
 
 void NewDocumentFolder::commit()
 {
-    CommitDocumentNumber(m_series, m_number);
-    m_done = true;
+    keep();
 }
 
 void NewDocumentFolder::keep()
 {
     m_done = true;
+    stepDone(Step::Kept);
 }
 
 void NewDocumentFolder::abandon()
 {
-    if (!m_done)
-        RemoveDocumentFolder(m_folder, m_files);
+    if (m_done)
+        return;
     m_done = true;
+    if (RemoveDocumentFolder(m_folder, m_files) && !QFileInfo::exists(m_folder))
+        takeBackNumber();
+}
+
+void NewDocumentFolder::takeBackNumber()
+{
+    // Only while the counter still holds this command's number: a later number reserved
+    // meanwhile (another copy of the program) must never be issued twice.
+    try {
+        IniFile ini;
+        const QString path = AppDir::file(m_series.counterFile);
+        if (!ini.load(path) || readWhole(ini, m_series, QStringLiteral("No"), -1) != m_number.count ||
+            readWhole(ini, m_series, QStringLiteral("NoY"), -1) != m_number.year)
+            return;
+        ini.writeString(m_series.section, QStringLiteral("No"), QString::number(m_number.count - 1));
+        ini.save();
+    } catch (const AppError&) {
+        // The number stays skipped: a gap, never a blocked series.
+    }
 }
 
 bool RemoveDocumentFolder(const QString& folder, const QStringList& files)
