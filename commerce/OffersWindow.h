@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commerce/RegisterLinesWindow.h"
-#include "commerce/VatRateTotals.h"
+#include "commerce/rules/VatRateTotals.h"
 #include "common/mail/DocumentMail.h"
 #include "common/report/Report.h"
 #include "store/MailAccount.h"

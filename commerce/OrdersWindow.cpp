@@ -1,7 +1,7 @@
 #include "commerce/OrdersWindow.h"
 
-#include "commerce/OrderDelivery.h"
 #include "commerce/YearlyDocumentCounter.h"
+#include "commerce/rules/OrderDelivery.h"
 #include "common/ErrorBox.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"

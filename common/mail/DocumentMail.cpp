@@ -1,9 +1,9 @@
 #include "common/mail/DocumentMail.h"
 
 #include "common/Prompts.h"
-#include "common/mail/BuiltInMailAccount.h"
-#include "common/mail/MimeMessage.h"
 #include "common/mail/SmtpClient.h"
+#include "common/mail/rules/BuiltInMailAccount.h"
+#include "common/mail/rules/MimeMessage.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 

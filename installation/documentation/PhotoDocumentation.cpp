@@ -1,7 +1,7 @@
 #include "installation/documentation/PhotoDocumentation.h"
 
 #include "commerce/YearlyDocumentCounter.h"
-#include "common/DocumentFileName.h"
+#include "common/rules/DocumentFileName.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
