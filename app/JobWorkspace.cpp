@@ -1,9 +1,9 @@
 #include "app/JobWorkspace.h"
 
-#include "catalogues/JobNaming.h"
 #include "catalogues/JobRegister.h"
-#include "catalogues/JobStatus.h"
-#include "catalogues/StockBooking.h"
+#include "catalogues/rules/JobNaming.h"
+#include "catalogues/rules/JobStatus.h"
+#include "catalogues/rules/StockBooking.h"
 #include "store/AppError.h"
 #include "store/PolishFormat.h"
 #include "store/TableLayouts.h"

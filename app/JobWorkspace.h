@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Money.h"
+#include "common/rules/Money.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 

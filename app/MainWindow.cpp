@@ -2,9 +2,8 @@
 
 #include "app/JobMaterialsMail.h"
 #include "app/Startup.h"
-#include "catalogues/JobNaming.h"
+#include "catalogues/rules/JobNaming.h"
 #include "common/DateDialog.h"
-#include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/ListWindow.h"
@@ -13,6 +12,7 @@
 #include "common/QuantityDialog.h"
 #include "common/SearchFilter.h"
 #include "common/TableModel.h"
+#include "common/rules/EditedRecord.h"
 #include "store/TableLayouts.h"
 
 #include <QApplication>

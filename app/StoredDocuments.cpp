@@ -1,6 +1,6 @@
 #include "app/StoredDocuments.h"
 
-#include "common/DocumentFileName.h"
+#include "common/rules/DocumentFileName.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"

@@ -1,15 +1,15 @@
+#include "app/Application.h"
 #include "app/KeychainPasswordVault.h"
 #include "app/Windows.h"
 #include "store/AppDir.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnivo"));
     // No display name: Qt would append " — Tarnivo" to every caption the window manager shows,
     // and the captions are the windows' own texts ("Magazyn", "Tarnivo v2.1.0").

@@ -1,8 +1,8 @@
 #include "catalogues/CatalogueActions.h"
 
 #include "common/InputRules.h"
-#include "common/Money.h"
 #include "common/Prompts.h"
+#include "common/rules/Money.h"
 #include "store/DbfTable.h"
 
 #include <QAction>

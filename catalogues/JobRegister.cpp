@@ -1,9 +1,9 @@
 #include "catalogues/JobRegister.h"
 
 #include "catalogues/CatalogueActions.h"
-#include "catalogues/JobNaming.h"
-#include "catalogues/JobStatus.h"
 #include "catalogues/OpenJobHost.h"
+#include "catalogues/rules/JobNaming.h"
+#include "catalogues/rules/JobStatus.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"

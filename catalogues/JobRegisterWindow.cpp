@@ -2,12 +2,12 @@
 
 #include "catalogues/CatalogueActions.h"
 #include "catalogues/ClientsWindow.h"
-#include "catalogues/JobNaming.h"
+#include "catalogues/rules/JobNaming.h"
 #include "common/DateDialog.h"
-#include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
+#include "common/rules/EditedRecord.h"
 #include "store/TableLayouts.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 #include "catalogues/MaterialEditor.h"
 
 #include "catalogues/CatalogueActions.h"
-#include "catalogues/PriceRules.h"
-#include "catalogues/StockBooking.h"
-#include "catalogues/WebSearch.h"
+#include "catalogues/rules/PriceRules.h"
+#include "catalogues/rules/StockBooking.h"
+#include "catalogues/rules/WebSearch.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
-#include "common/Money.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
+#include "common/rules/Money.h"
 #include "store/PolishFormat.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogues/MaterialFields.h"
 #include "catalogues/MaterialPicture.h"
-#include "catalogues/ProducerList.h"
+#include "catalogues/rules/MaterialFields.h"
+#include "catalogues/rules/ProducerList.h"
 
 #include <QDate>
 #include <QDialog>

@@ -2,9 +2,9 @@
 
 #include "catalogues/CatalogueActions.h"
 #include "common/DialogButtons.h"
-#include "common/EditedRecord.h"
 #include "common/InputRules.h"
 #include "common/OkRule.h"
+#include "common/rules/EditedRecord.h"
 #include "store/DbfTable.h"
 
 #include <QFormLayout>

@@ -1,12 +1,12 @@
 #include "catalogues/ServiceDialog.h"
 
 #include "catalogues/CatalogueActions.h"
-#include "catalogues/PriceRules.h"
+#include "catalogues/rules/PriceRules.h"
 #include "common/DialogButtons.h"
 #include "common/InputRules.h"
-#include "common/Money.h"
 #include "common/OkRule.h"
 #include "common/Prompts.h"
+#include "common/rules/Money.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "catalogues/CatalogueActions.h"
 #include "catalogues/ServiceDialog.h"
-#include "common/EditedRecord.h"
+#include "common/rules/EditedRecord.h"
 #include "store/TableLayouts.h"
 
 #include <QLineEdit>

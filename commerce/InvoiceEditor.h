@@ -1,11 +1,11 @@
 #pragma once
 
-#include "commerce/InvoiceHeader.h"
-#include "commerce/InvoiceKind.h"
 #include "commerce/LineDialog.h"
-#include "commerce/MonthlyInvoiceCounter.h"
 #include "commerce/SendStatusWindow.h"
-#include "commerce/VatRateTotals.h"
+#include "commerce/rules/InvoiceHeader.h"
+#include "commerce/rules/InvoiceKind.h"
+#include "commerce/rules/MonthlyInvoiceCounter.h"
+#include "commerce/rules/VatRateTotals.h"
 #include "common/ListWindow.h"
 #include "common/documents/MemoDialog.h"
 #include "common/mail/DocumentMail.h"

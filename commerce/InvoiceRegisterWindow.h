@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commerce/MonthlyInvoiceCounter.h"
+#include "commerce/rules/MonthlyInvoiceCounter.h"
 #include "common/ListWindow.h"
 
 #include <QPointer>

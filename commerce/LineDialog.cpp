@@ -4,8 +4,8 @@
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/ListWindow.h"
-#include "common/Money.h"
 #include "common/OkRule.h"
+#include "common/rules/Money.h"
 #include "store/AppError.h"
 #include "store/TableLayouts.h"
 

@@ -2,10 +2,9 @@
 
 #include "commerce/DocumentMails.h"
 #include "commerce/LineDialog.h"
-#include "commerce/OfferLines.h"
+#include "commerce/rules/OfferRows.h"
 #include "common/ErrorBox.h"
 #include "common/ListWindow.h"
-#include "common/Money.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
@@ -13,8 +12,8 @@
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "common/report/ReportActions.h"
+#include "common/rules/Money.h"
 #include "store/DocumentLineLayouts.h"
-#include "store/PolishFormat.h"
 #include "store/ProgramSettings.h"
 #include "store/TableLayouts.h"
 
@@ -29,10 +28,6 @@
 
 namespace {
 
-const QString sentStatus = QStringLiteral("Wysłane");
-const QString notSentStatus = QStringLiteral("Nie wysłane");
-const QString materialKind = QStringLiteral("TOWAR");
-const QString serviceKind = QStringLiteral("USLUGA");
 const QString zeroAmount = QStringLiteral("0,00");
 
 RegisterLinesWindow::Setup offerSetup()
@@ -206,15 +201,12 @@ void OffersWindow::RecalcTotals()
     m_grossTotal->setText(FormatMoney(OfferTotals.grand().gross));
 }
 
-void OffersWindow::copyClient()
+OfferClient OffersWindow::pickedClient() const
 {
-    DbfTable& reg = *registerTable();
-    reg.setText(OfferColumn::Client, m_clients->currentValue(ClientColumn::Name));
-    reg.setText(OfferColumn::Address, m_clients->currentValue(ClientColumn::Address));
-    reg.setText(OfferColumn::PostCode, m_clients->currentValue(ClientColumn::PostCode));
-    reg.setText(OfferColumn::PostOffice, m_clients->currentValue(ClientColumn::PostOffice));
-    reg.setText(OfferColumn::Nip, m_clients->currentValue(ClientColumn::Nip));
-    reg.setText(OfferColumn::ClientEmail, m_clients->currentValue(ClientColumn::Email));
+    return {
+        m_clients->currentValue(ClientColumn::Name),     m_clients->currentValue(ClientColumn::Address),
+        m_clients->currentValue(ClientColumn::PostCode), m_clients->currentValue(ClientColumn::PostOffice),
+        m_clients->currentValue(ClientColumn::Nip),      m_clients->currentValue(ClientColumn::Email)};
 }
 
 void OffersWindow::newOffer()
@@ -228,15 +220,9 @@ void OffersWindow::newOffer()
     const QString offerName = m_nameDialog->text();
     if (m_clients->exec() != QDialog::Accepted || !m_clients->hasRows())
         return;
+    const OfferClient client = pickedClient();
     createDocument(DocumentSeries::offers(), TableLayouts::offerLines(), [&](const QString& number) {
-        DbfTable& reg = *registerTable();
-        reg.setText(OfferColumn::Date, PolishFormat::today());
-        reg.setText(OfferColumn::Number, number);
-        copyClient();
-        reg.setText(OfferColumn::Name, offerName);
-        reg.setText(OfferColumn::Remarks, QString());
-        reg.setInteger(OfferColumn::Kind, 1);
-        reg.setText(OfferColumn::Status, notSentStatus);
+        OfferRows::fillNewOffer(*registerTable(), number, offerName, client);
     });
 }
 
@@ -272,10 +258,8 @@ void OffersWindow::editOffer()
     registerTable()->gotoBookmark(row);
     if (registerTable()->currentRecord() != row)
         return;
-    writeRegisterRow([&] {
-        registerTable()->setText(OfferColumn::Name, offerName);
-        copyClient();
-    });
+    const OfferClient client = pickedClient();
+    writeRegisterRow([&] { OfferRows::fillNameAndClient(*registerTable(), offerName, client); });
 }
 
 void OffersWindow::editRemarks()
@@ -291,7 +275,7 @@ void OffersWindow::editRemarks()
     registerTable()->gotoBookmark(row);
     if (registerTable()->currentRecord() != row)
         return;
-    writeRegisterRow([&] { registerTable()->setText(OfferColumn::Remarks, remarks); });
+    writeRegisterRow([&] { OfferRows::fillRemarks(*registerTable(), remarks); });
 }
 
 bool OffersWindow::pickMaterialAndQuantity(const QString& key, QString* quantity)
@@ -316,41 +300,19 @@ void OffersWindow::writeMaterialLine(DbfTable::RowChange change, const QString& 
         m_warehouse->currentValue(MaterialColumn::Unit), m_warehouse->currentValue(MaterialColumn::NetPrice),
         m_warehouse->currentValue(MaterialColumn::VatRate), quantity);
     DbfTable& lines = *lineTable();
-    lines.writeRow(change, [&] {
-        lines.setText(OfferLineColumn::Key, values.key);
-        lines.setText(OfferLineColumn::Number, QString());
-        lines.setText(OfferLineColumn::Kind, materialKind);
-        lines.setText(OfferLineColumn::Name, values.name);
-        lines.setText(OfferLineColumn::Unit, values.unit);
-        lines.setText(OfferLineColumn::Quantity, values.quantity);
-        lines.setText(OfferLineColumn::UnitNet, values.unitNetPrice);
-        lines.setText(OfferLineColumn::UnitGross, QString());
-        lines.setText(OfferLineColumn::NetValue, values.netValue);
-        lines.setText(OfferLineColumn::VatRate, values.vatRate);
-        lines.setText(OfferLineColumn::VatValue, values.vat);
-        lines.setText(OfferLineColumn::GrossValue, values.grossValue);
-    });
+    lines.writeRow(change, [&] { OfferRows::fillMaterialLine(lines, values); });
     RecalcTotals();
 }
 
 void OffersWindow::writeServiceLine(DbfTable::RowChange change)
 {
-    const LineValues values = m_lineDialog->line();
+    const LineValues v = m_lineDialog->line();
+    const OfferServiceLine values{v.name,     v.unit,    v.quantity, v.unitNetPrice,
+                                  v.netValue, v.vatRate, v.vat,      v.grossValue};
     const QString number = currentNumber();
     DbfTable& lines = *lineTable();
-    lines.writeRow(change, [&] {
-        lines.setText(OfferLineColumn::Number, number);
-        if (change == DbfTable::RowChange::Append)
-            lines.setText(OfferLineColumn::Kind, serviceKind);
-        lines.setText(OfferLineColumn::Name, values.name);
-        lines.setText(OfferLineColumn::Unit, values.unit);
-        lines.setText(OfferLineColumn::Quantity, values.quantity);
-        lines.setText(OfferLineColumn::UnitNet, values.unitNetPrice);
-        lines.setText(OfferLineColumn::NetValue, values.netValue);
-        lines.setText(OfferLineColumn::VatRate, values.vatRate);
-        lines.setText(OfferLineColumn::VatValue, values.vat);
-        lines.setText(OfferLineColumn::GrossValue, values.grossValue);
-    });
+    const bool added = change == DbfTable::RowChange::Append;
+    lines.writeRow(change, [&] { OfferRows::fillServiceLine(lines, number, values, added); });
     RecalcTotals();
 }
 
@@ -386,7 +348,7 @@ void OffersWindow::editCurrentLine()
         lines.gotoBookmark(line);
         return lines.currentRecord() == line;
     };
-    if (lines.text(OfferLineColumn::Kind) == serviceKind) {
+    if (lines.text(OfferLineColumn::Kind) == OfferRows::serviceKind) {
         if (!m_lineDialog)
             return;
         m_lineDialog->setWindowTitle(QStringLiteral("Edytuj usługę do wyceny"));
@@ -484,7 +446,7 @@ void OffersWindow::send()
         return;
     OfferTotals.addLines(*lineTable()); // never a mail with totals that are not the lines' sums
     const QString question =
-        registerValue(OfferColumn::Status) == sentStatus
+        registerValue(OfferColumn::Status) == OfferRows::sentStatus
             ? QStringLiteral("Wycena nr: ") + number +
                   QStringLiteral(" została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: ") +
                   address + QStringLiteral("?")
@@ -498,7 +460,8 @@ void OffersWindow::send()
     mail.recipient = address;
     mail.subject = QStringLiteral("Wycena na ") + registerValue(OfferColumn::Name);
     mail.htmlBody = BuildOfferMailHtml(settings); // built before the first status write closes the lines
-    mail.statusWords = {QStringLiteral("Wysyłanie wyceny..."), sentStatus, notSentStatus};
+    mail.statusWords = {QStringLiteral("Wysyłanie wyceny..."), OfferRows::sentStatus,
+                        OfferRows::notSentStatus};
     mail.successMessage = QStringLiteral(
         "Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
     SendDocumentMail(this, settings.account, mail,

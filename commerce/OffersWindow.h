@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commerce/RegisterLinesWindow.h"
-#include "commerce/VatRateTotals.h"
+#include "commerce/rules/VatRateTotals.h"
 #include "common/mail/DocumentMail.h"
 #include "common/report/Report.h"
 #include "store/MailAccount.h"
@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 
+struct OfferClient;
 class LineDialog;
 class ListWindow;
 class MemoDialog;
@@ -81,7 +82,7 @@ private:
     bool pickMaterialAndQuantity(const QString& key, QString* quantity);
     void writeMaterialLine(DbfTable::RowChange change, const QString& quantity);
     void writeServiceLine(DbfTable::RowChange change);
-    void copyClient();
+    OfferClient pickedClient() const; // the clients list's current row
     void RecalcTotals();
     QString reportValue(const QString& name) const;
 

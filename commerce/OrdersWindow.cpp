@@ -1,6 +1,6 @@
 #include "commerce/OrdersWindow.h"
 
-#include "commerce/OrderDelivery.h"
+#include "commerce/rules/OrderDelivery.h"
 #include "common/ErrorBox.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"

@@ -10,17 +10,26 @@ void show(QWidget* parent, const QString& text)
     Prompts::instance().message(parent, QStringLiteral("Błąd"), text, Prompts::Icon::Critical);
 }
 
-bool guarded(QWidget* parent, const std::function<void()>& action)
+void showCurrentException(QWidget* parent)
 {
     try {
-        action();
-        return true;
+        throw;
     } catch (const AppError& e) {
         show(parent, e.message());
     } catch (const std::exception& e) {
         show(parent, SystemError::describe(e));
     } catch (...) {
         show(parent, QStringLiteral("Nieznany błąd."));
+    }
+}
+
+bool guarded(QWidget* parent, const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (...) {
+        showCurrentException(parent);
     }
     return false;
 }

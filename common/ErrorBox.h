@@ -14,6 +14,10 @@ namespace ErrorBox {
 
 void show(QWidget* parent, const QString& text);
 
+// Shows the exception being handled (call it inside a catch block): an AppError's message, any
+// other exception in Polish (SystemError::describe), anything else as an unknown error.
+void showCurrentException(QWidget* parent);
+
 // Runs `action`; an AppError or any other exception is shown in the error box. Returns false
 // when the action ended with an error.
 bool guarded(QWidget* parent, const std::function<void()>& action);

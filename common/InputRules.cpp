@@ -1,8 +1,8 @@
 #include "common/InputRules.h"
 
 #include "common/ErrorBox.h"
-#include "common/Money.h"
 #include "common/Prompts.h"
+#include "common/rules/Money.h"
 #include "store/PolishFormat.h"
 
 #include <QCoreApplication>

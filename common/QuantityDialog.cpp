@@ -1,7 +1,7 @@
 #include "common/QuantityDialog.h"
 
 #include "common/InputRules.h"
-#include "common/Money.h"
+#include "common/rules/Money.h"
 
 #include <QLineEdit>
 

@@ -2,9 +2,9 @@
 
 #include "common/BusyInputBlock.h"
 #include "common/Prompts.h"
-#include "common/mail/BuiltInMailAccount.h"
-#include "common/mail/MimeMessage.h"
 #include "common/mail/SmtpClient.h"
+#include "common/mail/rules/BuiltInMailAccount.h"
+#include "common/mail/rules/MimeMessage.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 

@@ -1,7 +1,7 @@
 #include "common/report/Report.h"
 
-#include "common/report/DbfReportDataSet.h"
 #include "common/report/ReportText.h"
+#include "common/report/rules/DbfReportDataSet.h"
 #include "store/AppError.h"
 
 #include <QPageSize>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/report/ReportDataSet.h"
 #include "common/report/ReportDocument.h"
 #include "common/report/ReportTemplate.h"
+#include "common/report/rules/ReportDataSet.h"
 
 #include <QHash>
 #include <QImage>

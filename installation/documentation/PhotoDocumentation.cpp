@@ -1,7 +1,7 @@
 #include "installation/documentation/PhotoDocumentation.h"
 
-#include "common/DocumentFileName.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
+#include "common/rules/DocumentFileName.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"

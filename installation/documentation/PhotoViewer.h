@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installation/documentation/PhotoZoom.h"
+#include "installation/documentation/rules/PhotoZoom.h"
 
 #include <QFutureWatcher>
 #include <QImage>

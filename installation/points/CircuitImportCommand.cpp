@@ -2,8 +2,8 @@
 
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
+#include "installation/points/rules/CircuitImport.h"
 #include "installation/switchboards/SwitchboardsWindow.h"
-#include "installation/points/CircuitImport.h"
 
 void ImportCircuitsFromSwitchboard(QWidget* parent, SwitchboardsWindow* switchboards,
                                    DbfTable* insulationSheet)

@@ -4,7 +4,7 @@
 #include "common/InputRules.h"
 #include "common/Prompts.h"
 #include "installation/points/CorrectionFactorHelp.h"
-#include "installation/points/EarthingRules.h"
+#include "installation/points/rules/EarthingRules.h"
 #include "store/AppError.h"
 #include "store/ProtocolLayouts.h"
 

@@ -4,8 +4,8 @@
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/Prompts.h"
-#include "installation/points/ShockProtectionRules.h"
 #include "installation/points/ZsRangeDialog.h"
+#include "installation/points/rules/ShockProtectionRules.h"
 #include "store/DbfTable.h"
 #include "store/ProtocolLayouts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogues/JobNaming.h"
 #include "catalogues/OpenJobHost.h"
+#include "catalogues/rules/JobNaming.h"
 
 #include <QStringList>
 

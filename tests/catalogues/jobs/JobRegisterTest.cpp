@@ -1,7 +1,7 @@
 #include "catalogues/JobRegister.h"
 
-#include "catalogues/JobNaming.h"
 #include "catalogues/jobs/FakeOpenJobHost.h"
+#include "catalogues/rules/JobNaming.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"

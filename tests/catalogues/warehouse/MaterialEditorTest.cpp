@@ -1,8 +1,8 @@
 #include "catalogues/MaterialEditor.h"
 
 #include "catalogues/CatalogueTestSupport.h"
-#include "catalogues/ProducerList.h"
 #include "catalogues/ServiceDialog.h"
+#include "catalogues/rules/ProducerList.h"
 #include "common/QuantityDialog.h"
 #include "support/AppFolderFixture.h"
 

@@ -1,7 +1,7 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
-#include "common/AmountInWords.h"
 #include "common/report/ReportPreviewWindow.h"
 #include "common/report/ReportTestSupport.h"
+#include "common/rules/AmountInWords.h"
 
 #include <QDateEdit>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "commerce/VatRateTotals.h"
+#include "commerce/rules/VatRateTotals.h"
 
 #include "store/AppError.h"
 #include "store/DbfTable.h"

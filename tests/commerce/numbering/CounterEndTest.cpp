@@ -1,4 +1,4 @@
-#include "commerce/MonthlyInvoiceCounter.h"
+#include "commerce/rules/MonthlyInvoiceCounter.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"

@@ -1,4 +1,4 @@
-#include "commerce/OfferLines.h"
+#include "commerce/rules/OfferLines.h"
 #include "store/AppError.h"
 
 #include <gtest/gtest.h>

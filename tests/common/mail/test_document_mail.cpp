@@ -1,5 +1,5 @@
-#include "common/mail/BuiltInMailAccount.h"
 #include "common/mail/DocumentMail.h"
+#include "common/mail/rules/BuiltInMailAccount.h"
 #include "store/AppError.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"

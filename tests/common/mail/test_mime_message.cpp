@@ -1,4 +1,4 @@
-#include "common/mail/MimeMessage.h"
+#include "common/mail/rules/MimeMessage.h"
 #include "support/AppFolderFixture.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "common/AmountInWords.h"
+#include "common/rules/AmountInWords.h"
 
 #include "store/AppError.h"
 

@@ -1,4 +1,4 @@
-#include "common/Money.h"
+#include "common/rules/Money.h"
 
 #include "store/AppError.h"
 

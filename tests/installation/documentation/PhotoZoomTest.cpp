@@ -1,4 +1,4 @@
-#include "installation/documentation/PhotoZoom.h"
+#include "installation/documentation/rules/PhotoZoom.h"
 
 #include <gtest/gtest.h>
 #include <vector>

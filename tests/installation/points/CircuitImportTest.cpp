@@ -1,4 +1,4 @@
-#include "installation/points/CircuitImport.h"
+#include "installation/points/rules/CircuitImport.h"
 
 #include "installation/switchboards/SwitchboardTestSupport.h"
 #include "store/AppError.h"

@@ -1,5 +1,5 @@
-#include "installation/points/CircuitImport.h"
 #include "installation/points/CircuitImportCommand.h"
+#include "installation/points/rules/CircuitImport.h"
 #include "installation/protocols/SheetList.h"
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "store/ProtocolLayouts.h"

@@ -1,6 +1,6 @@
-#include "common/Money.h"
-#include "installation/points/EarthingRules.h"
-#include "installation/points/ShockProtectionRules.h"
+#include "common/rules/Money.h"
+#include "installation/points/rules/EarthingRules.h"
+#include "installation/points/rules/ShockProtectionRules.h"
 #include "store/AppError.h"
 
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "installation/points/ShockProtectionPointDialog.h"
 
 #include "PointDialogSupport.h"
-#include "common/Money.h"
+#include "common/rules/Money.h"
 #include "installation/points/ZsRangeDialog.h"
 
 #include <QCheckBox>

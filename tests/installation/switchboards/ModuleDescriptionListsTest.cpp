@@ -1,4 +1,4 @@
-#include "installation/switchboards/ModuleDescriptionLists.h"
+#include "installation/switchboards/rules/ModuleDescriptionLists.h"
 
 #include "installation/switchboards/SwitchboardTestSupport.h"
 #include "store/AppError.h"

@@ -1,4 +1,4 @@
-#include "installation/switchboards/SwitchboardMail.h"
+#include "installation/switchboards/rules/SwitchboardMail.h"
 
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "support/MailTestPeers.h"

@@ -1,0 +1,67 @@
+#include "commerce/rules/MonthlyInvoiceCounter.h"
+
+#include "store/AppDir.h"
+#include "store/CounterRange.h"
+#include "store/IniFile.h"
+
+#include <limits>
+
+namespace {
+
+const QString section = QStringLiteral("FN");
+
+int nextSequence(const QString& file, const QDate& today, const QStringList& prefixes,
+                 const MonthlyInvoiceCounter::NumberTaken& isTaken)
+{
+    const QString path = AppDir::file(file);
+    const IniFile ini(path);
+    // A count below zero reads as none: the numbers in use are skipped below all the same.
+    int last = ini.readInteger(section, QStringLiteral("No"), 0);
+    if (last < 0)
+        last = 0;
+    const int month = ini.readInteger(section, QStringLiteral("MoY"), today.month());
+    const int year = ini.readInteger(section, QStringLiteral("NoY"), today.year());
+    if (year < today.year() || month != today.month())
+        last = 0;
+    constexpr qint64 highest = std::numeric_limits<int>::max();
+    int next = int(NextCounterNumber(last, path, highest));
+    const auto taken = [&](int sequence) {
+        if (!isTaken)
+            return false;
+        for (const QString& prefix : prefixes)
+            if (isTaken(InvoiceNumber(prefix, sequence, today.month(), today.year())))
+                return true;
+        return false;
+    };
+    while (taken(next))
+        next = int(NextCounterNumber(next, path, highest));
+    return next;
+}
+
+} // namespace
+
+QString PreparedInvoiceNumbers::number(InvoiceKind kind) const
+{
+    return InvoiceNumber(kind.code(), sequenceFor(kind), month, year);
+}
+
+PreparedInvoiceNumbers MonthlyInvoiceCounter::prepare(const QDate& today, const NumberTaken& isTaken)
+{
+    PreparedInvoiceNumbers prepared;
+    prepared.month = today.month();
+    prepared.year = today.year();
+    prepared.nextInvoiceNo =
+        nextSequence(QStringLiteral("fn.ini"), today, {QStringLiteral("F"), QStringLiteral("FV")}, isTaken);
+    prepared.nextProformaNo = nextSequence(QStringLiteral("fnpf.ini"), today,
+                                           {QStringLiteral("FP"), QStringLiteral("FPV")}, isTaken);
+    return prepared;
+}
+
+void MonthlyInvoiceCounter::commit(InvoiceKind kind, int sequence, const QDate& confirmed)
+{
+    IniFile ini(AppDir::file(kind.counterFile()));
+    ini.writeInteger(section, QStringLiteral("No"), sequence);
+    ini.writeInteger(section, QStringLiteral("MoY"), confirmed.month());
+    ini.writeInteger(section, QStringLiteral("NoY"), confirmed.year());
+    ini.save();
+}

@@ -1,0 +1,28 @@
+#include "common/rules/EditedRecord.h"
+
+#include "store/AppError.h"
+
+EditedRecord::EditedRecord(DbfTable& table) : m_table(table), m_record(table.currentRecord())
+{
+    if (m_record < 0)
+        throw AppError(QStringLiteral("Brak zaznaczonego wpisu."));
+}
+
+void EditedRecord::restore()
+{
+    if (m_table.currentRecord() != m_record)
+        m_table.gotoBookmark(m_record);
+    if (m_table.currentRecord() != m_record && m_table.isFiltered()) {
+        m_table.setFiltered(false);
+        m_table.gotoBookmark(m_record);
+    }
+    if (m_table.currentRecord() != m_record)
+        throw AppError(QStringLiteral("Edytowany wpis został w międzyczasie usunięty. Zmiany nie zostały "
+                                      "zapisane."));
+}
+
+void EditedRecord::write(const std::function<void()>& fill)
+{
+    restore();
+    m_table.writeRow(DbfTable::RowChange::Edit, fill);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "common/rules/Money.h"
+#include "common/ListWindow.h"
