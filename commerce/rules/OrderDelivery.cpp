@@ -1,7 +1,7 @@
 #include "commerce/rules/OrderDelivery.h"
 
 #include "catalogues/rules/StockBooking.h"
-#include "common/WholeTable.h"
+#include "common/rules/WholeTable.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/DocumentLineLayouts.h"

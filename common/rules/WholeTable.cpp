@@ -1,4 +1,4 @@
-#include "common/WholeTable.h"
+#include "common/rules/WholeTable.h"
 
 WholeTable::WholeTable(DbfTable& table)
     : m_table(table), m_wasFiltered(table.isFiltered()), m_startRecord(table.currentRecord())
