@@ -3,6 +3,7 @@
 #include "app/JobMaterialsMail.h"
 #include "app/Startup.h"
 #include "catalogues/JobNaming.h"
+#include "common/Collaborators.h"
 #include "common/DateDialog.h"
 #include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
@@ -51,7 +52,8 @@ QString MainWindow::baseCaption()
     return QStringLiteral("Tarnivo v2.1.0");
 }
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(const Collaborators& shared, const OtherWindows& others, QWidget* parent)
+    : QMainWindow(parent), m_shared(shared), m_others(others)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(baseCaption());
@@ -163,15 +165,10 @@ void MainWindow::buildActions()
                          {}, &MainWindow::sendJobList);
 
     auto window = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
-                         int icon) {
+                         int icon, std::function<QDialog*()> shown) {
         QAction* a = makeAction(name, menu, button, hint, icon);
-        connect(a, &QAction::triggered, this, [this, a] {
-            run([this, a] {
-                if (QDialog* w = m_shownWindows.value(a))
-                    w->exec();
-            });
-        });
-        a->setEnabled(false); // until its window is handed over
+        connect(a, &QAction::triggered, this,
+                [this, shown] { run([&] { Collaborators::need(shown()).exec(); }); });
         return a;
     };
     // The warehouse and the clients reset their search first; the others show as they were left.
@@ -180,39 +177,46 @@ void MainWindow::buildActions()
             QStringLiteral("Magazyn"), QStyle::SP_DirClosedIcon, {}, &MainWindow::showWarehouse);
     m_actions.wholesalers =
         window("wholesalersAction", QStringLiteral("Hurtownie elektryczne"), QStringLiteral("Hurtownie"),
-               QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon);
+               QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon,
+               [this]() -> QDialog* { return m_shared.wholesalers; });
     m_actions.orders =
         window("ordersAction", QStringLiteral("Zamówienia do hurtowni"), QStringLiteral("Zamówienia"),
-               QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), QStyle::SP_FileLinkIcon);
+               QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), QStyle::SP_FileLinkIcon,
+               [this]() -> QDialog* { return m_others.orders; });
     m_actions.quoteRequests =
         window("quoteRequestsAction", QStringLiteral("Wyceny do hurtowni"), QStringLiteral("Wyceny"),
                QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
-               QStyle::SP_FileDialogInfoView);
+               QStyle::SP_FileDialogInfoView, [this]() -> QDialog* { return m_others.quoteRequests; });
     m_actions.protocols =
         window("protocolsAction", QStringLiteral("Protokoły"), QStringLiteral("Protokoły"),
-               QStringLiteral("Protokoły z pomiarów elektrycznych"), QStyle::SP_MessageBoxInformation);
+               QStringLiteral("Protokoły z pomiarów elektrycznych"), QStyle::SP_MessageBoxInformation,
+               [this]() -> QDialog* { return m_others.protocols; });
     m_actions.documentation = window(
         "documentationAction", QStringLiteral("Dokumentacja"), QStringLiteral("Dokumentacja"),
         QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne "
                        "dokumenty w formacie *.jpg)"),
-        QStyle::SP_DirIcon);
-    m_actions.switchboards = window(
-        "switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"), QStringLiteral("Rozdzielnice"),
-        QStringLiteral("Opisy rozdzielnic elektrycznych"), QStyle::SP_ComputerIcon);
-    m_actions.offers =
-        window("offersAction", QStringLiteral("Oferty dla klienta"), QStringLiteral("Oferty dla klientów"),
-               QStringLiteral("Wyceny dla klientów"), QStyle::SP_DialogApplyButton);
+        QStyle::SP_DirIcon, [this]() -> QDialog* { return m_others.documentation; });
+    m_actions.switchboards =
+        window("switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"),
+               QStringLiteral("Rozdzielnice"), QStringLiteral("Opisy rozdzielnic elektrycznych"),
+               QStyle::SP_ComputerIcon, [this]() -> QDialog* { return m_others.switchboards; });
+    m_actions.offers = window("offersAction", QStringLiteral("Oferty dla klienta"),
+                              QStringLiteral("Oferty dla klientów"), QStringLiteral("Wyceny dla klientów"),
+                              QStyle::SP_DialogApplyButton, [this]() -> QDialog* { return m_others.offers; });
     m_actions.clients = job("clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"),
                             QStringLiteral("Klienci"), QStyle::SP_DirHomeIcon, {}, &MainWindow::showClients);
-    m_actions.services = window("servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"),
-                                QStringLiteral("Usługi"), QStyle::SP_DialogHelpButton);
+    m_actions.services =
+        window("servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"), QStringLiteral("Usługi"),
+               QStyle::SP_DialogHelpButton, [this]() -> QDialog* { return m_shared.services; });
     m_actions.invoices = window("invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"),
-                                QStringLiteral("Faktury"), QStyle::SP_FileDialogDetailedView);
-    m_actions.notes = window("notesAction", QStringLiteral("Notatki"), QStringLiteral("Notatki"), {}, -1);
-    m_actions.settings =
-        window("settingsAction", QStringLiteral("Ustawienia"), QStringLiteral("Ustawienia"), {}, -1);
-    m_actions.about =
-        window("aboutAction", QStringLiteral("O programie"), QStringLiteral("O programie"), {}, -1);
+                                QStringLiteral("Faktury"), QStyle::SP_FileDialogDetailedView,
+                                [this]() -> QDialog* { return m_others.invoices; });
+    m_actions.notes = window("notesAction", QStringLiteral("Notatki"), QStringLiteral("Notatki"), {}, -1,
+                             [this]() -> QDialog* { return m_others.notes; });
+    m_actions.settings = window("settingsAction", QStringLiteral("Ustawienia"), QStringLiteral("Ustawienia"),
+                                {}, -1, [this]() -> QDialog* { return m_others.settings; });
+    m_actions.about = window("aboutAction", QStringLiteral("O programie"), QStringLiteral("O programie"), {},
+                             -1, [this]() -> QDialog* { return m_others.about; });
 }
 
 void MainWindow::buildMenus()
@@ -429,126 +433,28 @@ void MainWindow::connectJobTable()
 
 // --- other windows --------------------------------------------------------------------------
 
-void MainWindow::setWarehouse(ListWindow* warehouse)
-{
-    m_warehouse = warehouse;
-    m_workspace.setWarehouse(warehouse ? warehouse->table() : nullptr);
-    updateActions();
-}
-
-void MainWindow::setClients(ListWindow* clients)
-{
-    m_clients = clients;
-    updateActions();
-}
-
-void MainWindow::setJobRegister(ListWindow* jobRegister)
-{
-    m_jobRegister = jobRegister;
-    m_workspace.setJobRegister(jobRegister ? jobRegister->table() : nullptr);
-    updateActions();
-}
-
-void MainWindow::setNameDialog(NameDialog* dialog)
-{
-    m_nameDialog = dialog;
-    updateActions();
-}
-
-void MainWindow::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
-    updateActions();
-}
-
-void MainWindow::setDateDialog(DateDialog* dialog)
-{
-    m_dateDialog = dialog;
-    updateActions();
-}
-
-void MainWindow::setMailSettings(std::function<MailSettings()> source)
-{
-    m_mailSettings = std::move(source);
-    updateActions();
-}
-
-void MainWindow::bindWindow(QAction* entry, QDialog* window)
-{
-    m_shownWindows.insert(entry, window);
-    entry->setEnabled(window != nullptr);
-}
-
-void MainWindow::setWholesalers(QDialog* window)
-{
-    bindWindow(m_actions.wholesalers, window);
-}
-void MainWindow::setServices(QDialog* window)
-{
-    bindWindow(m_actions.services, window);
-}
-void MainWindow::setNotes(QDialog* window)
-{
-    bindWindow(m_actions.notes, window);
-}
-void MainWindow::setAbout(QDialog* window)
-{
-    bindWindow(m_actions.about, window);
-}
-void MainWindow::setSettings(QDialog* window)
-{
-    bindWindow(m_actions.settings, window);
-}
-void MainWindow::setInvoiceRegister(QDialog* window)
-{
-    bindWindow(m_actions.invoices, window);
-}
-void MainWindow::setOrders(QDialog* window)
-{
-    bindWindow(m_actions.orders, window);
-}
-void MainWindow::setQuoteRequests(QDialog* window)
-{
-    bindWindow(m_actions.quoteRequests, window);
-}
-void MainWindow::setOffers(QDialog* window)
-{
-    bindWindow(m_actions.offers, window);
-}
-void MainWindow::setProtocolRegister(QDialog* window)
-{
-    bindWindow(m_actions.protocols, window);
-}
-void MainWindow::setSwitchboards(QDialog* window)
-{
-    bindWindow(m_actions.switchboards, window);
-}
-void MainWindow::setPhotoDocumentation(QDialog* window)
-{
-    bindWindow(m_actions.documentation, window);
-}
-
 void MainWindow::showWarehouse()
 {
-    if (!m_warehouse)
-        return;
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
-    m_warehouse->exec();
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
+    warehouse.exec();
 }
 
 void MainWindow::showClients()
 {
-    if (!m_clients)
-        return;
-    m_clients->clearSearch();
-    m_clients->exec();
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    clients.clearSearch();
+    clients.exec();
 }
 
 // --- state shown ----------------------------------------------------------------------------
 
 void MainWindow::run(const std::function<void()>& command)
 {
+    // The pickers are made after this window: the job commands take their tables as they run.
+    m_workspace.setWarehouse(m_shared.warehouse ? m_shared.warehouse->table() : nullptr);
+    m_workspace.setJobRegister(m_shared.jobs ? m_shared.jobs->table() : nullptr);
     ErrorBox::guarded(this, [&] {
         try {
             command();
@@ -573,20 +479,16 @@ void MainWindow::updateActions()
     const bool onLast = shown.isEmpty() || current == shown.last();
 
     const Actions& a = m_actions;
-    a.newJob->setEnabled(m_nameDialog && m_clients && m_dateDialog && m_jobRegister);
-    a.openJob->setEnabled(bool(m_jobRegister));
     a.closeJob->setEnabled(open);
     a.add->setEnabled(open);
     for (QAction* rowCommand : {a.remove, a.edit, a.print, a.exportPdf})
         rowCommand->setEnabled(rows);
-    a.send->setEnabled(rows && m_mailSettings && m_jobRegister);
+    a.send->setEnabled(rows);
     a.search->setEnabled(rows || (open && searching));
     a.first->setEnabled(rows && !onFirst);
     a.prior->setEnabled(rows && !onFirst);
     a.next->setEnabled(rows && !onLast);
     a.last->setEnabled(rows && !onLast);
-    a.warehouse->setEnabled(bool(m_warehouse));
-    a.clients->setEnabled(bool(m_clients));
 
     m_searchField->setEnabled(open && !m_searchWaitsForChange);
     m_columnChooser->setEnabled(open && !m_searchWaitsForChange);
@@ -669,33 +571,34 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::createNewJob()
 {
-    if (!m_nameDialog || !m_clients || !m_dateDialog)
-        return;
-    m_nameDialog->setWindowTitle(QStringLiteral("Nowa robota"));
-    m_nameDialog->setText({});
-    if (m_nameDialog->exec() != QDialog::Accepted)
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    DateDialog& dates = Collaborators::need(m_shared.dateDialog);
+    names.setWindowTitle(QStringLiteral("Nowa robota"));
+    names.setText({});
+    if (names.exec() != QDialog::Accepted)
         return;
     clearSearch();
     JobNaming::ensureFolder();
-    if (m_clients->exec() != QDialog::Accepted)
+    if (clients.exec() != QDialog::Accepted)
         return;
-    const QString client = m_clients->currentValue(ClientColumn::Name);
-    const QString email = m_clients->currentValue(ClientColumn::Email);
-    const QString job = JobNaming::normalizedJobName(m_nameDialog->text());
+    const QString client = clients.currentValue(ClientColumn::Name);
+    const QString email = clients.currentValue(ClientColumn::Email);
+    const QString job = JobNaming::normalizedJobName(names.text());
     JobNaming::check(client, job);
     if (JobNaming::tableExists(client, job))
         return;
-    m_dateDialog->setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
-    if (m_dateDialog->exec() != QDialog::Accepted)
+    dates.setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
+    if (dates.exec() != QDialog::Accepted)
         return;
     // A new job has nothing to search: the search waits for the job's first change.
-    m_searchWaitsForChange = m_workspace.createJob(client, email, job, m_dateDialog->date());
+    m_searchWaitsForChange = m_workspace.createJob(client, email, job, dates.date());
     showTotals();
 }
 
 void MainWindow::openJob()
 {
-    if (!m_jobRegister || m_jobRegister->exec() != QDialog::Accepted)
+    if (Collaborators::need(m_shared.jobs).exec() != QDialog::Accepted)
         return;
     clearSearch();
     // Also when the table cannot be opened: the job open before is closed by then.
@@ -712,23 +615,25 @@ void MainWindow::closeJob()
 
 void MainWindow::addMaterial()
 {
-    if (!m_workspace.isOpen() || !m_warehouse || !m_quantityDialog)
+    if (!m_workspace.isOpen())
         return;
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
+    QuantityDialog& quantity = Collaborators::need(m_shared.quantityDialog);
     if (!m_workspace.isEditable()) {
         Prompts::info(this, QStringLiteral("Robota zakończona. Nie można dodawać"));
         return;
     }
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
-    if (m_warehouse->exec() != QDialog::Accepted)
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
+    if (warehouse.exec() != QDialog::Accepted)
         return;
-    EditedRecord picked(*m_warehouse->table());
-    m_quantityDialog->setWindowTitle(quantityCaption);
-    m_quantityDialog->setText({});
-    if (m_quantityDialog->exec() != QDialog::Accepted)
+    EditedRecord picked(*warehouse.table());
+    quantity.setWindowTitle(quantityCaption);
+    quantity.setText({});
+    if (quantity.exec() != QDialog::Accepted)
         return;
     picked.restore();
-    m_workspace.addMaterial(m_quantityDialog->text());
+    m_workspace.addMaterial(quantity.text());
     // While the search is on the status bar stays as it was.
     if (!m_workspace.isSearching())
         showTotals();
@@ -747,30 +652,33 @@ void MainWindow::editFromGrid()
 
 void MainWindow::editMaterialQuantity()
 {
-    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_warehouse || !m_quantityDialog)
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
         return;
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
+    QuantityDialog& quantity = Collaborators::need(m_shared.quantityDialog);
     if (!m_workspace.isEditable()) {
         Prompts::info(this, QStringLiteral("Robota zakończona. Nie można edytować"));
         return;
     }
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
     m_workspace.requireCurrentRowInWarehouse();
     EditedRecord jobRow(m_workspace.jobTable());
-    m_quantityDialog->setWindowTitle(quantityCaption);
-    m_quantityDialog->setText(m_workspace.jobTable().text(JobMaterialColumn::Quantity));
-    if (m_quantityDialog->exec() != QDialog::Accepted)
+    quantity.setWindowTitle(quantityCaption);
+    quantity.setText(m_workspace.jobTable().text(JobMaterialColumn::Quantity));
+    if (quantity.exec() != QDialog::Accepted)
         return;
     jobRow.restore();
-    m_workspace.editQuantity(m_quantityDialog->text());
+    m_workspace.editQuantity(quantity.text());
     // Also while the search is on: then the totals of the rows shown.
     showTotals();
 }
 
 void MainWindow::deleteMaterial()
 {
-    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_warehouse)
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
         return;
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
     if (!m_workspace.isEditable()) {
         Prompts::info(this, QStringLiteral("Robota zakończona. Nie można usunąć"));
         return;
@@ -779,8 +687,8 @@ void MainWindow::deleteMaterial()
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + name +
                                 QStringLiteral(" z wykazu materiałów roboty?")))
         return;
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
     bool giveBack = false;
     if (m_workspace.findCurrentRowInWarehouse()) {
         const Prompts::Answer answer = Prompts::choose(
@@ -812,12 +720,14 @@ void MainWindow::exportJobListPdf()
 
 void MainWindow::sendJobList()
 {
-    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_mailSettings || !m_jobRegister)
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
         return;
+    ListWindow& jobs = Collaborators::need(m_shared.jobs);
+    const MailSettings mail = m_shared.currentMailSettings();
     // The list goes to the open job's own register row, whatever row the register shows.
-    SendJobMaterialsList(this, *m_jobRegister->table(), m_workspace.clientName(), m_workspace.jobName(),
+    SendJobMaterialsList(this, *jobs.table(), m_workspace.clientName(), m_workspace.jobName(),
                          m_workspace.jobTable(), statusPanel(StatusPanel::NetTotal)->text(),
-                         statusPanel(StatusPanel::GrossTotal)->text(), m_mailSettings());
+                         statusPanel(StatusPanel::GrossTotal)->text(), mail);
 }
 
 // --- the job register acting on the open job ------------------------------------------------

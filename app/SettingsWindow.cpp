@@ -1,5 +1,6 @@
 #include "app/SettingsWindow.h"
 
+#include "common/Collaborators.h"
 #include "common/CopyProgressWindow.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -82,7 +83,8 @@ QLabel* makeNote(const QString& text)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
+SettingsWindow::SettingsWindow(const Collaborators& shared, QWidget* parent)
+    : QDialog(parent), m_shared(shared)
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(QStringLiteral("Ustawienia"));
@@ -379,11 +381,6 @@ QWidget* SettingsWindow::buildOtherPage()
     return page;
 }
 
-void SettingsWindow::setNameDialog(NameDialog* dialog)
-{
-    m_nameDialog = dialog;
-}
-
 void SettingsWindow::showPage(Page page)
 {
     m_pages[page].button->setChecked(true);
@@ -545,13 +542,12 @@ void SettingsWindow::browseForViewer()
 
 std::optional<QString> SettingsWindow::askDocumentName(const QString& caption, const QString& text)
 {
-    if (!m_nameDialog)
-        m_nameDialog = new NameDialog(this);
-    m_nameDialog->setWindowTitle(caption);
-    m_nameDialog->setText(text);
-    if (m_nameDialog->exec() != QDialog::Accepted)
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    names.setWindowTitle(caption);
+    names.setText(text);
+    if (names.exec() != QDialog::Accepted)
         return std::nullopt;
-    return m_nameDialog->text();
+    return names.text();
 }
 
 void SettingsWindow::addDocument()

@@ -4,6 +4,7 @@
 #include "catalogues/PriceRules.h"
 #include "catalogues/StockBooking.h"
 #include "catalogues/WebSearch.h"
+#include "common/Collaborators.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -55,7 +56,8 @@ QToolButton* toolButtonFor(QWidget* parent, QAction* action)
 
 } // namespace
 
-MaterialEditor::MaterialEditor(QWidget* parent) : QDialog(parent)
+MaterialEditor::MaterialEditor(const Collaborators& shared, QWidget* parent)
+    : QDialog(parent), m_shared(shared)
 {
     setObjectName(QStringLiteral("materialEditor"));
     setWindowTitle(QStringLiteral("Nowy materiał"));
@@ -299,11 +301,6 @@ void MaterialEditor::wireRules()
             [this] { ErrorBox::guarded(this, [this] { loadPicture(); }); });
 }
 
-void MaterialEditor::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
-}
-
 void MaterialEditor::prepareNew()
 {
     for (QLineEdit* edit : {m_symbol, m_catalogueNumber, m_barCode, m_name, m_description})
@@ -444,14 +441,13 @@ void MaterialEditor::updateGrossPrice()
 
 void MaterialEditor::changeStock(bool add)
 {
-    if (!m_quantityDialog)
-        m_quantityDialog = new QuantityDialog(this);
-    m_quantityDialog->setWindowTitle(add ? QStringLiteral("Ilość przyjmowanego materiału")
-                                         : QStringLiteral("Ilość usuwanego materiału"));
-    m_quantityDialog->setText(QStringLiteral("0"));
-    if (m_quantityDialog->exec() != QDialog::Accepted)
+    QuantityDialog& dialog = Collaborators::need(m_shared.quantityDialog);
+    dialog.setWindowTitle(add ? QStringLiteral("Ilość przyjmowanego materiału")
+                              : QStringLiteral("Ilość usuwanego materiału"));
+    dialog.setText(QStringLiteral("0"));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString quantity = m_quantityDialog->text();
+    const QString quantity = dialog.text();
     m_stock->setText(add ? StockBooking::bookIn(m_stock->text(), quantity)
                          : StockBooking::bookOut(m_stock->text(), quantity));
 }

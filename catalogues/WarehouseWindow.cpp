@@ -4,6 +4,7 @@
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/StockBooking.h"
 #include "catalogues/WebSearch.h"
+#include "common/Collaborators.h"
 #include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
@@ -60,16 +61,23 @@ void storePicture(DbfTable& table, const MaterialPicture& picture)
 
 } // namespace
 
-WarehouseWindow::WarehouseWindow(QWidget* parent)
+WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& editor, QWidget* parent)
     : CatalogueWindow({QStringLiteral("Dodaj do magazynu"), QStringLiteral("addMaterialAction")},
                       {QStringLiteral("Usuń z magazynu"), QStringLiteral("deleteMaterialAction")},
-                      {QStringLiteral("Edycja"), QStringLiteral("editMaterialAction")}, parent)
+                      {QStringLiteral("Edycja"), QStringLiteral("editMaterialAction")}, parent),
+      m_shared(shared), m_editor(editor)
 {
     setObjectName(QStringLiteral("warehouseWindow"));
     setWindowTitle(QStringLiteral("Magazyn"));
     grid()->setAccessibleName(QStringLiteral("Magazyn"));
     buildSidePane();
     buildCommands();
+    connect(&m_editor, &MaterialEditor::liveNameFilter, this, &WarehouseWindow::filterByTypedName);
+    connect(&m_editor, &MaterialEditor::filterOff, this, [this] {
+        // Switching a filter off moves to the first row: without one on, the row stays current.
+        if (table()->isFiltered())
+            switchFilterOff();
+    });
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
@@ -195,40 +203,6 @@ void WarehouseWindow::buildCommands()
     });
 }
 
-void WarehouseWindow::setMaterialEditor(MaterialEditor* editor)
-{
-    if (m_editor)
-        disconnect(m_editor, nullptr, this, nullptr);
-    m_editor = editor;
-    if (!m_editor)
-        return;
-    connect(m_editor, &MaterialEditor::liveNameFilter, this, &WarehouseWindow::filterByTypedName);
-    connect(m_editor, &MaterialEditor::filterOff, this, [this] {
-        // Switching a filter off moves to the first row: without one on, the row stays current.
-        if (table()->isFiltered())
-            switchFilterOff();
-    });
-}
-
-MaterialEditor* WarehouseWindow::materialEditor()
-{
-    if (!m_editor)
-        setMaterialEditor(new MaterialEditor(this));
-    return m_editor;
-}
-
-void WarehouseWindow::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
-}
-
-QuantityDialog* WarehouseWindow::quantityDialog()
-{
-    if (!m_quantityDialog)
-        m_quantityDialog = new QuantityDialog(this);
-    return m_quantityDialog;
-}
-
 void WarehouseWindow::updateActions()
 {
     ListWindow::updateActions();
@@ -267,12 +241,11 @@ void WarehouseWindow::addRecord()
 {
     if (!table()->isOpen())
         return;
-    MaterialEditor* editor = materialEditor();
-    editor->setWindowTitle(MaterialEditor::addCaption());
+    m_editor.setWindowTitle(MaterialEditor::addCaption());
     columnChooser()->setCurrentIndex(1); // the name, so that the typed name narrows the list
     switchFilterOff();
-    editor->prepareNew();
-    const bool confirmed = editor->exec() == QDialog::Accepted;
+    m_editor.prepareNew();
+    const bool confirmed = m_editor.exec() == QDialog::Accepted;
     // The typed name narrowed the list: every row is shown again, also when the row could not
     // be written.
     auto showAll = [this] {
@@ -290,8 +263,8 @@ void WarehouseWindow::addRecord()
         MaterialKeyCounter::store(number);
         table()->writeRow(DbfTable::RowChange::Append, [&] {
             table()->setText(MaterialColumn::Key, MaterialKeyCounter::keyFor(number));
-            editor->fields().writeTo(*table());
-            storePicture(*table(), editor->picture());
+            m_editor.fields().writeTo(*table());
+            storePicture(*table(), m_editor.picture());
         });
     } catch (...) {
         showAll();
@@ -304,17 +277,16 @@ void WarehouseWindow::addRecord()
 void WarehouseWindow::editRecord()
 {
     EditedRecord edited(*table());
-    MaterialEditor* editor = materialEditor();
-    editor->setWindowTitle(MaterialEditor::editCaption());
+    m_editor.setWindowTitle(MaterialEditor::editCaption());
     bool pictureReadable = true;
-    editor->setPicture(currentPicture(*table(), &pictureReadable));
-    editor->setFields(MaterialFields::fromRow(*table()));
-    if (editor->exec() == QDialog::Accepted)
+    m_editor.setPicture(currentPicture(*table(), &pictureReadable));
+    m_editor.setFields(MaterialFields::fromRow(*table()));
+    if (m_editor.exec() == QDialog::Accepted)
         edited.write([&] {
-            editor->fields().writeTo(*table());
+            m_editor.fields().writeTo(*table());
             // A picture that could not be read stays as stored unless another one was loaded.
-            if (pictureReadable || !editor->picture().isEmpty())
-                storePicture(*table(), editor->picture());
+            if (pictureReadable || !m_editor.picture().isEmpty())
+                storePicture(*table(), m_editor.picture());
         });
     if (!searchField()->text().isEmpty()) {
         ApplySearchFilter(); // the editor's "Anuluj" switched the filter off
@@ -333,17 +305,17 @@ void WarehouseWindow::bookStock(bool in)
 {
     if (!hasRows())
         return; // no material to book onto
+    QuantityDialog& dialog = Collaborators::need(m_shared.quantityDialog);
     EditedRecord edited(*table());
-    QuantityDialog* dialog = quantityDialog();
-    dialog->setWindowTitle(in ? QStringLiteral("Ilość przyjmowanego materiału do magazynu")
-                              : QStringLiteral("Ilość usuwanego materiału z magazynu"));
-    dialog->setText(QStringLiteral("0"));
-    if (dialog->exec() != QDialog::Accepted)
+    dialog.setWindowTitle(in ? QStringLiteral("Ilość przyjmowanego materiału do magazynu")
+                             : QStringLiteral("Ilość usuwanego materiału z magazynu"));
+    dialog.setText(QStringLiteral("0"));
+    if (dialog.exec() != QDialog::Accepted)
         return;
     edited.restore();
     const QString stock = table()->text(MaterialColumn::Quantity);
     const QString booked =
-        in ? StockBooking::bookIn(stock, dialog->text()) : StockBooking::bookOut(stock, dialog->text());
+        in ? StockBooking::bookIn(stock, dialog.text()) : StockBooking::bookOut(stock, dialog.text());
     edited.write([&] { table()->setText(MaterialColumn::Quantity, booked); });
 }
 

@@ -36,7 +36,21 @@ struct Collaborators
     template <typename Piece> static Piece& need(Piece* piece)
     {
         if (!piece)
-            throw AppError(QStringLiteral("To polecenie nie jest teraz dostępne: brak potrzebnego okna."));
+            throw AppError(unavailable());
         return *piece;
+    }
+
+    // The mail settings at this moment, read through need()'s rule.
+    MailSettings currentMailSettings() const
+    {
+        if (!mailSettings)
+            throw AppError(unavailable());
+        return mailSettings();
+    }
+
+private:
+    static QString unavailable()
+    {
+        return QStringLiteral("To polecenie nie jest teraz dostępne: brak potrzebnego okna.");
     }
 };

@@ -1,11 +1,14 @@
 #include "commerce/OffersWindow.h"
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
 #include "catalogues/ClientsWindow.h"
+#include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/LocalMailServer.h"
 #include "commerce/MemoDialog.h"
+#include "common/Collaborators.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
 #include "common/report/ReportPreviewWindow.h"
@@ -72,8 +75,8 @@ protected:
                 materials.setText("_st_vat", rate);
             });
 
-        warehouse = std::make_unique<WarehouseWindow>();
-        clients = std::make_unique<ClientsWindow>();
+        warehouse = std::make_unique<WarehouseWindow>(shared, materialEditor);
+        clients = std::make_unique<ClientsWindow>(clientDialog);
         window = std::make_unique<OffersWindow>();
         window->setNameDialog(&nameDialog);
         window->setClientsPicker(clients.get());
@@ -152,6 +155,9 @@ protected:
     }
     static QString thisYear() { return QString::number(QDate::currentDate().year()); }
 
+    Collaborators shared;
+    MaterialEditor materialEditor{shared};
+    ClientDialog clientDialog;
     std::unique_ptr<WarehouseWindow> warehouse;
     std::unique_ptr<ClientsWindow> clients;
     NameDialog nameDialog;
