@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "catalogues/JobNaming.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DateDialog.h"
 #include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
@@ -82,141 +83,171 @@ MainWindow::~MainWindow() = default;
 
 // --- building -------------------------------------------------------------------------------
 
-QAction* MainWindow::makeAction(const char* objectName, const QString& menuText, const QString& buttonText,
-                                const QString& hint, int iconId)
-{
-    auto* action = new QAction(menuText, this);
-    action->setObjectName(QLatin1String(objectName));
-    action->setIconText(buttonText);
-    if (!hint.isEmpty())
-        action->setToolTip(hint);
-    if (iconId >= 0) {
-        // Some of the style's icons come only small; one size keeps the captions in a line.
-        const QPixmap pixmap = style()->standardIcon(QStyle::StandardPixmap(iconId)).pixmap(32, 32);
-        action->setIcon(QIcon(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    }
-    return action;
-}
-
 void MainWindow::buildActions()
 {
-    auto job = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
-                      QStyle::StandardPixmap icon, const QKeySequence& key, void (MainWindow::*command)()) {
-        QAction* a = makeAction(name, menu, button, hint, icon);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        if (command)
-            connect(a, &QAction::triggered, this,
-                    [this, command] { run([this, command] { (this->*command)(); }); });
-        return a;
+    using Command::Spec;
+    // Every job command ends through run(): a refusal is told, and the commands' states follow.
+    auto job = [this](void (MainWindow::*command)()) {
+        return [this, command] { run([this, command] { (this->*command)(); }); };
     };
-    m_actions.newJob = job("newJobAction", QStringLiteral("Nowa"), QStringLiteral("Nowa robota"),
-                           QStringLiteral("Nowa robota (Ctrl+N)"), QStyle::SP_FileIcon,
-                           QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::createNewJob);
-    m_actions.openJob =
-        job("openJobAction", QStringLiteral("Otwórz"), QStringLiteral("Roboty (Otwórz)"),
-            QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), QStyle::SP_DialogOpenButton,
-            QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openJob);
-    m_actions.closeJob =
-        job("closeJobAction", QStringLiteral("Zamknij"), QStringLiteral("Zamknij"),
-            QStringLiteral("Zamknij dokument"), QStyle::SP_DialogCloseButton, {}, &MainWindow::closeJob);
-    m_actions.exportPdf =
-        job("exportPdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Zapisz do PDF"), {},
-            QStyle::SP_DialogSaveButton, {}, &MainWindow::exportJobListPdf);
-    m_actions.exit = makeAction("exitAction", QStringLiteral("Wyjście"), QStringLiteral("Wyjście"), {}, -1);
+    auto step = [this](void (DbfTable::*move)()) {
+        return [this, move] { run([this, move] { (m_workspace.jobTable().*move)(); }); };
+    };
+    auto show = [this](std::function<QDialog*()> window) {
+        return [this, window] { run([&] { Collaborators::need(window()).exec(); }); };
+    };
+    Actions& a = m_actions;
+    a.newJob =
+        Command::make(this,
+                      Spec{"newJobAction", QStringLiteral("Nowa"), QStringLiteral("Nowa robota (Ctrl+N)"),
+                           QStyle::SP_FileIcon, Qt::CTRL | Qt::Key_N, QStringLiteral("Nowa robota")},
+                      job(&MainWindow::createNewJob));
+    a.openJob = Command::make(this,
+                              Spec{"openJobAction", QStringLiteral("Otwórz"),
+                                   QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"),
+                                   QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O,
+                                   QStringLiteral("Roboty (Otwórz)")},
+                              job(&MainWindow::openJob));
+    a.closeJob = Command::make(this,
+                               Spec{"closeJobAction", QStringLiteral("Zamknij"),
+                                    QStringLiteral("Zamknij dokument"), QStyle::SP_DialogCloseButton},
+                               job(&MainWindow::closeJob));
+    a.exportPdf = Command::make(
+        this, Spec{"exportPdfAction", QStringLiteral("Zapisz do PDF"), {}, QStyle::SP_DialogSaveButton},
+        job(&MainWindow::exportJobListPdf));
+    a.exit = Command::make(this, Spec{"exitAction", QStringLiteral("Wyjście")});
     // Ends the program at once; nothing is left to save.
-    connect(m_actions.exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    connect(a.exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 
-    auto move = [this](const char* name, const QString& text, const QString& hint,
-                       QStyle::StandardPixmap icon, void (DbfTable::*step)()) {
-        QAction* a = makeAction(name, text, text, hint, icon);
-        connect(a, &QAction::triggered, this,
-                [this, step] { run([this, step] { (m_workspace.jobTable().*step)(); }); });
-        return a;
-    };
-    m_actions.first = move("firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
-                           QStyle::SP_MediaSkipBackward, &DbfTable::first);
-    m_actions.prior = move("priorAction", QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"),
-                           QStyle::SP_MediaSeekBackward, &DbfTable::prior);
-    m_actions.next = move("nextAction", QStringLiteral("Następny"), QStringLiteral("Następny wpis"),
-                          QStyle::SP_MediaSeekForward, &DbfTable::next);
-    m_actions.last = move("lastAction", QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"),
-                          QStyle::SP_MediaSkipForward, &DbfTable::last);
+    a.first = Command::make(this,
+                            Spec{"firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
+                                 QStyle::SP_MediaSkipBackward},
+                            step(&DbfTable::first));
+    a.prior = Command::make(this,
+                            Spec{"priorAction", QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"),
+                                 QStyle::SP_MediaSeekBackward},
+                            step(&DbfTable::prior));
+    a.next = Command::make(this,
+                           Spec{"nextAction", QStringLiteral("Następny"), QStringLiteral("Następny wpis"),
+                                QStyle::SP_MediaSeekForward},
+                           step(&DbfTable::next));
+    a.last = Command::make(this,
+                           Spec{"lastAction", QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"),
+                                QStyle::SP_MediaSkipForward},
+                           step(&DbfTable::last));
 
-    m_actions.add = job("addAction", QStringLiteral("Dodaj nowy wpis"), QStringLiteral("Dodaj"),
-                        QStringLiteral("Dodaj nowy wpis (Ins)"), QStyle::SP_FileDialogNewFolder,
-                        QKeySequence(Qt::Key_Insert), &MainWindow::addMaterial);
-    m_actions.remove = job("deleteAction", QStringLiteral("Usuń wpis"), QStringLiteral("Usuń"),
-                           QStringLiteral("Usuń istniejący wpis (Del)"), QStyle::SP_TrashIcon,
-                           QKeySequence(Qt::Key_Delete), &MainWindow::deleteMaterial);
-    m_actions.edit = job("editAction", QStringLiteral("Edytuj wpis"), QStringLiteral("Edytuj"),
-                         QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), QStyle::SP_FileDialogDetailedView,
-                         QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::editMaterialQuantity);
-    m_actions.search = job("searchAction", QStringLiteral("Szukaj"), QStringLiteral("Szukaj"),
-                           QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
-                           QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
-    m_actions.search->setCheckable(true);
-    connect(m_actions.search, &QAction::toggled, this, &MainWindow::onSearchToggled);
-    m_actions.print = job("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj"),
-                          QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
-                          QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printJobList);
-    m_actions.send = job("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij"),
-                         QStringLiteral("Wyślij zestawienie materiałów do klienta"), QStyle::SP_ArrowRight,
-                         {}, &MainWindow::sendJobList);
+    a.add = Command::make(this,
+                          Spec{"addAction", QStringLiteral("Dodaj nowy wpis"),
+                               QStringLiteral("Dodaj nowy wpis (Ins)"), QStyle::SP_FileDialogNewFolder,
+                               Qt::Key_Insert, QStringLiteral("Dodaj")},
+                          job(&MainWindow::addMaterial));
+    a.remove = Command::make(this,
+                             Spec{"deleteAction", QStringLiteral("Usuń wpis"),
+                                  QStringLiteral("Usuń istniejący wpis (Del)"), QStyle::SP_TrashIcon,
+                                  Qt::Key_Delete, QStringLiteral("Usuń")},
+                             job(&MainWindow::deleteMaterial));
+    a.edit = Command::make(
+        this,
+        Spec{"editAction", QStringLiteral("Edytuj wpis"), QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"),
+             QStyle::SP_FileDialogDetailedView, Qt::CTRL | Qt::Key_E, QStringLiteral("Edytuj")},
+        job(&MainWindow::editMaterialQuantity));
+    a.search = Command::make(this, Spec{"searchAction", QStringLiteral("Szukaj"),
+                                        QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
+                                        QStyle::SP_FileDialogContentsView, Qt::CTRL | Qt::Key_F});
+    a.search->setCheckable(true);
+    connect(a.search, &QAction::toggled, this, &MainWindow::onSearchToggled);
+    a.print = Command::make(this,
+                            Spec{"printAction", QStringLiteral("Drukuj"),
+                                 QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
+                                 Qt::CTRL | Qt::Key_P},
+                            job(&MainWindow::printJobList));
+    a.send =
+        Command::make(this,
+                      Spec{"sendAction", QStringLiteral("Wyślij"),
+                           QStringLiteral("Wyślij zestawienie materiałów do klienta"), QStyle::SP_ArrowRight},
+                      job(&MainWindow::sendJobList));
 
-    auto window = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
-                         int icon, std::function<QDialog*()> shown) {
-        QAction* a = makeAction(name, menu, button, hint, icon);
-        connect(a, &QAction::triggered, this,
-                [this, shown] { run([&] { Collaborators::need(shown()).exec(); }); });
-        return a;
-    };
     // The warehouse and the clients reset their search first; the others show as they were left.
-    m_actions.warehouse =
-        job("warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
-            QStringLiteral("Magazyn"), QStyle::SP_DirClosedIcon, {}, &MainWindow::showWarehouse);
-    m_actions.wholesalers =
-        window("wholesalersAction", QStringLiteral("Hurtownie elektryczne"), QStringLiteral("Hurtownie"),
-               QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon,
-               [this]() -> QDialog* { return m_shared.wholesalers; });
-    m_actions.orders =
-        window("ordersAction", QStringLiteral("Zamówienia do hurtowni"), QStringLiteral("Zamówienia"),
-               QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), QStyle::SP_FileLinkIcon,
-               [this]() -> QDialog* { return m_others.orders; });
-    m_actions.quoteRequests =
-        window("quoteRequestsAction", QStringLiteral("Wyceny do hurtowni"), QStringLiteral("Wyceny"),
-               QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
-               QStyle::SP_FileDialogInfoView, [this]() -> QDialog* { return m_others.quoteRequests; });
-    m_actions.protocols =
-        window("protocolsAction", QStringLiteral("Protokoły"), QStringLiteral("Protokoły"),
-               QStringLiteral("Protokoły z pomiarów elektrycznych"), QStyle::SP_MessageBoxInformation,
-               [this]() -> QDialog* { return m_others.protocols; });
-    m_actions.documentation = window(
-        "documentationAction", QStringLiteral("Dokumentacja"), QStringLiteral("Dokumentacja"),
-        QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne "
-                       "dokumenty w formacie *.jpg)"),
-        QStyle::SP_DirIcon, [this]() -> QDialog* { return m_others.documentation; });
-    m_actions.switchboards =
-        window("switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"),
-               QStringLiteral("Rozdzielnice"), QStringLiteral("Opisy rozdzielnic elektrycznych"),
-               QStyle::SP_ComputerIcon, [this]() -> QDialog* { return m_others.switchboards; });
-    m_actions.offers = window("offersAction", QStringLiteral("Oferty dla klienta"),
-                              QStringLiteral("Oferty dla klientów"), QStringLiteral("Wyceny dla klientów"),
-                              QStyle::SP_DialogApplyButton, [this]() -> QDialog* { return m_others.offers; });
-    m_actions.clients = job("clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"),
-                            QStringLiteral("Klienci"), QStyle::SP_DirHomeIcon, {}, &MainWindow::showClients);
-    m_actions.services =
-        window("servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"), QStringLiteral("Usługi"),
-               QStyle::SP_DialogHelpButton, [this]() -> QDialog* { return m_shared.services; });
-    m_actions.invoices = window("invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"),
-                                QStringLiteral("Faktury"), QStyle::SP_FileDialogDetailedView,
-                                [this]() -> QDialog* { return m_others.invoices; });
-    m_actions.notes = window("notesAction", QStringLiteral("Notatki"), QStringLiteral("Notatki"), {}, -1,
-                             [this]() -> QDialog* { return m_others.notes; });
-    m_actions.settings = window("settingsAction", QStringLiteral("Ustawienia"), QStringLiteral("Ustawienia"),
-                                {}, -1, [this]() -> QDialog* { return m_others.settings; });
-    m_actions.about = window("aboutAction", QStringLiteral("O programie"), QStringLiteral("O programie"), {},
-                             -1, [this]() -> QDialog* { return m_others.about; });
+    a.warehouse = Command::make(this,
+                                Spec{"warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
+                                     QStyle::SP_DirClosedIcon},
+                                job(&MainWindow::showWarehouse));
+    a.wholesalers = Command::make(this,
+                                  Spec{"wholesalersAction",
+                                       QStringLiteral("Hurtownie elektryczne"),
+                                       QStringLiteral("Hurtownie elektryczne"),
+                                       QStyle::SP_DirLinkIcon,
+                                       {},
+                                       QStringLiteral("Hurtownie")},
+                                  show([this] { return m_shared.wholesalers; }));
+    a.orders = Command::make(this,
+                             Spec{"ordersAction",
+                                  QStringLiteral("Zamówienia do hurtowni"),
+                                  QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"),
+                                  QStyle::SP_FileLinkIcon,
+                                  {},
+                                  QStringLiteral("Zamówienia")},
+                             show([this] { return m_others.orders; }));
+    a.quoteRequests =
+        Command::make(this,
+                      Spec{"quoteRequestsAction",
+                           QStringLiteral("Wyceny do hurtowni"),
+                           QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
+                           QStyle::SP_FileDialogInfoView,
+                           {},
+                           QStringLiteral("Wyceny")},
+                      show([this] { return m_others.quoteRequests; }));
+    a.protocols = Command::make(this,
+                                Spec{"protocolsAction", QStringLiteral("Protokoły"),
+                                     QStringLiteral("Protokoły z pomiarów elektrycznych"),
+                                     QStyle::SP_MessageBoxInformation},
+                                show([this] { return m_others.protocols; }));
+    a.documentation = Command::make(
+        this,
+        Spec{"documentationAction", QStringLiteral("Dokumentacja"),
+             QStringLiteral(
+                 "Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne "
+                 "dokumenty w formacie *.jpg)"),
+             QStyle::SP_DirIcon},
+        show([this] { return m_others.documentation; }));
+    a.switchboards = Command::make(this,
+                                   Spec{"switchboardsAction",
+                                        QStringLiteral("Rozdzielnice elektryczne"),
+                                        QStringLiteral("Opisy rozdzielnic elektrycznych"),
+                                        QStyle::SP_ComputerIcon,
+                                        {},
+                                        QStringLiteral("Rozdzielnice")},
+                                   show([this] { return m_others.switchboards; }));
+    a.offers = Command::make(this,
+                             Spec{"offersAction",
+                                  QStringLiteral("Oferty dla klienta"),
+                                  QStringLiteral("Wyceny dla klientów"),
+                                  QStyle::SP_DialogApplyButton,
+                                  {},
+                                  QStringLiteral("Oferty dla klientów")},
+                             show([this] { return m_others.offers; }));
+    a.clients = Command::make(
+        this,
+        Spec{"clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"), QStyle::SP_DirHomeIcon},
+        job(&MainWindow::showClients));
+    a.services = Command::make(this,
+                               Spec{"servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"),
+                                    QStyle::SP_DialogHelpButton},
+                               show([this] { return m_shared.services; }));
+    a.invoices = Command::make(this,
+                               Spec{"invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"),
+                                    QStyle::SP_FileDialogDetailedView},
+                               show([this] { return m_others.invoices; }));
+    a.notes = Command::make(this, Spec{"notesAction", QStringLiteral("Notatki")},
+                            show([this] { return m_others.notes; }));
+    a.settings = Command::make(this, Spec{"settingsAction", QStringLiteral("Ustawienia")},
+                               show([this] { return m_others.settings; }));
+    a.about = Command::make(this, Spec{"aboutAction", QStringLiteral("O programie")},
+                            show([this] { return m_others.about; }));
+
+    // The status bar holds the totals: a hint shown there would hide them, so hints are tool tips.
+    for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        action->setStatusTip({});
 }
 
 void MainWindow::buildMenus()

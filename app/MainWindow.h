@@ -139,8 +139,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* makeAction(const char* objectName, const QString& menuText, const QString& buttonText,
-                        const QString& hint, int iconId);
     void buildActions();
     void buildMenus();
     void buildToolBars();

@@ -1,6 +1,7 @@
 #include "app/SettingsWindow.h"
 
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/CopyProgressWindow.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -313,27 +314,23 @@ QWidget* SettingsWindow::buildDocumentsPage()
     toolBar->setObjectName(QStringLiteral("documentsToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBarKeys::attach(toolBar); // reachable with Tab, so the page works without a mouse
-    auto addAction = [&](const QString& text, const QString& hint, const QString& name,
-                         void (SettingsWindow::*slot)()) {
-        QAction* action = toolBar->addAction(text);
-        action->setObjectName(name);
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
     m_addDocument =
-        addAction(QStringLiteral("Dodaj"),
-                  QStringLiteral("Dodaj nowy dokument, certyfikat, uprawnienia itp. w formacie PDF"),
-                  QStringLiteral("addDocumentAction"), &SettingsWindow::addDocument);
-    m_removeDocument = addAction(QStringLiteral("Usuń"), QStringLiteral("Usuń dokument, certyfikat"),
-                                 QStringLiteral("removeDocumentAction"), &SettingsWindow::removeDocument);
-    m_renameDocument =
-        addAction(QStringLiteral("Edycja"), QStringLiteral("Edycja nazwy dokumentu, certyfikatu"),
-                  QStringLiteral("renameDocumentAction"), &SettingsWindow::renameDocument);
-    m_viewDocument =
-        addAction(QStringLiteral("Podgląd"), QStringLiteral("Przeglądaj dokument, certyfikat w AdobeReader"),
-                  QStringLiteral("viewDocumentAction"), &SettingsWindow::viewDocument);
+        Command::addTo(toolBar, this,
+                       {"addDocumentAction", QStringLiteral("Dodaj"),
+                        QStringLiteral("Dodaj nowy dokument, certyfikat, uprawnienia itp. w formacie PDF")},
+                       [this] { addDocument(); });
+    m_removeDocument = Command::addTo(
+        toolBar, this,
+        {"removeDocumentAction", QStringLiteral("Usuń"), QStringLiteral("Usuń dokument, certyfikat")},
+        [this] { removeDocument(); });
+    m_renameDocument = Command::addTo(toolBar, this,
+                                      {"renameDocumentAction", QStringLiteral("Edycja"),
+                                       QStringLiteral("Edycja nazwy dokumentu, certyfikatu")},
+                                      [this] { renameDocument(); });
+    m_viewDocument = Command::addTo(toolBar, this,
+                                    {"viewDocumentAction", QStringLiteral("Podgląd"),
+                                     QStringLiteral("Przeglądaj dokument, certyfikat w AdobeReader")},
+                                    [this] { viewDocument(); });
     layout->addWidget(toolBar);
 
     m_documentsGrid = new QTableView;

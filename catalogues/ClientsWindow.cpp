@@ -8,9 +8,9 @@
 #include <QTableView>
 
 ClientsWindow::ClientsWindow(ClientDialog& dialog, QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj nowego klienta"), QStringLiteral("addClientAction")},
-                      {QStringLiteral("Usuń klienta"), QStringLiteral("deleteClientAction")},
-                      {QStringLiteral("Edytuj klienta"), QStringLiteral("editClientAction")}, parent),
+    : CatalogueWindow({QStringLiteral("Dodaj nowego klienta"), "addClientAction"},
+                      {QStringLiteral("Usuń klienta"), "deleteClientAction"},
+                      {QStringLiteral("Edytuj klienta"), "editClientAction"}, parent),
       m_dialog(dialog)
 {
     setObjectName(QStringLiteral("clientsWindow"));

@@ -1,11 +1,10 @@
 #include "catalogues/JobRegisterWindow.h"
 
-#include "catalogues/CatalogueActions.h"
 #include "catalogues/JobNaming.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DateDialog.h"
 #include "common/EditedRecord.h"
-#include "common/ErrorBox.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "store/TableLayouts.h"
@@ -13,11 +12,12 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolBar>
 
 JobRegisterWindow::JobRegisterWindow(const Collaborators& shared, OpenJobHost* openJobHost, QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj nową robotę"), QStringLiteral("newJobAction")},
-                      {QStringLiteral("Usuń robotę"), QStringLiteral("deleteJobAction")},
-                      {QStringLiteral("Edytuj nazwę roboty"), QStringLiteral("renameJobAction")}, parent),
+    : CatalogueWindow({QStringLiteral("Dodaj nową robotę"), "newJobAction"},
+                      {QStringLiteral("Usuń robotę"), "deleteJobAction"},
+                      {QStringLiteral("Edytuj nazwę roboty"), "renameJobAction"}, parent),
       m_shared(shared), m_register(*table())
 {
     m_register.setOpenJobHost(openJobHost);
@@ -25,11 +25,11 @@ JobRegisterWindow::JobRegisterWindow(const Collaborators& shared, OpenJobHost* o
     setWindowTitle(QStringLiteral("Roboty"));
     grid()->setAccessibleName(QStringLiteral("Roboty"));
     searchField()->parentWidget()->hide(); // the register has no search
-    m_finishAction = CatalogueActions::addToolAction(
-        this, toolBar(), QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"),
-        QStringLiteral("finishJobAction"), QStyle::SP_DialogApplyButton);
-    connect(m_finishAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { finishJob(); }); });
+    m_finishAction = Command::make(this,
+                                   {"finishJobAction", QStringLiteral("Zakończ robotę"),
+                                    QStringLiteral("Zakończ robotę"), QStyle::SP_DialogApplyButton},
+                                   [this] { finishJob(); });
+    toolBar()->addAction(m_finishAction);
 
     setGridColumns({{JobColumn::StartDate, QStringLiteral("Data rozp. roboty")},
                     {JobColumn::EndDate, QStringLiteral("Data zak. roboty")},

@@ -9,9 +9,9 @@
 #include <QTableView>
 
 ServicesWindow::ServicesWindow(ServiceDialog& dialog, QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj usługę"), QStringLiteral("addServiceAction")},
-                      {QStringLiteral("Usuń usługę"), QStringLiteral("deleteServiceAction")},
-                      {QStringLiteral("Edytuj usługę"), QStringLiteral("editServiceAction")}, parent),
+    : CatalogueWindow({QStringLiteral("Dodaj usługę"), "addServiceAction"},
+                      {QStringLiteral("Usuń usługę"), "deleteServiceAction"},
+                      {QStringLiteral("Edytuj usługę"), "editServiceAction"}, parent),
       m_dialog(dialog)
 {
     setObjectName(QStringLiteral("servicesWindow"));

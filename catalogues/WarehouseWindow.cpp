@@ -1,12 +1,11 @@
 #include "catalogues/WarehouseWindow.h"
 
-#include "catalogues/CatalogueActions.h"
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/StockBooking.h"
 #include "catalogues/WebSearch.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/EditedRecord.h"
-#include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
 #include "common/report/ReportActions.h"
@@ -62,9 +61,9 @@ void storePicture(DbfTable& table, const MaterialPicture& picture)
 } // namespace
 
 WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& editor, QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj do magazynu"), QStringLiteral("addMaterialAction")},
-                      {QStringLiteral("Usuń z magazynu"), QStringLiteral("deleteMaterialAction")},
-                      {QStringLiteral("Edycja"), QStringLiteral("editMaterialAction")}, parent),
+    : CatalogueWindow({QStringLiteral("Dodaj do magazynu"), "addMaterialAction"},
+                      {QStringLiteral("Usuń z magazynu"), "deleteMaterialAction"},
+                      {QStringLiteral("Edycja"), "editMaterialAction"}, parent),
       m_shared(shared), m_editor(editor)
 {
     setObjectName(QStringLiteral("warehouseWindow"));
@@ -143,34 +142,49 @@ void WarehouseWindow::buildSidePane()
 
 void WarehouseWindow::buildCommands()
 {
-    using CatalogueActions::addToolAction;
     toolBar()->addSeparator();
-    m_printAction =
-        addToolAction(this, toolBar(), QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"),
-                      QStringLiteral("printAction"), QStyle::SP_DialogSaveButton);
+    m_printAction = Command::make(this,
+                                  {"printAction", QStringLiteral("Drukuj"),
+                                   QStringLiteral("Drukuj zawartość magazynu"), QStyle::SP_DialogSaveButton},
+                                  [this] { print(); });
+    toolBar()->addAction(m_printAction);
     toolBar()->addSeparator();
-    m_infoAction = addToolAction(this, toolBar(), QStringLiteral("Informacje"),
-                                 QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"),
-                                 QStringLiteral("informationAction"), QStyle::SP_MessageBoxInformation);
-    m_savePictureAction = addToolAction(this, toolBar(), QStringLiteral("Zapisz zdjęcie"),
-                                        QStringLiteral("Zapisz zdjęcie towaru"),
-                                        QStringLiteral("savePictureAction"), QStyle::SP_DialogSaveButton);
+    m_infoAction =
+        Command::make(this, {"informationAction", QStringLiteral("Informacje"),
+                             QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"),
+                             QStyle::SP_MessageBoxInformation});
+    m_savePictureAction =
+        Command::make(this,
+                      {"savePictureAction", QStringLiteral("Zapisz zdjęcie"),
+                       QStringLiteral("Zapisz zdjęcie towaru"), QStyle::SP_DialogSaveButton},
+                      [this] { savePicture(); });
+    toolBar()->addActions({m_infoAction, m_savePictureAction});
 
     // The grid's context menu, also dropped down by "Informacje".
     m_infoMenu = new QMenu(this);
     QMenu* web = m_infoMenu->addMenu(QStringLiteral("Znajdź w internecie"));
-    m_webByCatalogueNumber = web->addAction(QStringLiteral("Po numerze katalogowym"));
-    m_webByCatalogueNumber->setObjectName(QStringLiteral("searchByCatalogueNumberAction"));
-    m_webByName = web->addAction(QStringLiteral("Po nazwie materiału"));
-    m_webByName->setObjectName(QStringLiteral("searchByNameAction"));
+    auto searchFor = [this](const QString& column) {
+        return [this, column] {
+            if (hasRows())
+                Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(column)));
+        };
+    };
+    m_webByCatalogueNumber =
+        Command::addTo(web, this, {"searchByCatalogueNumberAction", QStringLiteral("Po numerze katalogowym")},
+                       searchFor(MaterialColumn::CatalogueNumber));
+    m_webByName = Command::addTo(web, this, {"searchByNameAction", QStringLiteral("Po nazwie materiału")},
+                                 searchFor(MaterialColumn::Name));
     m_infoMenu->addSeparator();
-    m_stockIn = m_infoMenu->addAction(QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
-    m_stockIn->setObjectName(QStringLiteral("stockInAction"));
-    m_stockOut = m_infoMenu->addAction(QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
-    m_stockOut->setObjectName(QStringLiteral("stockOutAction"));
+    m_stockIn = Command::addTo(m_infoMenu, this,
+                               {"stockInAction", QStringLiteral("Dodaj do aktualnego stanu w magazynie")},
+                               [this] { bookStock(true); });
+    m_stockOut = Command::addTo(m_infoMenu, this,
+                                {"stockOutAction", QStringLiteral("Odejmij od aktualnego stanu w magazynie")},
+                                [this] { bookStock(false); });
     m_infoMenu->addSeparator();
-    m_purchasePrice = m_infoMenu->addAction(QStringLiteral("Cena zakupu netto"));
-    m_purchasePrice->setObjectName(QStringLiteral("purchasePriceAction"));
+    m_purchasePrice =
+        Command::addTo(m_infoMenu, this, {"purchasePriceAction", QStringLiteral("Cena zakupu netto")},
+                       [this] { showPurchasePrice(); });
     m_infoAction->setMenu(m_infoMenu);
     if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_infoAction)))
         button->setPopupMode(QToolButton::InstantPopup);
@@ -180,27 +194,6 @@ void WarehouseWindow::buildCommands()
 
     for (QAction* rowAction : {m_printAction, m_infoAction})
         addRowAction(rowAction);
-
-    auto guardedSlot = [this](QAction* action, void (WarehouseWindow::*method)()) {
-        connect(action, &QAction::triggered, this,
-                [this, method] { ErrorBox::guarded(this, [this, method] { (this->*method)(); }); });
-    };
-    guardedSlot(m_printAction, &WarehouseWindow::print);
-    guardedSlot(m_savePictureAction, &WarehouseWindow::savePicture);
-    guardedSlot(m_purchasePrice, &WarehouseWindow::showPurchasePrice);
-    connect(m_stockIn, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookStock(true); }); });
-    connect(m_stockOut, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookStock(false); }); });
-    connect(m_webByCatalogueNumber, &QAction::triggered, this, [this] {
-        if (hasRows())
-            Prompts::instance().openUrl(
-                WebSearch::pageSearch(table()->text(MaterialColumn::CatalogueNumber)));
-    });
-    connect(m_webByName, &QAction::triggered, this, [this] {
-        if (hasRows())
-            Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(MaterialColumn::Name)));
-    });
 }
 
 void WarehouseWindow::updateActions()

@@ -7,9 +7,9 @@
 #include <QTableView>
 
 WholesalersWindow::WholesalersWindow(WholesalerDialog& dialog, QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj nową hurtownię"), QStringLiteral("addWholesalerAction")},
-                      {QStringLiteral("Usuń hurtownię"), QStringLiteral("deleteWholesalerAction")},
-                      {QStringLiteral("Edytuj hurtownię"), QStringLiteral("editWholesalerAction")}, parent),
+    : CatalogueWindow({QStringLiteral("Dodaj nową hurtownię"), "addWholesalerAction"},
+                      {QStringLiteral("Usuń hurtownię"), "deleteWholesalerAction"},
+                      {QStringLiteral("Edytuj hurtownię"), "editWholesalerAction"}, parent),
       m_dialog(dialog)
 {
     setObjectName(QStringLiteral("wholesalersWindow"));
