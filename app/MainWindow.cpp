@@ -403,8 +403,8 @@ void MainWindow::buildCentralArea()
                          1);
     // Another search column re-filters without touching the status bar; a change of the text
     // (also while no job is open) sets the note and the totals.
-    connect(m_search, &SearchFilter::applied, this, &MainWindow::updateActions);
-    connect(m_searchField, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
+    Command::connectGuarded(m_search, &SearchFilter::applied, this, [this] { updateActions(); });
+    Command::connectGuarded(m_searchField, &QLineEdit::textChanged, this, [this] { onSearchTextChanged(); });
 
     setCentralWidget(central);
 }
@@ -447,8 +447,8 @@ void MainWindow::connectJobTable()
         m_searchWaitsForChange = false;
         updateActions();
     };
-    connect(&table, &DbfTable::rowsChanged, this, changed);
-    connect(&table, &DbfTable::currentRowChanged, this, changed);
+    Command::connectGuarded(&table, &DbfTable::rowsChanged, this, changed);
+    Command::connectGuarded(&table, &DbfTable::currentRowChanged, this, changed);
 
     m_report.setDataSet(QStringLiteral("jobMaterials"), table);
     m_report.setVariables([this](const QString& name) {

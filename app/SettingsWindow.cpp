@@ -348,8 +348,8 @@ QWidget* SettingsWindow::buildDocumentsPage()
     m_documentsModel = new TableModel(
         &m_documentsTable, {{StoredDocuments::nameColumn, QStringLiteral("Nazwa dokumentu")}}, this);
     m_documentsModel->attach(m_documentsGrid);
-    connect(&m_documentsTable, &DbfTable::rowsChanged, this, &SettingsWindow::updateDocumentActions);
-    connect(&m_documentsTable, &DbfTable::currentRowChanged, this, &SettingsWindow::updateDocumentActions);
+    for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged})
+        Command::connectGuarded(&m_documentsTable, changed, this, [this] { updateDocumentActions(); });
     updateDocumentActions();
 
     return page;
@@ -366,7 +366,7 @@ QWidget* SettingsWindow::buildOtherPage()
     auto* browse = new QPushButton(QStringLiteral("Przeglądaj..."));
     browse->setObjectName(QStringLiteral("browseViewerButton"));
     browse->setAccessibleName(QStringLiteral("Wybierz przeglądarkę PDF"));
-    connect(browse, &QPushButton::clicked, this, &SettingsWindow::browseForViewer);
+    Command::connectGuarded(browse, &QPushButton::clicked, this, [this] { browseForViewer(); });
     auto* row = new QHBoxLayout;
     row->addWidget(m_pdfViewer, 1);
     row->addWidget(browse);

@@ -109,14 +109,12 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
     m_grid->setItemDelegate(m_titleDelegate);
     buildNavigator(navigator);
 
-    connect(m_table, &DbfTable::rowsChanged, this, [this] {
+    auto showNote = [this] {
         loadNoteText();
         updateActions();
-    });
-    connect(m_table, &DbfTable::currentRowChanged, this, [this] {
-        loadNoteText();
-        updateActions();
-    });
+    };
+    Command::connectGuarded(m_table, &DbfTable::rowsChanged, this, showNote);
+    Command::connectGuarded(m_table, &DbfTable::currentRowChanged, this, showNote);
     connect(m_noteText, &QPlainTextEdit::textChanged, this, &NotesWindow::onNoteTextEdited);
 
     ErrorBox::guarded(this, [this] {

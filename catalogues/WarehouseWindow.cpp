@@ -71,8 +71,9 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
     grid()->setAccessibleName(QStringLiteral("Magazyn"));
     buildSidePane();
     buildCommands();
-    connect(&m_editor, &MaterialEditor::liveNameFilter, this, &WarehouseWindow::filterByTypedName);
-    connect(&m_editor, &MaterialEditor::filterOff, this, [this] {
+    Command::connectGuarded(&m_editor, &MaterialEditor::liveNameFilter, this,
+                            [this](const QString& name) { filterByTypedName(name); });
+    Command::connectGuarded(&m_editor, &MaterialEditor::filterOff, this, [this] {
         // Switching a filter off moves to the first row: without one on, the row stays current.
         if (table()->isFiltered())
             switchFilterOff();
