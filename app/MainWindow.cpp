@@ -3,6 +3,8 @@
 #include "app/JobMaterialsMail.h"
 #include "app/Startup.h"
 #include "catalogues/rules/JobNaming.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DateDialog.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -51,7 +53,8 @@ QString MainWindow::baseCaption()
     return QStringLiteral("Tarnivo v2.1.0");
 }
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(const Collaborators& shared, const OtherWindows& others, QWidget* parent)
+    : QMainWindow(parent), m_shared(shared), m_others(others)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(baseCaption());
@@ -80,139 +83,171 @@ MainWindow::~MainWindow() = default;
 
 // --- building -------------------------------------------------------------------------------
 
-QAction* MainWindow::makeAction(const char* objectName, const QString& menuText, const QString& buttonText,
-                                const QString& hint, int iconId)
-{
-    auto* action = new QAction(menuText, this);
-    action->setObjectName(QLatin1String(objectName));
-    action->setIconText(buttonText);
-    if (!hint.isEmpty())
-        action->setToolTip(hint);
-    if (iconId >= 0) {
-        // Some of the style's icons come only small; one size keeps the captions in a line.
-        const QPixmap pixmap = style()->standardIcon(QStyle::StandardPixmap(iconId)).pixmap(32, 32);
-        action->setIcon(QIcon(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    }
-    return action;
-}
-
 void MainWindow::buildActions()
 {
-    auto job = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
-                      QStyle::StandardPixmap icon, const QKeySequence& key, void (MainWindow::*command)()) {
-        QAction* a = makeAction(name, menu, button, hint, icon);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        if (command)
-            connect(a, &QAction::triggered, this,
-                    [this, command] { run([this, command] { (this->*command)(); }); });
-        return a;
+    using Command::Spec;
+    // Every job command ends through run(): a refusal is told, and the commands' states follow.
+    auto job = [this](void (MainWindow::*command)()) {
+        return [this, command] { run([this, command] { (this->*command)(); }); };
     };
-    m_actions.newJob = job("newJobAction", QStringLiteral("Nowa"), QStringLiteral("Nowa robota"),
-                           QStringLiteral("Nowa robota (Ctrl+N)"), QStyle::SP_FileIcon,
-                           QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::createNewJob);
-    m_actions.openJob =
-        job("openJobAction", QStringLiteral("Otwórz"), QStringLiteral("Roboty (Otwórz)"),
-            QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), QStyle::SP_DialogOpenButton,
-            QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openJob);
-    m_actions.closeJob =
-        job("closeJobAction", QStringLiteral("Zamknij"), QStringLiteral("Zamknij"),
-            QStringLiteral("Zamknij dokument"), QStyle::SP_DialogCloseButton, {}, &MainWindow::closeJob);
-    m_actions.exportPdf =
-        job("exportPdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Zapisz do PDF"), {},
-            QStyle::SP_DialogSaveButton, {}, &MainWindow::exportJobListPdf);
-    m_actions.exit = makeAction("exitAction", QStringLiteral("Wyjście"), QStringLiteral("Wyjście"), {}, -1);
+    auto step = [this](void (DbfTable::*move)()) {
+        return [this, move] { run([this, move] { (m_workspace.jobTable().*move)(); }); };
+    };
+    auto show = [this](std::function<QDialog*()> window) {
+        return [this, window] { run([&] { Collaborators::need(window()).exec(); }); };
+    };
+    Actions& a = m_actions;
+    a.newJob =
+        Command::make(this,
+                      Spec{"newJobAction", QStringLiteral("Nowa"), QStringLiteral("Nowa robota (Ctrl+N)"),
+                           QStyle::SP_FileIcon, Qt::CTRL | Qt::Key_N, QStringLiteral("Nowa robota")},
+                      job(&MainWindow::createNewJob));
+    a.openJob = Command::make(this,
+                              Spec{"openJobAction", QStringLiteral("Otwórz"),
+                                   QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"),
+                                   QStyle::SP_DialogOpenButton, Qt::CTRL | Qt::Key_O,
+                                   QStringLiteral("Roboty (Otwórz)")},
+                              job(&MainWindow::openJob));
+    a.closeJob = Command::make(this,
+                               Spec{"closeJobAction", QStringLiteral("Zamknij"),
+                                    QStringLiteral("Zamknij dokument"), QStyle::SP_DialogCloseButton},
+                               job(&MainWindow::closeJob));
+    a.exportPdf = Command::make(
+        this, Spec{"exportPdfAction", QStringLiteral("Zapisz do PDF"), {}, QStyle::SP_DialogSaveButton},
+        job(&MainWindow::exportJobListPdf));
+    a.exit = Command::make(this, Spec{"exitAction", QStringLiteral("Wyjście")});
     // Ends the program at once; nothing is left to save.
-    connect(m_actions.exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    connect(a.exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 
-    auto move = [this](const char* name, const QString& text, const QString& hint,
-                       QStyle::StandardPixmap icon, void (DbfTable::*step)()) {
-        QAction* a = makeAction(name, text, text, hint, icon);
-        connect(a, &QAction::triggered, this,
-                [this, step] { run([this, step] { (m_workspace.jobTable().*step)(); }); });
-        return a;
-    };
-    m_actions.first = move("firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
-                           QStyle::SP_MediaSkipBackward, &DbfTable::first);
-    m_actions.prior = move("priorAction", QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"),
-                           QStyle::SP_MediaSeekBackward, &DbfTable::prior);
-    m_actions.next = move("nextAction", QStringLiteral("Następny"), QStringLiteral("Następny wpis"),
-                          QStyle::SP_MediaSeekForward, &DbfTable::next);
-    m_actions.last = move("lastAction", QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"),
-                          QStyle::SP_MediaSkipForward, &DbfTable::last);
+    a.first = Command::make(this,
+                            Spec{"firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
+                                 QStyle::SP_MediaSkipBackward},
+                            step(&DbfTable::first));
+    a.prior = Command::make(this,
+                            Spec{"priorAction", QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"),
+                                 QStyle::SP_MediaSeekBackward},
+                            step(&DbfTable::prior));
+    a.next = Command::make(this,
+                           Spec{"nextAction", QStringLiteral("Następny"), QStringLiteral("Następny wpis"),
+                                QStyle::SP_MediaSeekForward},
+                           step(&DbfTable::next));
+    a.last = Command::make(this,
+                           Spec{"lastAction", QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"),
+                                QStyle::SP_MediaSkipForward},
+                           step(&DbfTable::last));
 
-    m_actions.add = job("addAction", QStringLiteral("Dodaj nowy wpis"), QStringLiteral("Dodaj"),
-                        QStringLiteral("Dodaj nowy wpis (Ins)"), QStyle::SP_FileDialogNewFolder,
-                        QKeySequence(Qt::Key_Insert), &MainWindow::addMaterial);
-    m_actions.remove = job("deleteAction", QStringLiteral("Usuń wpis"), QStringLiteral("Usuń"),
-                           QStringLiteral("Usuń istniejący wpis (Del)"), QStyle::SP_TrashIcon,
-                           QKeySequence(Qt::Key_Delete), &MainWindow::deleteMaterial);
-    m_actions.edit = job("editAction", QStringLiteral("Edytuj wpis"), QStringLiteral("Edytuj"),
-                         QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), QStyle::SP_FileDialogDetailedView,
-                         QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::editMaterialQuantity);
-    m_actions.search = job("searchAction", QStringLiteral("Szukaj"), QStringLiteral("Szukaj"),
-                           QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
-                           QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
-    m_actions.search->setCheckable(true);
-    connect(m_actions.search, &QAction::toggled, this, &MainWindow::onSearchToggled);
-    m_actions.print = job("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj"),
-                          QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
-                          QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::printJobList);
-    m_actions.send = job("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij"),
-                         QStringLiteral("Wyślij zestawienie materiałów do klienta"), QStyle::SP_ArrowRight,
-                         {}, &MainWindow::sendJobList);
+    a.add = Command::make(this,
+                          Spec{"addAction", QStringLiteral("Dodaj nowy wpis"),
+                               QStringLiteral("Dodaj nowy wpis (Ins)"), QStyle::SP_FileDialogNewFolder,
+                               Qt::Key_Insert, QStringLiteral("Dodaj")},
+                          job(&MainWindow::addMaterial));
+    a.remove = Command::make(this,
+                             Spec{"deleteAction", QStringLiteral("Usuń wpis"),
+                                  QStringLiteral("Usuń istniejący wpis (Del)"), QStyle::SP_TrashIcon,
+                                  Qt::Key_Delete, QStringLiteral("Usuń")},
+                             job(&MainWindow::deleteMaterial));
+    a.edit = Command::make(
+        this,
+        Spec{"editAction", QStringLiteral("Edytuj wpis"), QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"),
+             QStyle::SP_FileDialogDetailedView, Qt::CTRL | Qt::Key_E, QStringLiteral("Edytuj")},
+        job(&MainWindow::editMaterialQuantity));
+    a.search = Command::make(this, Spec{"searchAction", QStringLiteral("Szukaj"),
+                                        QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
+                                        QStyle::SP_FileDialogContentsView, Qt::CTRL | Qt::Key_F});
+    a.search->setCheckable(true);
+    connect(a.search, &QAction::toggled, this, &MainWindow::onSearchToggled);
+    a.print = Command::make(this,
+                            Spec{"printAction", QStringLiteral("Drukuj"),
+                                 QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
+                                 Qt::CTRL | Qt::Key_P},
+                            job(&MainWindow::printJobList));
+    a.send =
+        Command::make(this,
+                      Spec{"sendAction", QStringLiteral("Wyślij"),
+                           QStringLiteral("Wyślij zestawienie materiałów do klienta"), QStyle::SP_ArrowRight},
+                      job(&MainWindow::sendJobList));
 
-    auto window = [this](const char* name, const QString& menu, const QString& button, const QString& hint,
-                         int icon) {
-        QAction* a = makeAction(name, menu, button, hint, icon);
-        connect(a, &QAction::triggered, this, [this, a] {
-            run([this, a] {
-                if (QDialog* w = m_shownWindows.value(a))
-                    w->exec();
-            });
-        });
-        a->setEnabled(false); // until its window is handed over
-        return a;
-    };
     // The warehouse and the clients reset their search first; the others show as they were left.
-    m_actions.warehouse =
-        job("warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
-            QStringLiteral("Magazyn"), QStyle::SP_DirClosedIcon, {}, &MainWindow::showWarehouse);
-    m_actions.wholesalers =
-        window("wholesalersAction", QStringLiteral("Hurtownie elektryczne"), QStringLiteral("Hurtownie"),
-               QStringLiteral("Hurtownie elektryczne"), QStyle::SP_DirLinkIcon);
-    m_actions.orders =
-        window("ordersAction", QStringLiteral("Zamówienia do hurtowni"), QStringLiteral("Zamówienia"),
-               QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), QStyle::SP_FileLinkIcon);
-    m_actions.quoteRequests =
-        window("quoteRequestsAction", QStringLiteral("Wyceny do hurtowni"), QStringLiteral("Wyceny"),
-               QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
-               QStyle::SP_FileDialogInfoView);
-    m_actions.protocols =
-        window("protocolsAction", QStringLiteral("Protokoły"), QStringLiteral("Protokoły"),
-               QStringLiteral("Protokoły z pomiarów elektrycznych"), QStyle::SP_MessageBoxInformation);
-    m_actions.documentation = window(
-        "documentationAction", QStringLiteral("Dokumentacja"), QStringLiteral("Dokumentacja"),
-        QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne "
-                       "dokumenty w formacie *.jpg)"),
-        QStyle::SP_DirIcon);
-    m_actions.switchboards = window(
-        "switchboardsAction", QStringLiteral("Rozdzielnice elektryczne"), QStringLiteral("Rozdzielnice"),
-        QStringLiteral("Opisy rozdzielnic elektrycznych"), QStyle::SP_ComputerIcon);
-    m_actions.offers =
-        window("offersAction", QStringLiteral("Oferty dla klienta"), QStringLiteral("Oferty dla klientów"),
-               QStringLiteral("Wyceny dla klientów"), QStyle::SP_DialogApplyButton);
-    m_actions.clients = job("clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"),
-                            QStringLiteral("Klienci"), QStyle::SP_DirHomeIcon, {}, &MainWindow::showClients);
-    m_actions.services = window("servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"),
-                                QStringLiteral("Usługi"), QStyle::SP_DialogHelpButton);
-    m_actions.invoices = window("invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"),
-                                QStringLiteral("Faktury"), QStyle::SP_FileDialogDetailedView);
-    m_actions.notes = window("notesAction", QStringLiteral("Notatki"), QStringLiteral("Notatki"), {}, -1);
-    m_actions.settings =
-        window("settingsAction", QStringLiteral("Ustawienia"), QStringLiteral("Ustawienia"), {}, -1);
-    m_actions.about =
-        window("aboutAction", QStringLiteral("O programie"), QStringLiteral("O programie"), {}, -1);
+    a.warehouse = Command::make(this,
+                                Spec{"warehouseAction", QStringLiteral("Magazyn"), QStringLiteral("Magazyn"),
+                                     QStyle::SP_DirClosedIcon},
+                                job(&MainWindow::showWarehouse));
+    a.wholesalers = Command::make(this,
+                                  Spec{"wholesalersAction",
+                                       QStringLiteral("Hurtownie elektryczne"),
+                                       QStringLiteral("Hurtownie elektryczne"),
+                                       QStyle::SP_DirLinkIcon,
+                                       {},
+                                       QStringLiteral("Hurtownie")},
+                                  show([this] { return m_shared.wholesalers; }));
+    a.orders = Command::make(this,
+                             Spec{"ordersAction",
+                                  QStringLiteral("Zamówienia do hurtowni"),
+                                  QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"),
+                                  QStyle::SP_FileLinkIcon,
+                                  {},
+                                  QStringLiteral("Zamówienia")},
+                             show([this] { return m_others.orders; }));
+    a.quoteRequests =
+        Command::make(this,
+                      Spec{"quoteRequestsAction",
+                           QStringLiteral("Wyceny do hurtowni"),
+                           QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"),
+                           QStyle::SP_FileDialogInfoView,
+                           {},
+                           QStringLiteral("Wyceny")},
+                      show([this] { return m_others.quoteRequests; }));
+    a.protocols = Command::make(this,
+                                Spec{"protocolsAction", QStringLiteral("Protokoły"),
+                                     QStringLiteral("Protokoły z pomiarów elektrycznych"),
+                                     QStyle::SP_MessageBoxInformation},
+                                show([this] { return m_others.protocols; }));
+    a.documentation = Command::make(
+        this,
+        Spec{"documentationAction", QStringLiteral("Dokumentacja"),
+             QStringLiteral(
+                 "Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne "
+                 "dokumenty w formacie *.jpg)"),
+             QStyle::SP_DirIcon},
+        show([this] { return m_others.documentation; }));
+    a.switchboards = Command::make(this,
+                                   Spec{"switchboardsAction",
+                                        QStringLiteral("Rozdzielnice elektryczne"),
+                                        QStringLiteral("Opisy rozdzielnic elektrycznych"),
+                                        QStyle::SP_ComputerIcon,
+                                        {},
+                                        QStringLiteral("Rozdzielnice")},
+                                   show([this] { return m_others.switchboards; }));
+    a.offers = Command::make(this,
+                             Spec{"offersAction",
+                                  QStringLiteral("Oferty dla klienta"),
+                                  QStringLiteral("Wyceny dla klientów"),
+                                  QStyle::SP_DialogApplyButton,
+                                  {},
+                                  QStringLiteral("Oferty dla klientów")},
+                             show([this] { return m_others.offers; }));
+    a.clients = Command::make(
+        this,
+        Spec{"clientsAction", QStringLiteral("Klienci"), QStringLiteral("Klienci"), QStyle::SP_DirHomeIcon},
+        job(&MainWindow::showClients));
+    a.services = Command::make(this,
+                               Spec{"servicesAction", QStringLiteral("Usługi"), QStringLiteral("Usługi"),
+                                    QStyle::SP_DialogHelpButton},
+                               show([this] { return m_shared.services; }));
+    a.invoices = Command::make(this,
+                               Spec{"invoicesAction", QStringLiteral("Faktury"), QStringLiteral("Faktury"),
+                                    QStyle::SP_FileDialogDetailedView},
+                               show([this] { return m_others.invoices; }));
+    a.notes = Command::make(this, Spec{"notesAction", QStringLiteral("Notatki")},
+                            show([this] { return m_others.notes; }));
+    a.settings = Command::make(this, Spec{"settingsAction", QStringLiteral("Ustawienia")},
+                               show([this] { return m_others.settings; }));
+    a.about = Command::make(this, Spec{"aboutAction", QStringLiteral("O programie")},
+                            show([this] { return m_others.about; }));
+
+    // The status bar holds the totals: a hint shown there would hide them, so hints are tool tips.
+    for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        action->setStatusTip({});
 }
 
 void MainWindow::buildMenus()
@@ -368,8 +403,8 @@ void MainWindow::buildCentralArea()
                          1);
     // Another search column re-filters without touching the status bar; a change of the text
     // (also while no job is open) sets the note and the totals.
-    connect(m_search, &SearchFilter::applied, this, &MainWindow::updateActions);
-    connect(m_searchField, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
+    Command::connectGuarded(m_search, &SearchFilter::applied, this, [this] { updateActions(); });
+    Command::connectGuarded(m_searchField, &QLineEdit::textChanged, this, [this] { onSearchTextChanged(); });
 
     setCentralWidget(central);
 }
@@ -412,8 +447,8 @@ void MainWindow::connectJobTable()
         m_searchWaitsForChange = false;
         updateActions();
     };
-    connect(&table, &DbfTable::rowsChanged, this, changed);
-    connect(&table, &DbfTable::currentRowChanged, this, changed);
+    Command::connectGuarded(&table, &DbfTable::rowsChanged, this, changed);
+    Command::connectGuarded(&table, &DbfTable::currentRowChanged, this, changed);
 
     m_report.setDataSet(QStringLiteral("jobMaterials"), table);
     m_report.setVariables([this](const QString& name) {
@@ -429,126 +464,28 @@ void MainWindow::connectJobTable()
 
 // --- other windows --------------------------------------------------------------------------
 
-void MainWindow::setWarehouse(ListWindow* warehouse)
-{
-    m_warehouse = warehouse;
-    m_workspace.setWarehouse(warehouse ? warehouse->table() : nullptr);
-    updateActions();
-}
-
-void MainWindow::setClients(ListWindow* clients)
-{
-    m_clients = clients;
-    updateActions();
-}
-
-void MainWindow::setJobRegister(ListWindow* jobRegister)
-{
-    m_jobRegister = jobRegister;
-    m_workspace.setJobRegister(jobRegister ? jobRegister->table() : nullptr);
-    updateActions();
-}
-
-void MainWindow::setNameDialog(NameDialog* dialog)
-{
-    m_nameDialog = dialog;
-    updateActions();
-}
-
-void MainWindow::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
-    updateActions();
-}
-
-void MainWindow::setDateDialog(DateDialog* dialog)
-{
-    m_dateDialog = dialog;
-    updateActions();
-}
-
-void MainWindow::setMailSettings(std::function<MailSettings()> source)
-{
-    m_mailSettings = std::move(source);
-    updateActions();
-}
-
-void MainWindow::bindWindow(QAction* entry, QDialog* window)
-{
-    m_shownWindows.insert(entry, window);
-    entry->setEnabled(window != nullptr);
-}
-
-void MainWindow::setWholesalers(QDialog* window)
-{
-    bindWindow(m_actions.wholesalers, window);
-}
-void MainWindow::setServices(QDialog* window)
-{
-    bindWindow(m_actions.services, window);
-}
-void MainWindow::setNotes(QDialog* window)
-{
-    bindWindow(m_actions.notes, window);
-}
-void MainWindow::setAbout(QDialog* window)
-{
-    bindWindow(m_actions.about, window);
-}
-void MainWindow::setSettings(QDialog* window)
-{
-    bindWindow(m_actions.settings, window);
-}
-void MainWindow::setInvoiceRegister(QDialog* window)
-{
-    bindWindow(m_actions.invoices, window);
-}
-void MainWindow::setOrders(QDialog* window)
-{
-    bindWindow(m_actions.orders, window);
-}
-void MainWindow::setQuoteRequests(QDialog* window)
-{
-    bindWindow(m_actions.quoteRequests, window);
-}
-void MainWindow::setOffers(QDialog* window)
-{
-    bindWindow(m_actions.offers, window);
-}
-void MainWindow::setProtocolRegister(QDialog* window)
-{
-    bindWindow(m_actions.protocols, window);
-}
-void MainWindow::setSwitchboards(QDialog* window)
-{
-    bindWindow(m_actions.switchboards, window);
-}
-void MainWindow::setPhotoDocumentation(QDialog* window)
-{
-    bindWindow(m_actions.documentation, window);
-}
-
 void MainWindow::showWarehouse()
 {
-    if (!m_warehouse)
-        return;
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
-    m_warehouse->exec();
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
+    warehouse.exec();
 }
 
 void MainWindow::showClients()
 {
-    if (!m_clients)
-        return;
-    m_clients->clearSearch();
-    m_clients->exec();
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    clients.clearSearch();
+    clients.exec();
 }
 
 // --- state shown ----------------------------------------------------------------------------
 
 void MainWindow::run(const std::function<void()>& command)
 {
+    // The pickers are made after this window: the job commands take their tables as they run.
+    m_workspace.setWarehouse(m_shared.warehouse ? m_shared.warehouse->table() : nullptr);
+    m_workspace.setJobRegister(m_shared.jobs ? m_shared.jobs->table() : nullptr);
     ErrorBox::guarded(this, [&] {
         try {
             command();
@@ -573,20 +510,16 @@ void MainWindow::updateActions()
     const bool onLast = shown.isEmpty() || current == shown.last();
 
     const Actions& a = m_actions;
-    a.newJob->setEnabled(m_nameDialog && m_clients && m_dateDialog && m_jobRegister);
-    a.openJob->setEnabled(bool(m_jobRegister));
     a.closeJob->setEnabled(open);
     a.add->setEnabled(open);
     for (QAction* rowCommand : {a.remove, a.edit, a.print, a.exportPdf})
         rowCommand->setEnabled(rows);
-    a.send->setEnabled(rows && m_mailSettings && m_jobRegister);
+    a.send->setEnabled(rows);
     a.search->setEnabled(rows || (open && searching));
     a.first->setEnabled(rows && !onFirst);
     a.prior->setEnabled(rows && !onFirst);
     a.next->setEnabled(rows && !onLast);
     a.last->setEnabled(rows && !onLast);
-    a.warehouse->setEnabled(bool(m_warehouse));
-    a.clients->setEnabled(bool(m_clients));
 
     m_searchField->setEnabled(open && !m_searchWaitsForChange);
     m_columnChooser->setEnabled(open && !m_searchWaitsForChange);
@@ -669,33 +602,34 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::createNewJob()
 {
-    if (!m_nameDialog || !m_clients || !m_dateDialog)
-        return;
-    m_nameDialog->setWindowTitle(QStringLiteral("Nowa robota"));
-    m_nameDialog->setText({});
-    if (m_nameDialog->exec() != QDialog::Accepted)
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    DateDialog& dates = Collaborators::need(m_shared.dateDialog);
+    names.setWindowTitle(QStringLiteral("Nowa robota"));
+    names.setText({});
+    if (names.exec() != QDialog::Accepted)
         return;
     clearSearch();
     JobNaming::ensureFolder();
-    if (m_clients->exec() != QDialog::Accepted)
+    if (clients.exec() != QDialog::Accepted)
         return;
-    const QString client = m_clients->currentValue(ClientColumn::Name);
-    const QString email = m_clients->currentValue(ClientColumn::Email);
-    const QString job = JobNaming::normalizedJobName(m_nameDialog->text());
+    const QString client = clients.currentValue(ClientColumn::Name);
+    const QString email = clients.currentValue(ClientColumn::Email);
+    const QString job = JobNaming::normalizedJobName(names.text());
     JobNaming::check(client, job);
     if (JobNaming::tableExists(client, job))
         return;
-    m_dateDialog->setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
-    if (m_dateDialog->exec() != QDialog::Accepted)
+    dates.setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
+    if (dates.exec() != QDialog::Accepted)
         return;
     // A new job has nothing to search: the search waits for the job's first change.
-    m_searchWaitsForChange = m_workspace.createJob(client, email, job, m_dateDialog->date());
+    m_searchWaitsForChange = m_workspace.createJob(client, email, job, dates.date());
     showTotals();
 }
 
 void MainWindow::openJob()
 {
-    if (!m_jobRegister || m_jobRegister->exec() != QDialog::Accepted)
+    if (Collaborators::need(m_shared.jobs).exec() != QDialog::Accepted)
         return;
     clearSearch();
     // Also when the table cannot be opened: the job open before is closed by then.
@@ -712,23 +646,25 @@ void MainWindow::closeJob()
 
 void MainWindow::addMaterial()
 {
-    if (!m_workspace.isOpen() || !m_warehouse || !m_quantityDialog)
+    if (!m_workspace.isOpen())
         return;
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
+    QuantityDialog& quantity = Collaborators::need(m_shared.quantityDialog);
     if (!m_workspace.isEditable()) {
         Prompts::info(this, QStringLiteral("Robota zakończona. Nie można dodawać"));
         return;
     }
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
-    if (m_warehouse->exec() != QDialog::Accepted)
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
+    if (warehouse.exec() != QDialog::Accepted)
         return;
-    EditedRecord picked(*m_warehouse->table());
-    m_quantityDialog->setWindowTitle(quantityCaption);
-    m_quantityDialog->setText({});
-    if (m_quantityDialog->exec() != QDialog::Accepted)
+    EditedRecord picked(*warehouse.table());
+    quantity.setWindowTitle(quantityCaption);
+    quantity.setText({});
+    if (quantity.exec() != QDialog::Accepted)
         return;
     picked.restore();
-    m_workspace.addMaterial(m_quantityDialog->text());
+    m_workspace.addMaterial(quantity.text());
     // While the search is on the status bar stays as it was.
     if (!m_workspace.isSearching())
         showTotals();
@@ -747,30 +683,33 @@ void MainWindow::editFromGrid()
 
 void MainWindow::editMaterialQuantity()
 {
-    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_warehouse || !m_quantityDialog)
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
         return;
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
+    QuantityDialog& quantity = Collaborators::need(m_shared.quantityDialog);
     if (!m_workspace.isEditable()) {
         Prompts::info(this, QStringLiteral("Robota zakończona. Nie można edytować"));
         return;
     }
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
     m_workspace.requireCurrentRowInWarehouse();
     EditedRecord jobRow(m_workspace.jobTable());
-    m_quantityDialog->setWindowTitle(quantityCaption);
-    m_quantityDialog->setText(m_workspace.jobTable().text(JobMaterialColumn::Quantity));
-    if (m_quantityDialog->exec() != QDialog::Accepted)
+    quantity.setWindowTitle(quantityCaption);
+    quantity.setText(m_workspace.jobTable().text(JobMaterialColumn::Quantity));
+    if (quantity.exec() != QDialog::Accepted)
         return;
     jobRow.restore();
-    m_workspace.editQuantity(m_quantityDialog->text());
+    m_workspace.editQuantity(quantity.text());
     // Also while the search is on: then the totals of the rows shown.
     showTotals();
 }
 
 void MainWindow::deleteMaterial()
 {
-    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_warehouse)
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
         return;
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
     if (!m_workspace.isEditable()) {
         Prompts::info(this, QStringLiteral("Robota zakończona. Nie można usunąć"));
         return;
@@ -779,8 +718,8 @@ void MainWindow::deleteMaterial()
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + name +
                                 QStringLiteral(" z wykazu materiałów roboty?")))
         return;
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
     bool giveBack = false;
     if (m_workspace.findCurrentRowInWarehouse()) {
         const Prompts::Answer answer = Prompts::choose(
@@ -812,12 +751,14 @@ void MainWindow::exportJobListPdf()
 
 void MainWindow::sendJobList()
 {
-    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty() || !m_mailSettings || !m_jobRegister)
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
         return;
+    ListWindow& jobs = Collaborators::need(m_shared.jobs);
+    const MailSettings mail = m_shared.currentMailSettings();
     // The list goes to the open job's own register row, whatever row the register shows.
-    SendJobMaterialsList(this, *m_jobRegister->table(), m_workspace.clientName(), m_workspace.jobName(),
+    SendJobMaterialsList(this, *jobs.table(), m_workspace.clientName(), m_workspace.jobName(),
                          m_workspace.jobTable(), statusPanel(StatusPanel::NetTotal)->text(),
-                         statusPanel(StatusPanel::GrossTotal)->text(), m_mailSettings());
+                         statusPanel(StatusPanel::GrossTotal)->text(), mail);
 }
 
 // --- the job register acting on the open job ------------------------------------------------

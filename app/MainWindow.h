@@ -3,17 +3,11 @@
 #include "app/JobWorkspace.h"
 #include "catalogues/OpenJobHost.h"
 #include "common/report/ReportActions.h"
-#include "store/MailAccount.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <functional>
 
-class DateDialog;
-class ListWindow;
-class NameDialog;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -21,18 +15,20 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolBar;
-class QuantityDialog;
 class SearchFilter;
 class TableModel;
+struct Collaborators;
 
 // The main window: the open job's materials in a grid with their totals in the status bar, the
 // tool bar and menu that start every action on the job, and the entries that open the other
 // windows. The rules of the job live in JobWorkspace; this class wires widgets to it.
 //
 // Every command is one QAction, made once and held in `Actions`, placed in the tool bar and the
-// menu (object names such as "newJobAction" name them for tests and accessibility only). The
-// other windows are handed over through the setters after they are created; the entry of a
-// window not handed over stays disabled.
+// menu (object names such as "newJobAction" name them for tests and accessibility only).
+//
+// It is made first, before every window it opens: start-up fills in the shared pieces and the
+// other windows as it makes them, and each command reads the one it needs when it runs (a
+// window that could not be made ends its command with the error box).
 class MainWindow : public QMainWindow, public OpenJobHost
 {
     Q_OBJECT
@@ -90,31 +86,26 @@ public:
         Count
     };
 
-    explicit MainWindow(QWidget* parent = nullptr);
-    ~MainWindow() override;
+    // The windows its entries only show, beside the shared pickers (warehouse, clients,
+    // wholesalers, services) that the entries show too.
+    struct OtherWindows
+    {
+        QDialog* orders = nullptr;
+        QDialog* quoteRequests = nullptr;
+        QDialog* protocols = nullptr;
+        QDialog* documentation = nullptr;
+        QDialog* switchboards = nullptr;
+        QDialog* offers = nullptr;
+        QDialog* invoices = nullptr;
+        QDialog* notes = nullptr;
+        QDialog* settings = nullptr;
+        QDialog* about = nullptr;
+    };
 
-    // The pickers and dialogs the job commands use.
-    void setWarehouse(ListWindow* warehouse);
-    void setClients(ListWindow* clients);
-    void setJobRegister(ListWindow* jobRegister);
-    void setNameDialog(NameDialog* dialog);
-    void setQuantityDialog(QuantityDialog* dialog);
-    void setDateDialog(DateDialog* dialog);
-    // Windows that are only shown.
-    void setWholesalers(QDialog* window);
-    void setServices(QDialog* window);
-    void setNotes(QDialog* window);
-    void setAbout(QDialog* window);
-    void setSettings(QDialog* window);
-    void setInvoiceRegister(QDialog* window);
-    void setOrders(QDialog* window);
-    void setQuoteRequests(QDialog* window);
-    void setOffers(QDialog* window);
-    void setProtocolRegister(QDialog* window);
-    void setSwitchboards(QDialog* window);
-    void setPhotoDocumentation(QDialog* window);
-    // Where "Wyślij" takes the mail account and signature from at the moment of sending.
-    void setMailSettings(std::function<MailSettings()> source);
+    // The job commands use the shared name, quantity and date dialogs, the warehouse, clients
+    // and job pickers and the mail settings ("Wyślij").
+    MainWindow(const Collaborators& shared, const OtherWindows& others, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Captions and button height of the tool bar for a screen of that width.
     void layOutToolBar(int screenWidth);
@@ -148,15 +139,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* makeAction(const char* objectName, const QString& menuText, const QString& buttonText,
-                        const QString& hint, int iconId);
     void buildActions();
     void buildMenus();
     void buildToolBars();
     void buildCentralArea();
     void buildStatusBar();
     void connectJobTable();
-    void bindWindow(QAction* entry, QDialog* window);
 
     void run(const std::function<void()>& command);
     void clearSearch();
@@ -169,6 +157,8 @@ private:
     void showWarehouse();
     void showClients();
 
+    const Collaborators& m_shared;
+    const OtherWindows& m_others;
     JobWorkspace m_workspace;
     Actions m_actions;
     QToolBar* m_jobBar = nullptr;
@@ -181,14 +171,6 @@ private:
     SearchFilter* m_search = nullptr;
     std::array<QLabel*, std::size_t(StatusPanel::Count)> m_panels{};
 
-    QPointer<ListWindow> m_warehouse;
-    QPointer<ListWindow> m_clients;
-    QPointer<ListWindow> m_jobRegister;
-    QPointer<NameDialog> m_nameDialog;
-    QPointer<QuantityDialog> m_quantityDialog;
-    QPointer<DateDialog> m_dateDialog;
-    QHash<const QAction*, QPointer<QDialog>> m_shownWindows; // by their entry
-    std::function<MailSettings()> m_mailSettings;
     bool m_searchWaitsForChange = false;
     Report m_report;
     PdfSaveDialog m_pdfDialog;

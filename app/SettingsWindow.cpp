@@ -1,5 +1,7 @@
 #include "app/SettingsWindow.h"
 
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/CopyProgressWindow.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -82,7 +84,8 @@ QLabel* makeNote(const QString& text)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
+SettingsWindow::SettingsWindow(const Collaborators& shared, QWidget* parent)
+    : QDialog(parent), m_shared(shared)
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(QStringLiteral("Ustawienia"));
@@ -311,27 +314,23 @@ QWidget* SettingsWindow::buildDocumentsPage()
     toolBar->setObjectName(QStringLiteral("documentsToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBarKeys::attach(toolBar); // reachable with Tab, so the page works without a mouse
-    auto addAction = [&](const QString& text, const QString& hint, const QString& name,
-                         void (SettingsWindow::*slot)()) {
-        QAction* action = toolBar->addAction(text);
-        action->setObjectName(name);
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
     m_addDocument =
-        addAction(QStringLiteral("Dodaj"),
-                  QStringLiteral("Dodaj nowy dokument, certyfikat, uprawnienia itp. w formacie PDF"),
-                  QStringLiteral("addDocumentAction"), &SettingsWindow::addDocument);
-    m_removeDocument = addAction(QStringLiteral("Usuń"), QStringLiteral("Usuń dokument, certyfikat"),
-                                 QStringLiteral("removeDocumentAction"), &SettingsWindow::removeDocument);
-    m_renameDocument =
-        addAction(QStringLiteral("Edycja"), QStringLiteral("Edycja nazwy dokumentu, certyfikatu"),
-                  QStringLiteral("renameDocumentAction"), &SettingsWindow::renameDocument);
-    m_viewDocument =
-        addAction(QStringLiteral("Podgląd"), QStringLiteral("Przeglądaj dokument, certyfikat w AdobeReader"),
-                  QStringLiteral("viewDocumentAction"), &SettingsWindow::viewDocument);
+        Command::addTo(toolBar, this,
+                       {"addDocumentAction", QStringLiteral("Dodaj"),
+                        QStringLiteral("Dodaj nowy dokument, certyfikat, uprawnienia itp. w formacie PDF")},
+                       [this] { addDocument(); });
+    m_removeDocument = Command::addTo(
+        toolBar, this,
+        {"removeDocumentAction", QStringLiteral("Usuń"), QStringLiteral("Usuń dokument, certyfikat")},
+        [this] { removeDocument(); });
+    m_renameDocument = Command::addTo(toolBar, this,
+                                      {"renameDocumentAction", QStringLiteral("Edycja"),
+                                       QStringLiteral("Edycja nazwy dokumentu, certyfikatu")},
+                                      [this] { renameDocument(); });
+    m_viewDocument = Command::addTo(toolBar, this,
+                                    {"viewDocumentAction", QStringLiteral("Podgląd"),
+                                     QStringLiteral("Przeglądaj dokument, certyfikat w AdobeReader")},
+                                    [this] { viewDocument(); });
     layout->addWidget(toolBar);
 
     m_documentsGrid = new QTableView;
@@ -349,8 +348,8 @@ QWidget* SettingsWindow::buildDocumentsPage()
     m_documentsModel = new TableModel(
         &m_documentsTable, {{StoredDocuments::nameColumn, QStringLiteral("Nazwa dokumentu")}}, this);
     m_documentsModel->attach(m_documentsGrid);
-    connect(&m_documentsTable, &DbfTable::rowsChanged, this, &SettingsWindow::updateDocumentActions);
-    connect(&m_documentsTable, &DbfTable::currentRowChanged, this, &SettingsWindow::updateDocumentActions);
+    for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged})
+        Command::connectGuarded(&m_documentsTable, changed, this, [this] { updateDocumentActions(); });
     updateDocumentActions();
 
     return page;
@@ -367,7 +366,7 @@ QWidget* SettingsWindow::buildOtherPage()
     auto* browse = new QPushButton(QStringLiteral("Przeglądaj..."));
     browse->setObjectName(QStringLiteral("browseViewerButton"));
     browse->setAccessibleName(QStringLiteral("Wybierz przeglądarkę PDF"));
-    connect(browse, &QPushButton::clicked, this, &SettingsWindow::browseForViewer);
+    Command::connectGuarded(browse, &QPushButton::clicked, this, [this] { browseForViewer(); });
     auto* row = new QHBoxLayout;
     row->addWidget(m_pdfViewer, 1);
     row->addWidget(browse);
@@ -377,11 +376,6 @@ QWidget* SettingsWindow::buildOtherPage()
     layout->addLayout(form);
     layout->addStretch();
     return page;
-}
-
-void SettingsWindow::setNameDialog(NameDialog* dialog)
-{
-    m_nameDialog = dialog;
 }
 
 void SettingsWindow::showPage(Page page)
@@ -545,13 +539,12 @@ void SettingsWindow::browseForViewer()
 
 std::optional<QString> SettingsWindow::askDocumentName(const QString& caption, const QString& text)
 {
-    if (!m_nameDialog)
-        m_nameDialog = new NameDialog(this);
-    m_nameDialog->setWindowTitle(caption);
-    m_nameDialog->setText(text);
-    if (m_nameDialog->exec() != QDialog::Accepted)
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    names.setWindowTitle(caption);
+    names.setText(text);
+    if (names.exec() != QDialog::Accepted)
         return std::nullopt;
-    return m_nameDialog->text();
+    return names.text();
 }
 
 void SettingsWindow::addDocument()

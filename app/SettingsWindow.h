@@ -5,11 +5,9 @@
 #include "store/ProgramSettings.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <array>
 #include <optional>
 
-class NameDialog;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -20,12 +18,14 @@ class QLineEdit;
 class QStackedWidget;
 class QTableView;
 class TableModel;
+struct Collaborators;
 
 // "Ustawienia": the company's data and logo, the mail account and signature, the measuring
 // instruments, the stored certificates and the PDF viewer. The inputs show the settings of the
 // run (ProgramSettings::current()); "OK" writes data.ini and makes the inputs the settings of the
 // run, "Anuluj" puts the saved settings back into the inputs. The logo and the stored documents
-// change at once, whichever button closes the window.
+// change at once, whichever button closes the window. Of the shared pieces it uses the name
+// dialog, for the names of documents.
 class SettingsWindow : public QDialog
 {
     Q_OBJECT
@@ -40,11 +40,8 @@ public:
         OtherPage
     };
 
-    explicit SettingsWindow(QWidget* parent = nullptr);
+    explicit SettingsWindow(const Collaborators& shared, QWidget* parent = nullptr);
     ~SettingsWindow() override;
-
-    // The program's shared name dialog, for the names of documents.
-    void setNameDialog(NameDialog* dialog);
 
     void showPage(Page page);
     Page currentPage() const;
@@ -81,6 +78,7 @@ private:
         QAbstractButton* button = nullptr;
         QString heading;
     };
+    const Collaborators& m_shared;
     std::array<PageInfo, 5> m_pages;
     QButtonGroup* m_pageButtons = nullptr;
     QLabel* m_heading = nullptr;
@@ -121,7 +119,6 @@ private:
     QAction* m_removeDocument = nullptr;
     QAction* m_renameDocument = nullptr;
     QAction* m_viewDocument = nullptr;
-    QPointer<NameDialog> m_nameDialog;
 
     // Other page.
     QLineEdit* m_pdfViewer = nullptr;

@@ -53,11 +53,16 @@
 
 namespace {
 
-// Creates one window; a creation that fails shows the error box and leaves the slot empty, so
-// start-up goes on with the next window.
+// Creates one window with `make`; a creation that fails (also for want of a piece it is handed)
+// shows the error box and leaves the slot empty, so start-up goes on with the next window.
+template <typename Window, typename Make> void create(Window*& slot, QWidget* parent, Make make)
+{
+    ErrorBox::guarded(parent, [&] { slot = make(); });
+}
+
 template <typename Window> void create(Window*& slot, QWidget* parent)
 {
-    ErrorBox::guarded(parent, [&] { slot = new Window(parent); });
+    create(slot, parent, [parent] { return new Window(parent); });
 }
 
 } // namespace
@@ -74,44 +79,65 @@ void Windows::createAll()
 {
     // The main window comes first: its creation makes the folders and tables below AppDir that
     // every later window opens.
-    create(main, nullptr);
+    m_shared.mailSettings = [] { return ProgramSettings::current().mailSettings(); };
+    create(main, nullptr, [this] { return new MainWindow(m_shared, m_shownByMain); });
     QWidget* parent = main;
 
     // The order in which the windows are made; the later ones rely on the earlier.
     create(nameDialog, parent);
-    create(warehouse, parent);
-    create(materialEditor, parent);
+    m_shared.nameDialog = nameDialog;
+    create(materialEditor, parent, [&] { return new MaterialEditor(m_shared, parent); });
+    create(warehouse, parent,
+           [&] { return new WarehouseWindow(m_shared, Collaborators::need(materialEditor), parent); });
+    m_shared.warehouse = warehouse;
     create(quantityDialog, parent);
-    create(jobRegister, parent);
+    m_shared.quantityDialog = quantityDialog;
+    create(jobRegister, parent, [&] { return new JobRegisterWindow(m_shared, main, parent); });
+    m_shared.jobs = jobRegister;
     create(invoiceRegister, parent);
+    m_shownByMain.invoices = invoiceRegister;
     create(invoiceEditor, parent);
-    create(services, parent);
-    create(clients, parent);
-    create(clientDialog, parent);
-    create(wholesalers, parent);
-    create(wholesalerDialog, parent);
     create(serviceDialog, parent);
+    create(services, parent, [&] { return new ServicesWindow(Collaborators::need(serviceDialog), parent); });
+    m_shared.services = services;
+    create(clientDialog, parent);
+    create(clients, parent, [&] { return new ClientsWindow(Collaborators::need(clientDialog), parent); });
+    m_shared.clients = clients;
+    create(wholesalerDialog, parent);
+    create(wholesalers, parent,
+           [&] { return new WholesalersWindow(Collaborators::need(wholesalerDialog), parent); });
+    m_shared.wholesalers = wholesalers;
     create(lineDialog, parent);
-    create(settings, parent);
+    create(settings, parent, [&] { return new SettingsWindow(m_shared, parent); });
+    m_shownByMain.settings = settings;
     create(about, parent);
+    m_shownByMain.about = about;
     create(orders, parent);
+    m_shownByMain.orders = orders;
     create(houseProtocolEditor, parent);
     create(quoteRequests, parent);
+    m_shownByMain.quoteRequests = quoteRequests;
     create(protocolRegister, parent);
+    m_shownByMain.protocols = protocolRegister;
     create(insulationPointDialog, parent);
     create(shockProtectionPointDialog, parent);
     create(zsRangeDialog, parent);
     create(rcdPointDialog, parent);
     create(earthingPointDialog, parent);
     create(switchboards, parent);
+    m_shownByMain.switchboards = switchboards;
     create(photoDocumentation, parent);
+    m_shownByMain.documentation = photoDocumentation;
     create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
+    m_shared.dateDialog = dateDialog;
     create(offers, parent);
+    m_shownByMain.offers = offers;
     create(correctionFactorHelp, parent);
     create(folderChooser, parent);
     create(memoDialog, parent);
+    m_shared.memoDialog = memoDialog;
     create(sendStatus, parent);
     create(instrumentChooser, parent);
     create(pvProtocolEditor, parent);
@@ -119,24 +145,15 @@ void Windows::createAll()
     create(dcInsulationPointDialog, parent);
     create(dcFireSwitchDialog, parent);
     create(notes, parent);
+    m_shownByMain.notes = notes;
+    if (notes) // a note left pending by "Anuluj" is written when the program ends
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, notes, &NotesWindow::keepPendingNote);
 
     wire();
 }
 
 void Windows::wire()
 {
-    if (warehouse) {
-        warehouse->setMaterialEditor(materialEditor);
-        warehouse->setQuantityDialog(quantityDialog);
-    }
-    if (materialEditor)
-        materialEditor->setQuantityDialog(quantityDialog);
-    if (jobRegister) {
-        jobRegister->setNameDialog(nameDialog);
-        jobRegister->setDateDialog(dateDialog);
-        jobRegister->setClientsPicker(clients);
-        jobRegister->setOpenJobHost(main);
-    }
     if (shockProtectionPointDialog)
         shockProtectionPointDialog->setRangeDialog(zsRangeDialog);
     if (earthingPointDialog)
@@ -150,8 +167,6 @@ void Windows::wire()
             editor->setPointEditor(pointDialogs.get());
             ProtocolPrintout::attach(editor);
         }
-    if (services)
-        services->setServiceDialog(serviceDialog);
     if (lineDialog)
         lineDialog->setServicesPicker(services);
     if (invoiceRegister)
@@ -162,12 +177,6 @@ void Windows::wire()
         invoiceEditor->setMemoDialog(memoDialog);
         invoiceEditor->setSendStatusWindow(sendStatus);
     }
-    if (clients)
-        clients->setClientDialog(clientDialog);
-    if (wholesalers)
-        wholesalers->setWholesalerDialog(wholesalerDialog);
-    if (settings)
-        settings->setNameDialog(nameDialog);
     for (WholesalerDocumentWindow* documents : {static_cast<WholesalerDocumentWindow*>(orders),
                                                 static_cast<WholesalerDocumentWindow*>(quoteRequests)})
         if (documents) {
@@ -202,8 +211,6 @@ void Windows::wire()
     m_circuitImport->setPointEditor(pointDialogs.get());
     if (houseProtocolEditor)
         houseProtocolEditor->setPointEditor(m_circuitImport.get());
-    if (notes) // a note left pending by "Anuluj" is written when the program ends
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, notes, &NotesWindow::keepPendingNote);
     if (photoDocumentation) {
         photoDocumentation->setJobPicker(jobRegister);
         photoDocumentation->setNameDialog(nameDialog);
@@ -211,27 +218,6 @@ void Windows::wire()
         // The photo held for the viewer goes when the program ends.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, photoDocumentation,
                          &PhotoDocumentationWindow::releasePicture);
-    }
-    if (main) {
-        main->setWarehouse(warehouse);
-        main->setClients(clients);
-        main->setJobRegister(jobRegister);
-        main->setInvoiceRegister(invoiceRegister);
-        main->setNameDialog(nameDialog);
-        main->setQuantityDialog(quantityDialog);
-        main->setDateDialog(dateDialog);
-        main->setWholesalers(wholesalers);
-        main->setServices(services);
-        main->setNotes(notes);
-        main->setAbout(about);
-        main->setSettings(settings);
-        main->setOrders(orders);
-        main->setQuoteRequests(quoteRequests);
-        main->setOffers(offers);
-        main->setProtocolRegister(protocolRegister);
-        main->setSwitchboards(switchboards);
-        main->setPhotoDocumentation(photoDocumentation);
-        main->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
     }
 }
 

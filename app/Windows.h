@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/MainWindow.h"
+#include "common/Collaborators.h"
+
 #include <memory>
 
-class MainWindow;
 class NameDialog;
 class WarehouseWindow;
 class MaterialEditor;
@@ -49,8 +51,12 @@ class SwitchboardCircuitImport;
 
 // Every window of the program, each built once at start-up and kept for the whole run so that
 // it keeps its state between showings. The creation order is the list in createAll(): the main
-// window first (its creation makes the folders and tables the others open), then the rest.
-// A window whose creation fails shows the error box and start-up goes on with the next.
+// window first (its creation makes the folders and tables the others open), then the rest, a
+// window's own dialog before the window. A window whose creation fails shows the error box and
+// start-up goes on with the next.
+//
+// The shared pieces (Collaborators) and the windows the main window shows are filled in here as
+// they are made; every window reads them through the reference its constructor was given.
 class Windows
 {
 public:
@@ -110,6 +116,9 @@ public:
 
 private:
     void wire();
+
+    Collaborators m_shared;
+    MainWindow::OtherWindows m_shownByMain;
 
     // "Importuj" of the house protocol's insulation sheet (not a window).
     std::unique_ptr<SwitchboardCircuitImport> m_circuitImport;

@@ -7,7 +7,9 @@
 // in the same run; a keystroke is timed until the event queue (the repaint included) is empty.
 
 #include "BenchSupport.h"
+#include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
+#include "common/Collaborators.h"
 #include "store/AppDir.h"
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
@@ -162,7 +164,9 @@ void searchKeystrokes(const std::vector<int>& sizes)
         AppDir::set(folder);
         Keystrokes ours, peer, alone;
         {
-            WarehouseWindow window;
+            const Collaborators shared;
+            MaterialEditor editor(shared);
+            WarehouseWindow window(shared, editor);
             PeerWindow plain(folder);
             window.show();
             plain.show();

@@ -1,6 +1,7 @@
 #include "catalogues/CatalogueWindow.h"
 
 #include "catalogues/CatalogueActions.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/ToolBarKeys.h"
 #include "store/AppDir.h"
@@ -15,28 +16,24 @@
 #include <QToolBar>
 #include <algorithm>
 
-CatalogueWindow::CatalogueWindow(const Command& add, const Command& remove, const Command& edit,
-                                 QWidget* parent)
+CatalogueWindow::CatalogueWindow(const RecordCommand& add, const RecordCommand& remove,
+                                 const RecordCommand& edit, QWidget* parent)
     : ListWindow(parent)
 {
-    using CatalogueActions::addToolAction;
-    m_addAction = addToolAction(this, toolBar(), QStringLiteral("Dodaj"), add.hint, add.objectName,
-                                QStyle::SP_FileIcon);
-    m_deleteAction = addToolAction(this, toolBar(), QStringLiteral("Usuń"), remove.hint, remove.objectName,
-                                   QStyle::SP_TrashIcon);
-    m_editAction = addToolAction(this, toolBar(), QStringLiteral("Edytuj"), edit.hint, edit.objectName,
-                                 QStyle::SP_FileDialogDetailedView);
-    addRowAction(m_deleteAction);
-    addRowAction(m_editAction);
-    connect(m_addAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { addRecord(); }); });
-    connect(m_deleteAction, &QAction::triggered, this, [this] {
-        ErrorBox::guarded(this, [this] {
+    m_addAction =
+        Command::make(this, {add.objectName, QStringLiteral("Dodaj"), add.hint, QStyle::SP_FileIcon},
+                      [this] { addRecord(); });
+    m_deleteAction = Command::make(
+        this, {remove.objectName, QStringLiteral("Usuń"), remove.hint, QStyle::SP_TrashIcon}, [this] {
             if (hasRows())
                 deleteRecord();
         });
-    });
-    connect(m_editAction, &QAction::triggered, this, &CatalogueWindow::editCurrentRow);
+    m_editAction = Command::make(
+        this, {edit.objectName, QStringLiteral("Edytuj"), edit.hint, QStyle::SP_FileDialogDetailedView},
+        [this] { editCurrentRow(); });
+    toolBar()->addActions({m_addAction, m_deleteAction, m_editAction});
+    addRowAction(m_deleteAction);
+    addRowAction(m_editAction);
 }
 
 void CatalogueWindow::editCurrentRow()

@@ -12,13 +12,14 @@ class CatalogueWindow : public ListWindow
 {
     Q_OBJECT
 public:
-    struct Command
+    // What a catalogue says of each of the three: the caption and icon are the same everywhere.
+    struct RecordCommand
     {
-        QString hint;       // tool tip and status tip
-        QString objectName; // e.g. "addClientAction"
+        QString hint;           // tool tip and status tip
+        const char* objectName; // e.g. "addClientAction"
     };
 
-    CatalogueWindow(const Command& add, const Command& remove, const Command& edit,
+    CatalogueWindow(const RecordCommand& add, const RecordCommand& remove, const RecordCommand& edit,
                     QWidget* parent = nullptr);
 
     QAction* addRecordAction() const { return m_addAction; }

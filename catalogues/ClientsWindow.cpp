@@ -7,10 +7,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
-ClientsWindow::ClientsWindow(QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj nowego klienta"), QStringLiteral("addClientAction")},
-                      {QStringLiteral("Usuń klienta"), QStringLiteral("deleteClientAction")},
-                      {QStringLiteral("Edytuj klienta"), QStringLiteral("editClientAction")}, parent)
+ClientsWindow::ClientsWindow(ClientDialog& dialog, QWidget* parent)
+    : CatalogueWindow({QStringLiteral("Dodaj nowego klienta"), "addClientAction"},
+                      {QStringLiteral("Usuń klienta"), "deleteClientAction"},
+                      {QStringLiteral("Edytuj klienta"), "editClientAction"}, parent),
+      m_dialog(dialog)
 {
     setObjectName(QStringLiteral("clientsWindow"));
     setWindowTitle(QStringLiteral("Klienci"));
@@ -31,33 +32,19 @@ ClientsWindow::ClientsWindow(QWidget* parent)
     });
 }
 
-void ClientsWindow::setClientDialog(ClientDialog* dialog)
-{
-    m_dialog = dialog;
-}
-
-ClientDialog* ClientsWindow::clientDialog()
-{
-    if (!m_dialog)
-        m_dialog = new ClientDialog(this);
-    return m_dialog;
-}
-
 void ClientsWindow::addRecord()
 {
     if (!table()->isOpen())
         return;
-    ClientDialog* dialog = clientDialog();
-    dialog->clearValues();
-    dialog->input(ClientColumn::Name)->setText(searchField()->text());
-    dialog->execAndWrite(*table(), QStringLiteral("Dodawanie nowego klienta"), true);
+    m_dialog.clearValues();
+    m_dialog.input(ClientColumn::Name)->setText(searchField()->text());
+    m_dialog.execAndWrite(*table(), QStringLiteral("Dodawanie nowego klienta"), true);
 }
 
 void ClientsWindow::editRecord()
 {
-    ClientDialog* dialog = clientDialog();
-    dialog->loadFrom(*table());
-    if (dialog->execAndWrite(*table(), QStringLiteral("Edycja istniejącego klienta"), false) &&
+    m_dialog.loadFrom(*table());
+    if (m_dialog.execAndWrite(*table(), QStringLiteral("Edycja istniejącego klienta"), false) &&
         !searchField()->text().isEmpty()) {
         ApplySearchFilter();
         searchField()->end(false);

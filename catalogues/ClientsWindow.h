@@ -2,8 +2,6 @@
 
 #include "catalogues/CatalogueWindow.h"
 
-#include <QPointer>
-
 class ClientDialog;
 
 // The clients catalogue (caption "Klienci", datafile/klienci.dbf), searched by NIP or name,
@@ -11,16 +9,12 @@ class ClientDialog;
 // (ListWindow's picker protocol; callers read `_naz_klien`, `_email`, ...).
 //
 // Created once at start-up: opens the table and brings an older 6-column table up to the
-// current layout. Uses a ClientDialog: hand the shared one to setClientDialog() (otherwise the
-// window makes its own).
+// current layout. Adds and edits clients through `dialog`, made before it.
 class ClientsWindow : public CatalogueWindow
 {
     Q_OBJECT
 public:
-    explicit ClientsWindow(QWidget* parent = nullptr);
-
-    void setClientDialog(ClientDialog* dialog);
-    ClientDialog* clientDialog();
+    explicit ClientsWindow(ClientDialog& dialog, QWidget* parent = nullptr);
 
 protected:
     void addRecord() override;
@@ -28,5 +22,5 @@ protected:
     void editRecord() override;
 
 private:
-    QPointer<ClientDialog> m_dialog;
+    ClientDialog& m_dialog;
 };

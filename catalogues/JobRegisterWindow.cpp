@@ -3,6 +3,8 @@
 #include "catalogues/CatalogueActions.h"
 #include "catalogues/ClientsWindow.h"
 #include "catalogues/rules/JobNaming.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DateDialog.h"
 #include "common/ErrorBox.h"
 #include "common/NameDialog.h"
@@ -13,22 +15,24 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolBar>
 
-JobRegisterWindow::JobRegisterWindow(QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj nową robotę"), QStringLiteral("newJobAction")},
-                      {QStringLiteral("Usuń robotę"), QStringLiteral("deleteJobAction")},
-                      {QStringLiteral("Edytuj nazwę roboty"), QStringLiteral("renameJobAction")}, parent),
-      m_register(*table())
+JobRegisterWindow::JobRegisterWindow(const Collaborators& shared, OpenJobHost* openJobHost, QWidget* parent)
+    : CatalogueWindow({QStringLiteral("Dodaj nową robotę"), "newJobAction"},
+                      {QStringLiteral("Usuń robotę"), "deleteJobAction"},
+                      {QStringLiteral("Edytuj nazwę roboty"), "renameJobAction"}, parent),
+      m_shared(shared), m_register(*table())
 {
+    m_register.setOpenJobHost(openJobHost);
     setObjectName(QStringLiteral("jobRegisterWindow"));
     setWindowTitle(QStringLiteral("Roboty"));
     grid()->setAccessibleName(QStringLiteral("Roboty"));
     searchField()->parentWidget()->hide(); // the register has no search
-    m_finishAction = CatalogueActions::addToolAction(
-        this, toolBar(), QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"),
-        QStringLiteral("finishJobAction"), QStyle::SP_DialogApplyButton);
-    connect(m_finishAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { finishJob(); }); });
+    m_finishAction = Command::make(this,
+                                   {"finishJobAction", QStringLiteral("Zakończ robotę"),
+                                    QStringLiteral("Zakończ robotę"), QStyle::SP_DialogApplyButton},
+                                   [this] { finishJob(); });
+    toolBar()->addAction(m_finishAction);
 
     setGridColumns({{JobColumn::StartDate, QStringLiteral("Data rozp. roboty")},
                     {JobColumn::EndDate, QStringLiteral("Data zak. roboty")},
@@ -42,47 +46,9 @@ JobRegisterWindow::JobRegisterWindow(QWidget* parent)
     openDataTable(QStringLiteral("roboty.dbf"));
 }
 
-void JobRegisterWindow::setNameDialog(NameDialog* dialog)
+JobRegister::Client JobRegisterWindow::pickedClient(const ListWindow& clients)
 {
-    m_nameDialog = dialog;
-}
-void JobRegisterWindow::setDateDialog(DateDialog* dialog)
-{
-    m_dateDialog = dialog;
-}
-void JobRegisterWindow::setClientsPicker(ListWindow* clients)
-{
-    m_clients = clients;
-}
-void JobRegisterWindow::setOpenJobHost(OpenJobHost* host)
-{
-    m_register.setOpenJobHost(host);
-}
-
-NameDialog* JobRegisterWindow::nameDialog()
-{
-    if (!m_nameDialog)
-        m_nameDialog = new NameDialog(this);
-    return m_nameDialog;
-}
-
-DateDialog* JobRegisterWindow::dateDialog()
-{
-    if (!m_dateDialog)
-        m_dateDialog = new DateDialog(this);
-    return m_dateDialog;
-}
-
-ListWindow* JobRegisterWindow::clientsPicker()
-{
-    if (!m_clients)
-        m_clients = new ClientsWindow(this);
-    return m_clients;
-}
-
-JobRegister::Client JobRegisterWindow::pickedClient() const
-{
-    return {m_clients->currentValue(ClientColumn::Name), m_clients->currentValue(ClientColumn::Email)};
+    return {clients.currentValue(ClientColumn::Name), clients.currentValue(ClientColumn::Email)};
 }
 
 void JobRegisterWindow::updateActions()
@@ -96,23 +62,24 @@ void JobRegisterWindow::addRecord()
 {
     if (!table()->isOpen())
         return; // no register to keep the job in
-    NameDialog* names = nameDialog();
-    names->setWindowTitle(QStringLiteral("Nowa robota"));
-    names->setText({});
-    if (names->exec() != QDialog::Accepted)
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    DateDialog& dates = Collaborators::need(m_shared.dateDialog);
+    names.setWindowTitle(QStringLiteral("Nowa robota"));
+    names.setText({});
+    if (names.exec() != QDialog::Accepted)
         return;
     JobNaming::ensureFolder();
-    if (clientsPicker()->exec() != QDialog::Accepted)
+    if (clients.exec() != QDialog::Accepted)
         return;
-    const JobRegister::Client client = pickedClient();
-    const QString jobName = JobRegister::acceptedJobName(client.name, names->text());
+    const JobRegister::Client client = pickedClient(clients);
+    const QString jobName = JobRegister::acceptedJobName(client.name, names.text());
     if (JobNaming::tableExists(client.name, jobName))
         return; // that job exists already: nothing to do
-    DateDialog* dates = dateDialog();
-    dates->setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
-    if (dates->exec() != QDialog::Accepted)
+    dates.setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
+    if (dates.exec() != QDialog::Accepted)
         return;
-    m_register.create(client, jobName, dates->dateText());
+    m_register.create(client, jobName, dates.dateText());
 }
 
 void JobRegisterWindow::deleteRecord()
@@ -128,31 +95,32 @@ void JobRegisterWindow::editRecord()
         Prompts::info(this, QStringLiteral("Nie można edytować zakończonej roboty"));
         return;
     }
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    ListWindow& clients = Collaborators::need(m_shared.clients);
     EditedRecord edited(*table());
-    NameDialog* names = nameDialog();
-    names->setWindowTitle(QStringLiteral("Edycja roboty"));
-    names->setText(table()->text(JobColumn::Name));
-    if (names->exec() != QDialog::Accepted)
+    names.setWindowTitle(QStringLiteral("Edycja roboty"));
+    names.setText(table()->text(JobColumn::Name));
+    if (names.exec() != QDialog::Accepted)
         return;
-    if (clientsPicker()->exec() != QDialog::Accepted)
+    if (clients.exec() != QDialog::Accepted)
         return;
     edited.restore();
-    m_register.renameCurrent(pickedClient(), names->text());
+    m_register.renameCurrent(pickedClient(clients), names.text());
 }
 
 void JobRegisterWindow::finishJob()
 {
     if (!m_register.currentIsRunning())
         return;
+    DateDialog& dates = Collaborators::need(m_shared.dateDialog);
     if (!Prompts::ask(this,
                       QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek "
                                      "edycja dokumentu.")))
         return;
     EditedRecord edited(*table());
-    DateDialog* dates = dateDialog();
-    dates->setWindowTitle(QStringLiteral("Data zakończenia roboty"));
-    if (dates->exec() != QDialog::Accepted)
+    dates.setWindowTitle(QStringLiteral("Data zakończenia roboty"));
+    if (dates.exec() != QDialog::Accepted)
         return;
     edited.restore();
-    m_register.finishCurrent(dates->dateText());
+    m_register.finishCurrent(dates.dateText());
 }

@@ -3,34 +3,23 @@
 #include "catalogues/CatalogueWindow.h"
 #include "catalogues/JobRegister.h"
 
-#include <QPointer>
-
-class DateDialog;
-class NameDialog;
 class OpenJobHost;
 class QAction;
+struct Collaborators;
 
 // The job register (caption "Roboty", datafile/roboty.dbf): creates, renames (also to another
 // client), finishes and deletes jobs, and is the job picker of the main window and the photo
 // documentation (callers read `_naz_klien`, `_naz_rob`, `_status`, ...). It has no search.
 //
-// Created once at start-up. Wire it with:
-//   setNameDialog()    the shared NameDialog ("Nowa robota", "Edycja roboty")
-//   setDateDialog()    the shared DateDialog (start and end dates)
-//   setClientsPicker() the ClientsWindow, shown to pick the job's client
-//   setOpenJobHost()   the main window, told when the job open there is deleted, renamed or
-//                      finished
-// Missing dialogs are made by the window itself; without a host no job counts as open.
+// Created once at start-up. Of the shared pieces it uses the name dialog ("Nowa robota",
+// "Edycja roboty"), the date dialog (start and end dates) and the clients picker (the job's
+// client). `openJobHost` (the main window) is told when the job open there is deleted, renamed
+// or finished; without a host no job counts as open.
 class JobRegisterWindow : public CatalogueWindow
 {
     Q_OBJECT
 public:
-    explicit JobRegisterWindow(QWidget* parent = nullptr);
-
-    void setNameDialog(NameDialog* dialog);
-    void setDateDialog(DateDialog* dialog);
-    void setClientsPicker(ListWindow* clients);
-    void setOpenJobHost(OpenJobHost* host);
+    JobRegisterWindow(const Collaborators& shared, OpenJobHost* openJobHost, QWidget* parent = nullptr);
 
     // The register's operations on its table (the main window's own "new job" appends through
     // the table too).
@@ -46,14 +35,9 @@ protected:
 
 private:
     void finishJob();
-    NameDialog* nameDialog();
-    DateDialog* dateDialog();
-    ListWindow* clientsPicker();
-    JobRegister::Client pickedClient() const;
+    static JobRegister::Client pickedClient(const ListWindow& clients);
 
+    const Collaborators& m_shared;
     JobRegister m_register;
-    QPointer<NameDialog> m_nameDialog;
-    QPointer<DateDialog> m_dateDialog;
-    QPointer<ListWindow> m_clients;
     QAction* m_finishAction = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "catalogues/rules/PriceRules.h"
 #include "catalogues/rules/StockBooking.h"
 #include "catalogues/rules/WebSearch.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -55,7 +57,8 @@ QToolButton* toolButtonFor(QWidget* parent, QAction* action)
 
 } // namespace
 
-MaterialEditor::MaterialEditor(QWidget* parent) : QDialog(parent)
+MaterialEditor::MaterialEditor(const Collaborators& shared, QWidget* parent)
+    : QDialog(parent), m_shared(shared)
 {
     setObjectName(QStringLiteral("materialEditor"));
     setWindowTitle(QStringLiteral("Nowy materiał"));
@@ -112,29 +115,47 @@ void MaterialEditor::buildLayout()
     m_priceDate->setSpecialValueText(QStringLiteral(" ")); // a stored date that is no date shows empty
 
     // Commands.
-    auto action = [this](const QString& text, const char* objectName) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(objectName));
-        return a;
+    auto searchFor = [this](QLineEdit* input, bool images) {
+        return [input, images] {
+            const QString text = input->text();
+            if (!text.isEmpty())
+                Prompts::instance().openUrl(images ? WebSearch::imageSearch(text)
+                                                   : WebSearch::pageSearch(text));
+        };
     };
-    m_searchCatalogueNumber = action(QStringLiteral("Szukaj"), "searchCatalogueNumberAction");
-    m_searchCatalogueNumber->setToolTip(QStringLiteral("Wyszukaj numer katalogowy w internecie"));
-    m_searchBarCode = action(QStringLiteral("Szukaj"), "searchBarCodeAction");
-    m_searchBarCode->setToolTip(QStringLiteral("Wyszukaj kad kreskowy w internecie"));
-    m_searchName = action(QStringLiteral("Szukaj"), "searchNameAction");
-    m_searchName->setToolTip(QStringLiteral("Wyszukaj nazwę materiału  w internecie"));
-    for (QAction* a : {m_searchCatalogueNumber, m_searchBarCode, m_searchName})
-        a->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    const QStyle::StandardPixmap search = QStyle::SP_FileDialogContentsView;
+    m_searchCatalogueNumber =
+        Command::make(this,
+                      {"searchCatalogueNumberAction", QStringLiteral("Szukaj"),
+                       QStringLiteral("Wyszukaj numer katalogowy w internecie"), search},
+                      searchFor(m_catalogueNumber, false));
+    m_searchBarCode = Command::make(this,
+                                    {"searchBarCodeAction", QStringLiteral("Szukaj"),
+                                     QStringLiteral("Wyszukaj kad kreskowy w internecie"), search},
+                                    searchFor(m_barCode, false));
+    m_searchName = Command::make(this,
+                                 {"searchNameAction", QStringLiteral("Szukaj"),
+                                  QStringLiteral("Wyszukaj nazwę materiału  w internecie"), search},
+                                 searchFor(m_name, false));
 
     m_stockMenu = new QMenu(this);
-    m_addStock = m_stockMenu->addAction(QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
-    m_addStock->setObjectName(QStringLiteral("addStockAction"));
-    m_addStock->setShortcut(Qt::Key_Insert);
-    m_subtractStock = m_stockMenu->addAction(QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
-    m_subtractStock->setObjectName(QStringLiteral("subtractStockAction"));
-    m_subtractStock->setShortcut(Qt::Key_Delete);
-    m_zeroStock = m_stockMenu->addAction(QStringLiteral("Wyzerój stan materiału"));
-    m_zeroStock->setObjectName(QStringLiteral("zeroStockAction"));
+    m_addStock = Command::addTo(m_stockMenu, this,
+                                {"addStockAction",
+                                 QStringLiteral("Dodaj do aktualnego stanu w magazynie"),
+                                 {},
+                                 QStyle::SP_CustomBase,
+                                 Qt::Key_Insert},
+                                [this] { changeStock(true); });
+    m_subtractStock = Command::addTo(m_stockMenu, this,
+                                     {"subtractStockAction",
+                                      QStringLiteral("Odejmij od aktualnego stanu w magazynie"),
+                                      {},
+                                      QStyle::SP_CustomBase,
+                                      Qt::Key_Delete},
+                                     [this] { changeStock(false); });
+    m_zeroStock =
+        Command::addTo(m_stockMenu, this, {"zeroStockAction", QStringLiteral("Wyzerój stan materiału")},
+                       [this] { m_stock->setText(QStringLiteral("0")); });
     m_stockButton = new QToolButton(this);
     m_stockButton->setObjectName(QStringLiteral("stockButton"));
     m_stockButton->setText(QStringLiteral("..."));
@@ -142,20 +163,24 @@ void MaterialEditor::buildLayout()
     m_stockButton->setAccessibleName(QStringLiteral("Dodaj/usuń ilość materiału"));
 
     m_imageMenu = new QMenu(this);
-    m_imagesByCatalogueNumber = m_imageMenu->addAction(QStringLiteral("Po numerze katalogowym"));
-    m_imagesByCatalogueNumber->setObjectName(QStringLiteral("imagesByCatalogueNumberAction"));
-    m_imagesByName = m_imageMenu->addAction(QStringLiteral("Po nazwie materiału"));
-    m_imagesByName->setObjectName(QStringLiteral("imagesByNameAction"));
-    m_imagesByBarCode = m_imageMenu->addAction(QStringLiteral("Po kodzie kreskowym"));
-    m_imagesByBarCode->setObjectName(QStringLiteral("imagesByBarCodeAction"));
+    m_imagesByCatalogueNumber = Command::addTo(
+        m_imageMenu, this, {"imagesByCatalogueNumberAction", QStringLiteral("Po numerze katalogowym")},
+        searchFor(m_catalogueNumber, true));
+    m_imagesByName =
+        Command::addTo(m_imageMenu, this, {"imagesByNameAction", QStringLiteral("Po nazwie materiału")},
+                       searchFor(m_name, true));
+    m_imagesByBarCode =
+        Command::addTo(m_imageMenu, this, {"imagesByBarCodeAction", QStringLiteral("Po kodzie kreskowym")},
+                       searchFor(m_barCode, true));
     m_imageSearchButton = new QToolButton(this);
     m_imageSearchButton->setObjectName(QStringLiteral("imageSearchButton"));
     m_imageSearchButton->setText(QStringLiteral("Wyszukaj zdjęcie w internecie"));
-    m_loadPicture = action(QStringLiteral("Załaduj obrazek"), "loadPictureAction");
+    m_loadPicture = Command::make(this, {"loadPictureAction", QStringLiteral("Załaduj obrazek")},
+                                  [this] { loadPicture(); });
 
     m_producerMenu = new QMenu(this);
-    m_removeProducer = m_producerMenu->addAction(QStringLiteral("Usuń"));
-    m_removeProducer->setObjectName(QStringLiteral("removeProducerAction"));
+    m_removeProducer = Command::addTo(m_producerMenu, this, {"removeProducerAction", QStringLiteral("Usuń")},
+                                      [this] { removeProducer(); });
     m_producer->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // Form.
@@ -266,23 +291,6 @@ void MaterialEditor::wireRules()
     connect(m_producer->lineEdit(), &QLineEdit::customContextMenuRequested, this,
             [this](const QPoint& at) { m_producerMenu->popup(m_producer->lineEdit()->mapToGlobal(at)); });
     m_removeProducer->setEnabled(false);
-    connect(m_removeProducer, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { removeProducer(); }); });
-
-    auto openSearch = [this](QAction* action, QLineEdit* input, bool images) {
-        connect(action, &QAction::triggered, this, [this, input, images] {
-            const QString text = input->text();
-            if (!text.isEmpty())
-                Prompts::instance().openUrl(images ? WebSearch::imageSearch(text)
-                                                   : WebSearch::pageSearch(text));
-        });
-    };
-    openSearch(m_searchCatalogueNumber, m_catalogueNumber, false);
-    openSearch(m_searchBarCode, m_barCode, false);
-    openSearch(m_searchName, m_name, false);
-    openSearch(m_imagesByCatalogueNumber, m_catalogueNumber, true);
-    openSearch(m_imagesByName, m_name, true);
-    openSearch(m_imagesByBarCode, m_barCode, true);
 
     connect(m_stockMenu, &QMenu::aboutToShow, this,
             [this] { m_zeroStock->setEnabled(!StockBooking::isZero(m_stock->text())); });
@@ -290,18 +298,6 @@ void MaterialEditor::wireRules()
             [this] { openMenuBelow(m_stockMenu, m_stockButton); });
     connect(m_imageSearchButton, &QToolButton::clicked, this,
             [this] { openMenuBelow(m_imageMenu, m_imageSearchButton); });
-    connect(m_addStock, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { changeStock(true); }); });
-    connect(m_subtractStock, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { changeStock(false); }); });
-    connect(m_zeroStock, &QAction::triggered, this, [this] { m_stock->setText(QStringLiteral("0")); });
-    connect(m_loadPicture, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { loadPicture(); }); });
-}
-
-void MaterialEditor::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
 }
 
 void MaterialEditor::prepareNew()
@@ -447,14 +443,13 @@ void MaterialEditor::updateGrossPrice()
 
 void MaterialEditor::changeStock(bool add)
 {
-    if (!m_quantityDialog)
-        m_quantityDialog = new QuantityDialog(this);
-    m_quantityDialog->setWindowTitle(add ? QStringLiteral("Ilość przyjmowanego materiału")
-                                         : QStringLiteral("Ilość usuwanego materiału"));
-    m_quantityDialog->setText(QStringLiteral("0"));
-    if (m_quantityDialog->exec() != QDialog::Accepted)
+    QuantityDialog& dialog = Collaborators::need(m_shared.quantityDialog);
+    dialog.setWindowTitle(add ? QStringLiteral("Ilość przyjmowanego materiału")
+                              : QStringLiteral("Ilość usuwanego materiału"));
+    dialog.setText(QStringLiteral("0"));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString quantity = m_quantityDialog->text();
+    const QString quantity = dialog.text();
     m_stock->setText(add ? StockBooking::bookIn(m_stock->text(), quantity)
                          : StockBooking::bookOut(m_stock->text(), quantity));
 }

@@ -6,9 +6,7 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QPointer>
 
-class QuantityDialog;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -17,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+struct Collaborators;
 
 // The material editor: the fields of one warehouse material, typed for "Dodaj" (caption
 // "Dodawanie nowego materiału") or "Edytuj" (caption "Edycja istniejącego materiału"). It
@@ -28,7 +27,7 @@ class QToolButton;
 // While a material is being added, typing its name asks the warehouse to narrow its list
 // (liveNameFilter); an emptied name or "&Anuluj" asks it to show every row (filterOff).
 //
-// Wiring: setQuantityDialog() the shared QuantityDialog (otherwise the editor makes its own).
+// Of the shared pieces it uses the quantity dialog.
 class MaterialEditor : public QDialog
 {
     Q_OBJECT
@@ -36,9 +35,7 @@ public:
     static QString addCaption() { return QStringLiteral("Dodawanie nowego materiału"); }
     static QString editCaption() { return QStringLiteral("Edycja istniejącego materiału"); }
 
-    explicit MaterialEditor(QWidget* parent = nullptr);
-
-    void setQuantityDialog(QuantityDialog* dialog);
+    explicit MaterialEditor(const Collaborators& shared, QWidget* parent = nullptr);
 
     // A new material: inputs emptied, unit "SZT.", stock "0", prices "0,00", today's price
     // date, no picture; the VAT rate keeps its last text.
@@ -103,9 +100,9 @@ private:
     void removeProducer();
     void openMenuBelow(QMenu* menu, QWidget* button);
 
+    const Collaborators& m_shared;
     ProducerList m_producers;
     MaterialPicture m_picture;
-    QPointer<QuantityDialog> m_quantityDialog;
     bool m_loadingFields = false;
 
     QLineEdit* m_symbol = nullptr;

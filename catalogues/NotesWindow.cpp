@@ -1,5 +1,6 @@
 #include "catalogues/NotesWindow.h"
 
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
@@ -87,18 +88,17 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
 
     m_okButton = addDialogButtons(this, layout).ok;
 
-    m_newNoteAction = new QAction(QStringLiteral("Nowa notatka"), this);
-    m_newNoteAction->setObjectName(QStringLiteral("newNoteAction"));
-    m_newNoteAction->setShortcut(Qt::Key_Insert);
-    m_newNoteAction->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_newNoteAction, &QAction::triggered, this, &NotesWindow::newNote);
-    m_deleteNoteAction = new QAction(QStringLiteral("Usuń notatkę"), this);
-    m_deleteNoteAction->setObjectName(QStringLiteral("deleteNoteAction"));
-    m_deleteNoteAction->setShortcut(Qt::Key_Delete);
-    m_deleteNoteAction->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_deleteNoteAction, &QAction::triggered, this, &NotesWindow::deleteNote);
-    m_grid->addAction(m_newNoteAction);
-    m_grid->addAction(m_deleteNoteAction);
+    // The grid's pop-up menu; its keys work while the grid has the focus.
+    m_newNoteAction = Command::addTo(
+        m_grid, this,
+        {"newNoteAction", QStringLiteral("Nowa notatka"), {}, QStyle::SP_CustomBase, Qt::Key_Insert},
+        [this] { newNote(); });
+    m_deleteNoteAction = Command::addTo(
+        m_grid, this,
+        {"deleteNoteAction", QStringLiteral("Usuń notatkę"), {}, QStyle::SP_CustomBase, Qt::Key_Delete},
+        [this] { deleteNote(); });
+    for (QAction* onGrid : {m_newNoteAction, m_deleteNoteAction})
+        onGrid->setShortcutContext(Qt::WidgetShortcut);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_model = new TableModel(
@@ -109,14 +109,12 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
     m_grid->setItemDelegate(m_titleDelegate);
     buildNavigator(navigator);
 
-    connect(m_table, &DbfTable::rowsChanged, this, [this] {
+    auto showNote = [this] {
         loadNoteText();
         updateActions();
-    });
-    connect(m_table, &DbfTable::currentRowChanged, this, [this] {
-        loadNoteText();
-        updateActions();
-    });
+    };
+    Command::connectGuarded(m_table, &DbfTable::rowsChanged, this, showNote);
+    Command::connectGuarded(m_table, &DbfTable::currentRowChanged, this, showNote);
     connect(m_noteText, &QPlainTextEdit::textChanged, this, &NotesWindow::onNoteTextEdited);
 
     ErrorBox::guarded(this, [this] {
@@ -131,14 +129,14 @@ NotesWindow::~NotesWindow() = default;
 
 void NotesWindow::buildNavigator(QToolBar* bar)
 {
-    struct Command
+    struct NavigatorCommand
     {
         const char* name;
         QString text;
         QStyle::StandardPixmap icon;
         std::function<void()> run;
     };
-    const QList<Command> commands = {
+    const QList<NavigatorCommand> commands = {
         {"firstNoteAction", QStringLiteral("Pierwsza"), QStyle::SP_MediaSkipBackward,
          [this] { m_table->first(); }},
         {"priorNoteAction", QStringLiteral("Poprzednia"), QStyle::SP_MediaSeekBackward,
@@ -163,17 +161,13 @@ void NotesWindow::buildNavigator(QToolBar* bar)
              loadNoteText();
          }},
     };
-    for (const Command& command : commands) {
-        auto* action = bar->addAction(style()->standardIcon(command.icon), command.text);
-        action->setObjectName(QLatin1String(command.name));
-        action->setToolTip(command.text);
-        const auto run = command.run;
-        connect(action, &QAction::triggered, this, [this, run] {
-            ErrorBox::guarded(this, [&] {
-                commitTitleEditor();
-                run();
-            });
-        });
+    for (const NavigatorCommand& command : commands) {
+        // A title being typed is taken first, as leaving its cell would take it.
+        QAction* action = Command::addTo(bar, this, {command.name, command.text, command.text, command.icon},
+                                         [this, run = command.run] {
+                                             commitTitleEditor();
+                                             run();
+                                         });
         m_navigatorActions.append(action);
     }
 }

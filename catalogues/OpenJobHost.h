@@ -6,7 +6,7 @@
 // workspace). The register deletes, renames and finishes jobs; when the job concerned is the
 // one open there, it tells the host through this interface instead of touching its widgets.
 //
-// The main window implements it and is handed to JobRegisterWindow::setOpenJobHost().
+// The main window implements it and is handed to JobRegisterWindow's constructor.
 class OpenJobHost
 {
 public:

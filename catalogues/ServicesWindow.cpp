@@ -8,10 +8,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
-ServicesWindow::ServicesWindow(QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj usługę"), QStringLiteral("addServiceAction")},
-                      {QStringLiteral("Usuń usługę"), QStringLiteral("deleteServiceAction")},
-                      {QStringLiteral("Edytuj usługę"), QStringLiteral("editServiceAction")}, parent)
+ServicesWindow::ServicesWindow(ServiceDialog& dialog, QWidget* parent)
+    : CatalogueWindow({QStringLiteral("Dodaj usługę"), "addServiceAction"},
+                      {QStringLiteral("Usuń usługę"), "deleteServiceAction"},
+                      {QStringLiteral("Edytuj usługę"), "editServiceAction"}, parent),
+      m_dialog(dialog)
 {
     setObjectName(QStringLiteral("servicesWindow"));
     setWindowTitle(QStringLiteral("Usługi"));
@@ -28,18 +29,6 @@ ServicesWindow::ServicesWindow(QWidget* parent)
     openDataTable(QStringLiteral("service.dbf"));
 }
 
-void ServicesWindow::setServiceDialog(ServiceDialog* dialog)
-{
-    m_dialog = dialog;
-}
-
-ServiceDialog* ServicesWindow::serviceDialog()
-{
-    if (!m_dialog)
-        m_dialog = new ServiceDialog(this);
-    return m_dialog;
-}
-
 void ServicesWindow::showEvent(QShowEvent* event)
 {
     clearSearch();
@@ -48,21 +37,19 @@ void ServicesWindow::showEvent(QShowEvent* event)
 
 void ServicesWindow::fillService()
 {
-    ServiceDialog* dialog = serviceDialog();
-    table()->setText(ServiceColumn::Name, dialog->name());
-    table()->setText(ServiceColumn::NetPrice, dialog->netPrice());
-    table()->setText(ServiceColumn::VatRate, dialog->vatRate());
-    table()->setText(ServiceColumn::GrossPrice, dialog->grossPrice());
+    table()->setText(ServiceColumn::Name, m_dialog.name());
+    table()->setText(ServiceColumn::NetPrice, m_dialog.netPrice());
+    table()->setText(ServiceColumn::VatRate, m_dialog.vatRate());
+    table()->setText(ServiceColumn::GrossPrice, m_dialog.grossPrice());
 }
 
 void ServicesWindow::addRecord()
 {
     if (!table()->isOpen())
         return;
-    ServiceDialog* dialog = serviceDialog();
-    dialog->setWindowTitle(QStringLiteral("Dodawanie nowej usługi"));
-    dialog->prepareNew(searchField()->text());
-    if (dialog->exec() != QDialog::Accepted)
+    m_dialog.setWindowTitle(QStringLiteral("Dodawanie nowej usługi"));
+    m_dialog.prepareNew(searchField()->text());
+    if (m_dialog.exec() != QDialog::Accepted)
         return;
     table()->writeRow(DbfTable::RowChange::Append, [this] { fillService(); });
     clearSearch();
@@ -71,12 +58,11 @@ void ServicesWindow::addRecord()
 
 void ServicesWindow::editRecord()
 {
-    ServiceDialog* dialog = serviceDialog();
-    dialog->setWindowTitle(QStringLiteral("Edycja usługi"));
-    dialog->setValues(table()->text(ServiceColumn::Name), table()->text(ServiceColumn::NetPrice),
-                      table()->text(ServiceColumn::VatRate), table()->text(ServiceColumn::GrossPrice));
+    m_dialog.setWindowTitle(QStringLiteral("Edycja usługi"));
+    m_dialog.setValues(table()->text(ServiceColumn::Name), table()->text(ServiceColumn::NetPrice),
+                       table()->text(ServiceColumn::VatRate), table()->text(ServiceColumn::GrossPrice));
     EditedRecord edited(*table());
-    if (dialog->exec() == QDialog::Accepted)
+    if (m_dialog.exec() == QDialog::Accepted)
         edited.write([this] { fillService(); });
 }
 

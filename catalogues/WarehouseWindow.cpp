@@ -1,9 +1,10 @@
 #include "catalogues/WarehouseWindow.h"
 
-#include "catalogues/CatalogueActions.h"
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/rules/StockBooking.h"
 #include "catalogues/rules/WebSearch.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
@@ -60,16 +61,24 @@ void storePicture(DbfTable& table, const MaterialPicture& picture)
 
 } // namespace
 
-WarehouseWindow::WarehouseWindow(QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj do magazynu"), QStringLiteral("addMaterialAction")},
-                      {QStringLiteral("Usuń z magazynu"), QStringLiteral("deleteMaterialAction")},
-                      {QStringLiteral("Edycja"), QStringLiteral("editMaterialAction")}, parent)
+WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& editor, QWidget* parent)
+    : CatalogueWindow({QStringLiteral("Dodaj do magazynu"), "addMaterialAction"},
+                      {QStringLiteral("Usuń z magazynu"), "deleteMaterialAction"},
+                      {QStringLiteral("Edycja"), "editMaterialAction"}, parent),
+      m_shared(shared), m_editor(editor)
 {
     setObjectName(QStringLiteral("warehouseWindow"));
     setWindowTitle(QStringLiteral("Magazyn"));
     grid()->setAccessibleName(QStringLiteral("Magazyn"));
     buildSidePane();
     buildCommands();
+    Command::connectGuarded(&m_editor, &MaterialEditor::liveNameFilter, this,
+                            [this](const QString& name) { filterByTypedName(name); });
+    Command::connectGuarded(&m_editor, &MaterialEditor::filterOff, this, [this] {
+        // Switching a filter off moves to the first row: without one on, the row stays current.
+        if (table()->isFiltered())
+            switchFilterOff();
+    });
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
@@ -135,34 +144,49 @@ void WarehouseWindow::buildSidePane()
 
 void WarehouseWindow::buildCommands()
 {
-    using CatalogueActions::addToolAction;
     toolBar()->addSeparator();
-    m_printAction =
-        addToolAction(this, toolBar(), QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"),
-                      QStringLiteral("printAction"), QStyle::SP_DialogSaveButton);
+    m_printAction = Command::make(this,
+                                  {"printAction", QStringLiteral("Drukuj"),
+                                   QStringLiteral("Drukuj zawartość magazynu"), QStyle::SP_DialogSaveButton},
+                                  [this] { print(); });
+    toolBar()->addAction(m_printAction);
     toolBar()->addSeparator();
-    m_infoAction = addToolAction(this, toolBar(), QStringLiteral("Informacje"),
-                                 QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"),
-                                 QStringLiteral("informationAction"), QStyle::SP_MessageBoxInformation);
-    m_savePictureAction = addToolAction(this, toolBar(), QStringLiteral("Zapisz zdjęcie"),
-                                        QStringLiteral("Zapisz zdjęcie towaru"),
-                                        QStringLiteral("savePictureAction"), QStyle::SP_DialogSaveButton);
+    m_infoAction =
+        Command::make(this, {"informationAction", QStringLiteral("Informacje"),
+                             QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"),
+                             QStyle::SP_MessageBoxInformation});
+    m_savePictureAction =
+        Command::make(this,
+                      {"savePictureAction", QStringLiteral("Zapisz zdjęcie"),
+                       QStringLiteral("Zapisz zdjęcie towaru"), QStyle::SP_DialogSaveButton},
+                      [this] { savePicture(); });
+    toolBar()->addActions({m_infoAction, m_savePictureAction});
 
     // The grid's context menu, also dropped down by "Informacje".
     m_infoMenu = new QMenu(this);
     QMenu* web = m_infoMenu->addMenu(QStringLiteral("Znajdź w internecie"));
-    m_webByCatalogueNumber = web->addAction(QStringLiteral("Po numerze katalogowym"));
-    m_webByCatalogueNumber->setObjectName(QStringLiteral("searchByCatalogueNumberAction"));
-    m_webByName = web->addAction(QStringLiteral("Po nazwie materiału"));
-    m_webByName->setObjectName(QStringLiteral("searchByNameAction"));
+    auto searchFor = [this](const QString& column) {
+        return [this, column] {
+            if (hasRows())
+                Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(column)));
+        };
+    };
+    m_webByCatalogueNumber =
+        Command::addTo(web, this, {"searchByCatalogueNumberAction", QStringLiteral("Po numerze katalogowym")},
+                       searchFor(MaterialColumn::CatalogueNumber));
+    m_webByName = Command::addTo(web, this, {"searchByNameAction", QStringLiteral("Po nazwie materiału")},
+                                 searchFor(MaterialColumn::Name));
     m_infoMenu->addSeparator();
-    m_stockIn = m_infoMenu->addAction(QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
-    m_stockIn->setObjectName(QStringLiteral("stockInAction"));
-    m_stockOut = m_infoMenu->addAction(QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
-    m_stockOut->setObjectName(QStringLiteral("stockOutAction"));
+    m_stockIn = Command::addTo(m_infoMenu, this,
+                               {"stockInAction", QStringLiteral("Dodaj do aktualnego stanu w magazynie")},
+                               [this] { bookStock(true); });
+    m_stockOut = Command::addTo(m_infoMenu, this,
+                                {"stockOutAction", QStringLiteral("Odejmij od aktualnego stanu w magazynie")},
+                                [this] { bookStock(false); });
     m_infoMenu->addSeparator();
-    m_purchasePrice = m_infoMenu->addAction(QStringLiteral("Cena zakupu netto"));
-    m_purchasePrice->setObjectName(QStringLiteral("purchasePriceAction"));
+    m_purchasePrice =
+        Command::addTo(m_infoMenu, this, {"purchasePriceAction", QStringLiteral("Cena zakupu netto")},
+                       [this] { showPurchasePrice(); });
     m_infoAction->setMenu(m_infoMenu);
     if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_infoAction)))
         button->setPopupMode(QToolButton::InstantPopup);
@@ -172,61 +196,6 @@ void WarehouseWindow::buildCommands()
 
     for (QAction* rowAction : {m_printAction, m_infoAction})
         addRowAction(rowAction);
-
-    auto guardedSlot = [this](QAction* action, void (WarehouseWindow::*method)()) {
-        connect(action, &QAction::triggered, this,
-                [this, method] { ErrorBox::guarded(this, [this, method] { (this->*method)(); }); });
-    };
-    guardedSlot(m_printAction, &WarehouseWindow::print);
-    guardedSlot(m_savePictureAction, &WarehouseWindow::savePicture);
-    guardedSlot(m_purchasePrice, &WarehouseWindow::showPurchasePrice);
-    connect(m_stockIn, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookStock(true); }); });
-    connect(m_stockOut, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookStock(false); }); });
-    connect(m_webByCatalogueNumber, &QAction::triggered, this, [this] {
-        if (hasRows())
-            Prompts::instance().openUrl(
-                WebSearch::pageSearch(table()->text(MaterialColumn::CatalogueNumber)));
-    });
-    connect(m_webByName, &QAction::triggered, this, [this] {
-        if (hasRows())
-            Prompts::instance().openUrl(WebSearch::pageSearch(table()->text(MaterialColumn::Name)));
-    });
-}
-
-void WarehouseWindow::setMaterialEditor(MaterialEditor* editor)
-{
-    if (m_editor)
-        disconnect(m_editor, nullptr, this, nullptr);
-    m_editor = editor;
-    if (!m_editor)
-        return;
-    connect(m_editor, &MaterialEditor::liveNameFilter, this, &WarehouseWindow::filterByTypedName);
-    connect(m_editor, &MaterialEditor::filterOff, this, [this] {
-        // Switching a filter off moves to the first row: without one on, the row stays current.
-        if (table()->isFiltered())
-            switchFilterOff();
-    });
-}
-
-MaterialEditor* WarehouseWindow::materialEditor()
-{
-    if (!m_editor)
-        setMaterialEditor(new MaterialEditor(this));
-    return m_editor;
-}
-
-void WarehouseWindow::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
-}
-
-QuantityDialog* WarehouseWindow::quantityDialog()
-{
-    if (!m_quantityDialog)
-        m_quantityDialog = new QuantityDialog(this);
-    return m_quantityDialog;
 }
 
 void WarehouseWindow::updateActions()
@@ -267,12 +236,11 @@ void WarehouseWindow::addRecord()
 {
     if (!table()->isOpen())
         return;
-    MaterialEditor* editor = materialEditor();
-    editor->setWindowTitle(MaterialEditor::addCaption());
+    m_editor.setWindowTitle(MaterialEditor::addCaption());
     columnChooser()->setCurrentIndex(1); // the name, so that the typed name narrows the list
     switchFilterOff();
-    editor->prepareNew();
-    const bool confirmed = editor->exec() == QDialog::Accepted;
+    m_editor.prepareNew();
+    const bool confirmed = m_editor.exec() == QDialog::Accepted;
     // The typed name narrowed the list: every row is shown again, also when the row could not
     // be written.
     auto showAll = [this] {
@@ -290,8 +258,8 @@ void WarehouseWindow::addRecord()
         MaterialKeyCounter::store(number);
         table()->writeRow(DbfTable::RowChange::Append, [&] {
             table()->setText(MaterialColumn::Key, MaterialKeyCounter::keyFor(number));
-            editor->fields().writeTo(*table());
-            storePicture(*table(), editor->picture());
+            m_editor.fields().writeTo(*table());
+            storePicture(*table(), m_editor.picture());
         });
     } catch (...) {
         showAll();
@@ -304,17 +272,16 @@ void WarehouseWindow::addRecord()
 void WarehouseWindow::editRecord()
 {
     EditedRecord edited(*table());
-    MaterialEditor* editor = materialEditor();
-    editor->setWindowTitle(MaterialEditor::editCaption());
+    m_editor.setWindowTitle(MaterialEditor::editCaption());
     bool pictureReadable = true;
-    editor->setPicture(currentPicture(*table(), &pictureReadable));
-    editor->setFields(MaterialFields::fromRow(*table()));
-    if (editor->exec() == QDialog::Accepted)
+    m_editor.setPicture(currentPicture(*table(), &pictureReadable));
+    m_editor.setFields(MaterialFields::fromRow(*table()));
+    if (m_editor.exec() == QDialog::Accepted)
         edited.write([&] {
-            editor->fields().writeTo(*table());
+            m_editor.fields().writeTo(*table());
             // A picture that could not be read stays as stored unless another one was loaded.
-            if (pictureReadable || !editor->picture().isEmpty())
-                storePicture(*table(), editor->picture());
+            if (pictureReadable || !m_editor.picture().isEmpty())
+                storePicture(*table(), m_editor.picture());
         });
     if (!searchField()->text().isEmpty()) {
         ApplySearchFilter(); // the editor's "Anuluj" switched the filter off
@@ -333,17 +300,17 @@ void WarehouseWindow::bookStock(bool in)
 {
     if (!hasRows())
         return; // no material to book onto
+    QuantityDialog& dialog = Collaborators::need(m_shared.quantityDialog);
     EditedRecord edited(*table());
-    QuantityDialog* dialog = quantityDialog();
-    dialog->setWindowTitle(in ? QStringLiteral("Ilość przyjmowanego materiału do magazynu")
-                              : QStringLiteral("Ilość usuwanego materiału z magazynu"));
-    dialog->setText(QStringLiteral("0"));
-    if (dialog->exec() != QDialog::Accepted)
+    dialog.setWindowTitle(in ? QStringLiteral("Ilość przyjmowanego materiału do magazynu")
+                             : QStringLiteral("Ilość usuwanego materiału z magazynu"));
+    dialog.setText(QStringLiteral("0"));
+    if (dialog.exec() != QDialog::Accepted)
         return;
     edited.restore();
     const QString stock = table()->text(MaterialColumn::Quantity);
     const QString booked =
-        in ? StockBooking::bookIn(stock, dialog->text()) : StockBooking::bookOut(stock, dialog->text());
+        in ? StockBooking::bookIn(stock, dialog.text()) : StockBooking::bookOut(stock, dialog.text());
     edited.write([&] { table()->setText(MaterialColumn::Quantity, booked); });
 }
 

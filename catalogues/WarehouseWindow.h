@@ -4,13 +4,11 @@
 #include "catalogues/MaterialPicture.h"
 #include "common/report/Report.h"
 
-#include <QPointer>
-
 class MaterialEditor;
-class QuantityDialog;
 class QAction;
 class QLabel;
 class QMenu;
+struct Collaborators;
 
 // The warehouse (caption "Magazyn", datafile/materiały.dbf with its pictures in the .dbt):
 // materials added, edited and deleted through the MaterialEditor, stock booked in and out,
@@ -23,17 +21,15 @@ class QMenu;
 // orders change: callers locate the material by `_klucz` in table() and write `_ilosc`.
 //
 // Created once at start-up: opens the table, makes its last row current and brings an older
-// 14-column table up to the current layout. Wire it with setMaterialEditor() and
-// setQuantityDialog() (the shared dialogs; otherwise the window makes its own).
+// 14-column table up to the current layout. Adds and edits materials through `editor`, made
+// before it; of the shared pieces it uses the quantity dialog (stock booked in and out).
 class WarehouseWindow : public CatalogueWindow
 {
     Q_OBJECT
 public:
-    explicit WarehouseWindow(QWidget* parent = nullptr);
+    WarehouseWindow(const Collaborators& shared, MaterialEditor& editor, QWidget* parent = nullptr);
 
-    void setMaterialEditor(MaterialEditor* editor);
-    void setQuantityDialog(QuantityDialog* dialog);
-    MaterialEditor* materialEditor();
+    MaterialEditor* materialEditor() const { return &m_editor; }
 
     const MaterialPicture& shownPicture() const { return m_picture; }
     QLabel* pictureLabel() const { return m_pictureLabel; }
@@ -63,10 +59,9 @@ private:
     void savePicture();
     void print();
     void filterByTypedName(const QString& name);
-    QuantityDialog* quantityDialog();
 
-    QPointer<MaterialEditor> m_editor;
-    QPointer<QuantityDialog> m_quantityDialog;
+    const Collaborators& m_shared;
+    MaterialEditor& m_editor;
     MaterialPicture m_picture;
     Report m_report;
     QLabel* m_pictureLabel = nullptr;

@@ -6,10 +6,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
-WholesalersWindow::WholesalersWindow(QWidget* parent)
-    : CatalogueWindow({QStringLiteral("Dodaj nową hurtownię"), QStringLiteral("addWholesalerAction")},
-                      {QStringLiteral("Usuń hurtownię"), QStringLiteral("deleteWholesalerAction")},
-                      {QStringLiteral("Edytuj hurtownię"), QStringLiteral("editWholesalerAction")}, parent)
+WholesalersWindow::WholesalersWindow(WholesalerDialog& dialog, QWidget* parent)
+    : CatalogueWindow({QStringLiteral("Dodaj nową hurtownię"), "addWholesalerAction"},
+                      {QStringLiteral("Usuń hurtownię"), "deleteWholesalerAction"},
+                      {QStringLiteral("Edytuj hurtownię"), "editWholesalerAction"}, parent),
+      m_dialog(dialog)
 {
     setObjectName(QStringLiteral("wholesalersWindow"));
     setWindowTitle(QStringLiteral("Hurtownie elektryczne"));
@@ -28,30 +29,18 @@ WholesalersWindow::WholesalersWindow(QWidget* parent)
     openDataTable(QStringLiteral("hurtownie.dbf"));
 }
 
-void WholesalersWindow::setWholesalerDialog(WholesalerDialog* dialog)
-{
-    m_dialog = dialog;
-}
-
-WholesalerDialog* WholesalersWindow::wholesalerDialog()
-{
-    if (!m_dialog)
-        m_dialog = new WholesalerDialog(this);
-    return m_dialog;
-}
-
 void WholesalersWindow::addRecord()
 {
     if (!table()->isOpen())
         return;
-    wholesalerDialog()->clearValues();
-    wholesalerDialog()->execAndWrite(*table(), QStringLiteral("Dodawanie nowej hurtowni"), true);
+    m_dialog.clearValues();
+    m_dialog.execAndWrite(*table(), QStringLiteral("Dodawanie nowej hurtowni"), true);
 }
 
 void WholesalersWindow::editRecord()
 {
-    wholesalerDialog()->loadFrom(*table());
-    wholesalerDialog()->execAndWrite(*table(), QStringLiteral("Edycja danych hurtowni"), false);
+    m_dialog.loadFrom(*table());
+    m_dialog.execAndWrite(*table(), QStringLiteral("Edycja danych hurtowni"), false);
 }
 
 void WholesalersWindow::deleteRecord()

@@ -2,22 +2,16 @@
 
 #include "catalogues/CatalogueWindow.h"
 
-#include <QPointer>
-
 class WholesalerDialog;
 
 // The wholesalers catalogue (caption "Hurtownie elektryczne", datafile/hurtownie.dbf), without a
 // search, and the wholesaler picker of orders and quote requests (callers read `_naz_hurt`,
-// `_naz_hand`, `_mail_hand`). Uses a WholesalerDialog: hand the shared one to
-// setWholesalerDialog() (otherwise the window makes its own).
+// `_naz_hand`, `_mail_hand`). Adds and edits wholesalers through `dialog`, made before it.
 class WholesalersWindow : public CatalogueWindow
 {
     Q_OBJECT
 public:
-    explicit WholesalersWindow(QWidget* parent = nullptr);
-
-    void setWholesalerDialog(WholesalerDialog* dialog);
-    WholesalerDialog* wholesalerDialog();
+    explicit WholesalersWindow(WholesalerDialog& dialog, QWidget* parent = nullptr);
 
 protected:
     void addRecord() override;
@@ -25,5 +19,5 @@ protected:
     void editRecord() override;
 
 private:
-    QPointer<WholesalerDialog> m_dialog;
+    WholesalerDialog& m_dialog;
 };

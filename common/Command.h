@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStyle>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class QWidget;
@@ -40,12 +41,18 @@ QAction* addTo(Menu* menu, QWidget* owner, const Spec& spec, std::function<void(
 }
 
 // Connects a signal to a body that runs through the error box: the form of every connection
-// whose slot can fail. The arguments of the signal reach the body.
+// whose slot can fail. The arguments of the signal reach a body that takes them; a body that
+// takes none is called without them.
 template <typename Sender, typename Signal, typename Body>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QWidget* owner, Body body)
 {
     return QObject::connect(sender, signal, owner, [owner, body](auto&&... args) {
-        ErrorBox::guarded(owner, [&] { body(std::forward<decltype(args)>(args)...); });
+        ErrorBox::guarded(owner, [&] {
+            if constexpr (std::is_invocable_v<const Body&, decltype(args)...>)
+                body(std::forward<decltype(args)>(args)...);
+            else
+                body();
+        });
     });
 }
 

@@ -1,7 +1,9 @@
 #include "installation/switchboards/SwitchboardsWindow.h"
 
 #include "catalogues/ClientsWindow.h"
+#include "common/Collaborators.h"
 #include "common/ErrorBox.h"
+#include "common/ListWindow.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/documents/MemoDialog.h"
@@ -418,9 +420,8 @@ void SwitchboardsWindow::setMailSettings(std::function<MailSettings()> source)
 
 ListWindow* SwitchboardsWindow::clientsPicker()
 {
-    if (!m_clients)
-        m_clients = new ClientsWindow(this);
-    return m_clients;
+    // The one clients window of the program; a copy would keep its own cursor and search.
+    return &Collaborators::need(m_clients.data());
 }
 NameDialog* SwitchboardsWindow::nameDialog()
 {

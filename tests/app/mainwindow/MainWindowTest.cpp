@@ -1,10 +1,12 @@
 #include "app/MainWindow.h"
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
 #include "catalogues/ClientsWindow.h"
 #include "catalogues/JobRegisterWindow.h"
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
+#include "common/Collaborators.h"
 #include "common/DateDialog.h"
 #include "common/ListWindow.h"
 #include "common/NameDialog.h"
@@ -71,20 +73,15 @@ protected:
         clientsTable.post();
         clientsTable.close();
 
-        window = std::make_unique<MainWindow>();
-        nameDialog = new NameDialog(window.get());
-        warehouse = new WarehouseWindow(window.get());
-        quantityDialog = new QuantityDialog(window.get());
-        jobRegister = new JobRegisterWindow(window.get());
-        clients = new ClientsWindow(window.get());
-        dateDialog = new DateDialog(window.get());
-        jobRegister->setOpenJobHost(window.get());
-        window->setWarehouse(warehouse);
-        window->setClients(clients);
-        window->setJobRegister(jobRegister);
-        window->setNameDialog(nameDialog);
-        window->setQuantityDialog(quantityDialog);
-        window->setDateDialog(dateDialog);
+        // Made as start-up makes them: the main window first, the pieces it uses after it.
+        window = std::make_unique<MainWindow>(shared, otherWindows);
+        shared.nameDialog = nameDialog = new NameDialog(window.get());
+        shared.warehouse = warehouse =
+            new WarehouseWindow(shared, *new MaterialEditor(shared, window.get()), window.get());
+        shared.quantityDialog = quantityDialog = new QuantityDialog(window.get());
+        shared.jobs = jobRegister = new JobRegisterWindow(shared, window.get(), window.get());
+        shared.clients = clients = new ClientsWindow(*new ClientDialog(window.get()), window.get());
+        shared.dateDialog = dateDialog = new DateDialog(window.get());
         window->show();
     }
 
@@ -177,6 +174,8 @@ protected:
         return on;
     }
 
+    Collaborators shared;
+    MainWindow::OtherWindows otherWindows;
     std::unique_ptr<MainWindow> window;
     WarehouseWindow* warehouse = nullptr;
     ClientsWindow* clients = nullptr;
@@ -194,10 +193,14 @@ TEST_F(MainWindowTest, StartsWithNoJob)
     const MainWindow::Actions& a = act();
     for (QAction* command : {a.newJob, a.openJob, a.exit, a.warehouse, a.clients})
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
-    // Windows not handed over (not built yet) keep their entries disabled.
+    // The entry of a window that was not made says so in the error box and opens nothing.
     for (QAction* entry : {a.orders, a.quoteRequests, a.protocols, a.documentation, a.switchboards, a.offers,
-                           a.invoices, a.services})
-        EXPECT_FALSE(entry->isEnabled()) << entry->objectName().toStdString();
+                           a.invoices, a.services}) {
+        entry->trigger();
+        EXPECT_EQ(prompts().lastMessage(),
+                  QStringLiteral("To polecenie nie jest teraz dostępne: brak potrzebnego okna."))
+            << entry->objectName().toStdString();
+    }
     EXPECT_FALSE(window->searchField()->isEnabled());
     EXPECT_EQ(window->columnChooser()->currentText(), QStringLiteral("Nazwa towaru"));
     EXPECT_EQ(panel(Panel::NetCaption), QStringLiteral("Wartość netto:"));
@@ -499,9 +502,6 @@ TEST_F(MainWindowTest, FinishedJobRefusesChanges)
 
 TEST_F(MainWindowTest, FollowsTheJobRegister)
 {
-    jobRegister->setNameDialog(nameDialog);
-    jobRegister->setDateDialog(dateDialog);
-    jobRegister->setClientsPicker(clients);
     newJob("dom");
     add("MAG-1-MAG", "3");
     QTest::keyClicks(window->searchField(), QStringLiteral("KAB"));
@@ -605,8 +605,10 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
     newJob("dom");
     EXPECT_FALSE(act().send->isEnabled()); // no rows yet
     add("MAG-1-MAG", "1");
-    EXPECT_FALSE(act().send->isEnabled()); // no mail settings handed over
-    window->setMailSettings([] { return MailSettings{}; });
+    act().send->trigger(); // no mail settings handed over
+    EXPECT_EQ(prompts().lastMessage(),
+              QStringLiteral("To polecenie nie jest teraz dostępne: brak potrzebnego okna."));
+    shared.mailSettings = [] { return MailSettings{}; };
     EXPECT_TRUE(act().send->isEnabled());
 
     // The register shows another job: the list still goes to the open job's client.

@@ -1,5 +1,6 @@
 #include "app/SettingsWindow.h"
 
+#include "common/Collaborators.h"
 #include "common/CopyProgressWindow.h"
 #include "common/NameDialog.h"
 #include "store/DbfTable.h"
@@ -71,8 +72,8 @@ protected:
     {
         window.reset();
         ProgramSettings::forgetCurrent();
-        window = std::make_unique<SettingsWindow>();
-        window->setNameDialog(&nameDialog);
+        shared.nameDialog = &nameDialog;
+        window = std::make_unique<SettingsWindow>(shared);
     }
 
     QLineEdit* input(const char* name) { return window->findChild<QLineEdit*>(name); }
@@ -122,6 +123,7 @@ protected:
     }
 
     NameDialog nameDialog;
+    Collaborators shared;
     std::unique_ptr<SettingsWindow> window;
     DbfTable table;
 };

@@ -44,7 +44,8 @@ protected:
 TEST_F(ClientsWindowTest, SearchFindsCapitalsOnlyAndEmptyingShowsAll)
 {
     addClients({{"KOWALSKI JAN"}, {"Kowalski"}, {"NOWAK ANNA", "123-45-67"}});
-    ClientsWindow w;
+    ClientDialog dialog;
+    ClientsWindow w(dialog);
     ASSERT_TRUE(w.hasRows());
     EXPECT_EQ(w.columnChooser()->currentText(), "Nazwa klienta/firmy");
 
@@ -71,9 +72,8 @@ TEST_F(ClientsWindowTest, SearchFindsCapitalsOnlyAndEmptyingShowsAll)
 
 TEST_F(ClientsWindowTest, AddTakesTheSearchTextAsNameAndStoresAsTyped)
 {
-    ClientsWindow w;
     ClientDialog dialog;
-    w.setClientDialog(&dialog);
+    ClientsWindow w(dialog);
     dialog.setValues({"OLD", "OLD", "OLD", "OLD", "OLD", "OLD", "OLD"});
     QTest::keyClicks(w.searchField(), "kowal");
 
@@ -117,9 +117,8 @@ TEST_F(ClientsWindowTest, DialogNeedsOneFilledInput)
 TEST_F(ClientsWindowTest, EditReappliesTheSearchAndDeleteAsks)
 {
     addClients({{"KOWALSKI JAN"}, {"KOWALCZYK EWA"}});
-    ClientsWindow w;
     ClientDialog dialog;
-    w.setClientDialog(&dialog);
+    ClientsWindow w(dialog);
     QTest::keyClicks(w.searchField(), "KOWAL");
     ASSERT_EQ(w.table()->recordCount(), 2);
     w.table()->first();
@@ -165,7 +164,8 @@ TEST_F(ClientsWindowTest, OlderSixColumnTableIsUpgradedAtCreation)
         t.remove(); // B
     }
 
-    ClientsWindow w;
+    ClientDialog dialog;
+    ClientsWindow w(dialog);
     EXPECT_EQ(w.table()->fieldCount(), 7);
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_FALSE(QFile::exists(path("datafile/convert_klienci_tmp.dbf")));
@@ -182,9 +182,8 @@ TEST_F(ClientsWindowTest, TableLeftInTheOlderLayoutIsStillEdited)
     QFile::remove(path("datafile/klienci.dbf"));
     DbfTable::create(path("datafile"), "klienci.dbf", older);
     ASSERT_TRUE(QDir().mkpath(path("datafile/convert_klienci_tmp.dbf")));
-    ClientsWindow w;
     ClientDialog dialog;
-    w.setClientDialog(&dialog);
+    ClientsWindow w(dialog);
     ASSERT_EQ(prompts().messages().size(), 1);
     ASSERT_EQ(w.table()->fieldCount(), 6);
     prompts().reset();
@@ -220,9 +219,8 @@ TEST_F(ClientsWindowTest, TableLeftInTheOlderLayoutIsStillEdited)
 TEST_F(ClientsWindowTest, EditWithASearchOnWritesTheClientItStartedOn)
 {
     addClients({{"ADAM NOWAK"}, {"KOWALSKI JAN", "111"}, {"KOWALCZYK EWA", "222"}});
-    ClientsWindow w;
     ClientDialog dialog;
-    w.setClientDialog(&dialog);
+    ClientsWindow w(dialog);
     QTest::keyClicks(w.searchField(), "KOWAL");
     ASSERT_TRUE(w.locate("_nip", "222"));
     whenShown(&dialog, [&] {

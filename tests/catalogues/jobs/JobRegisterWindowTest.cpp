@@ -1,8 +1,10 @@
 #include "catalogues/JobRegisterWindow.h"
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
 #include "catalogues/ClientsWindow.h"
 #include "catalogues/jobs/FakeOpenJobHost.h"
+#include "common/Collaborators.h"
 #include "common/DateDialog.h"
 #include "common/NameDialog.h"
 #include "support/AppFolderFixture.h"
@@ -24,12 +26,11 @@ protected:
         AppFolderFixture::SetUp();
         makeStartupTables();
         addClients({{"JAN KOWALSKI", "JAN@X.PL"}, {"ANNA NOWAK", "ANNA@X.PL"}});
-        clients = std::make_unique<ClientsWindow>();
-        jobs = std::make_unique<JobRegisterWindow>();
-        jobs->setNameDialog(&names);
-        jobs->setDateDialog(&dates);
-        jobs->setClientsPicker(clients.get());
-        jobs->setOpenJobHost(&host);
+        clients = std::make_unique<ClientsWindow>(clientDialog);
+        shared.nameDialog = &names;
+        shared.dateDialog = &dates;
+        shared.clients = clients.get();
+        jobs = std::make_unique<JobRegisterWindow>(shared, &host);
     }
 
     // Queues the answers of one name dialog, clients picker and date dialog.
@@ -55,6 +56,8 @@ protected:
 
     NameDialog names;
     DateDialog dates;
+    ClientDialog clientDialog;
+    Collaborators shared;
     std::unique_ptr<ClientsWindow> clients;
     std::unique_ptr<JobRegisterWindow> jobs;
     FakeOpenJobHost host;

@@ -3,9 +3,12 @@
 #include "catalogues/ClientsWindow.h"
 #include "catalogues/JobRegisterWindow.h"
 #include "catalogues/MaterialEditor.h"
+#include "catalogues/ServiceDialog.h"
 #include "catalogues/ServicesWindow.h"
 #include "catalogues/WarehouseWindow.h"
+#include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
+#include "common/Collaborators.h"
 #include "support/AppFolderFixture.h"
 
 #include <QAction>
@@ -53,6 +56,10 @@ QStringList tabStops(QWidget* window)
 
 TEST_F(CatalogueKeyboardTest, TabReachesTheToolBarAndGoesInReadingOrder)
 {
+    ClientDialog clientDialog;
+    ServiceDialog serviceDialog;
+    WholesalerDialog wholesalerDialog;
+    const Collaborators shared;
     const struct
     {
         const char* window;
@@ -60,15 +67,17 @@ TEST_F(CatalogueKeyboardTest, TabReachesTheToolBarAndGoesInReadingOrder)
         QStringList stops;
     } cases[] = {
         {"clients",
-         [] { return std::make_unique<ClientsWindow>(); },
+         [&] { return std::make_unique<ClientsWindow>(clientDialog); },
          {"grid", "columnChooser", "searchField", "cancelButton", "Dodaj"}},
         {"services",
-         [] { return std::make_unique<ServicesWindow>(); },
+         [&] { return std::make_unique<ServicesWindow>(serviceDialog); },
          {"grid", "searchField", "cancelButton", "Dodaj"}},
         {"wholesalers",
-         [] { return std::make_unique<WholesalersWindow>(); },
+         [&] { return std::make_unique<WholesalersWindow>(wholesalerDialog); },
          {"grid", "cancelButton", "Dodaj"}},
-        {"jobs", [] { return std::make_unique<JobRegisterWindow>(); }, {"grid", "cancelButton", "Dodaj"}},
+        {"jobs",
+         [&] { return std::make_unique<JobRegisterWindow>(shared, nullptr); },
+         {"grid", "cancelButton", "Dodaj"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -89,7 +98,9 @@ TEST_F(CatalogueKeyboardTest, WarehouseWithARowOffersEveryCommandByTab)
         t.setText("_naz_tow", "KABEL");
         t.post();
     }
-    WarehouseWindow w;
+    const Collaborators shared;
+    MaterialEditor editor(shared);
+    WarehouseWindow w(shared, editor);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -106,7 +117,8 @@ TEST_F(CatalogueKeyboardTest, WarehouseWithARowOffersEveryCommandByTab)
 
 TEST_F(CatalogueKeyboardTest, MaterialEditorTabsDownTheSellingPrices)
 {
-    MaterialEditor editor;
+    const Collaborators shared;
+    MaterialEditor editor(shared);
     editor.prepareNew();
     editor.show();
     QApplication::setActiveWindow(&editor);
@@ -121,9 +133,8 @@ TEST_F(CatalogueKeyboardTest, MaterialEditorTabsDownTheSellingPrices)
 
 TEST_F(CatalogueKeyboardTest, EnterOnAFocusedToolButtonRunsItsCommand)
 {
-    ClientsWindow w;
     ClientDialog dialog;
-    w.setClientDialog(&dialog);
+    ClientsWindow w(dialog);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

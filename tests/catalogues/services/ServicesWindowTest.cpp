@@ -86,9 +86,8 @@ TEST_F(ServicesWindowTest, ZeroRateIsRefusedWhenLeft)
 
 TEST_F(ServicesWindowTest, AddSetsTheGrossPriceAndShowsTheNewRowUnfiltered)
 {
-    ServicesWindow w;
     ServiceDialog dialog;
-    w.setServiceDialog(&dialog);
+    ServicesWindow w(dialog);
     dialog.setValues("STARA", "10,00", "23", "12,30"); // what the last edit left behind
     typeText(w.searchField(), "montaż");
 
@@ -117,9 +116,8 @@ TEST_F(ServicesWindowTest, AddSetsTheGrossPriceAndShowsTheNewRowUnfiltered)
 
 TEST_F(ServicesWindowTest, EditShowsTheStoredGrossAndShowingEmptiesTheSearch)
 {
-    ServicesWindow w;
     ServiceDialog dialog;
-    w.setServiceDialog(&dialog);
+    ServicesWindow w(dialog);
     w.table()->append();
     w.table()->setText("_service", "POMIAR");
     w.table()->setText("_cena_nett", "100,00");
@@ -148,9 +146,8 @@ TEST_F(ServicesWindowTest, EditShowsTheStoredGrossAndShowingEmptiesTheSearch)
 
 TEST_F(ServicesWindowTest, StoredOddValuesAreShownAsTheyAreAndABadPriceIsNotConfirmed)
 {
-    ServicesWindow w;
     ServiceDialog dialog;
-    w.setServiceDialog(&dialog);
+    ServicesWindow w(dialog);
     const struct
     {
         const char *name, *net, *rate, *gross;
@@ -191,9 +188,8 @@ TEST_F(ServicesWindowTest, StoredOddValuesAreShownAsTheyAreAndABadPriceIsNotConf
 // first service): the edit goes into the service it started on.
 TEST_F(ServicesWindowTest, EditWithASearchOnWritesTheServiceItStartedOn)
 {
-    ServicesWindow w;
     ServiceDialog dialog;
-    w.setServiceDialog(&dialog);
+    ServicesWindow w(dialog);
     for (const char* name : {"MONTAZ", "POMIAR RCD", "POMIAR IZOLACJI"}) {
         w.table()->append();
         w.table()->setText("_service", name);
@@ -219,7 +215,8 @@ TEST_F(ServicesWindowTest, EditWithASearchOnWritesTheServiceItStartedOn)
 // A service name of everyday length is shown whole, not cut after the width of its title.
 TEST_F(ServicesWindowTest, AnEverydayServiceNameIsShownWhole)
 {
-    ServicesWindow window;
+    ServiceDialog dialog;
+    ServicesWindow window(dialog);
     window.show();
     const QString name = QStringLiteral("MONTAŻ GNIAZDA PODTYNKOWEGO 230V");
     QTableView* grid = window.grid();

@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/ServiceDialog.h"
 #include "catalogues/rules/ProducerList.h"
+#include "common/Collaborators.h"
 #include "common/QuantityDialog.h"
 #include "support/AppFolderFixture.h"
 
@@ -51,13 +52,15 @@ protected:
         editor.stockMenu()->hide();
         return enabled;
     }
+
+    Collaborators shared;
 };
 
 } // namespace
 
 TEST_F(MaterialEditorTest, OkNeedsAnIdentityOrANetPrice)
 {
-    MaterialEditor editor;
+    MaterialEditor editor(shared);
     editor.prepareNew();
     EXPECT_FALSE(editor.okButton()->isEnabled());
     editor.descriptionInput()->setText("opis");
@@ -82,7 +85,7 @@ TEST_F(MaterialEditorTest, OkNeedsAnIdentityOrANetPrice)
 
 TEST_F(MaterialEditorTest, PriceThatIsNoAmountCannotBeConfirmed)
 {
-    MaterialEditor editor;
+    MaterialEditor editor(shared);
     editor.prepareNew();
     editor.nameInput()->setText("KABEL");
     editor.show();
@@ -139,7 +142,7 @@ TEST_F(MaterialEditorTest, OkFormatsTheAmountsHoweverItIsConfirmed)
 {
     for (const bool enter : {true, false}) {
         SCOPED_TRACE(enter ? "Enter" : "click");
-        MaterialEditor editor;
+        MaterialEditor editor(shared);
         editor.prepareNew();
         editor.nameInput()->setText("KABEL");
         editor.show();
@@ -164,7 +167,7 @@ TEST_F(MaterialEditorTest, OkFormatsTheAmountsHoweverItIsConfirmed)
 // A price date stored in another form (from other software) is kept unless the user changes it.
 TEST_F(MaterialEditorTest, StoredPriceDateInAnotherFormIsKeptUnlessChanged)
 {
-    MaterialEditor editor;
+    MaterialEditor editor(shared);
     MaterialFields stored;
     stored.name = "LAMPA";
     stored.priceDate = "2024-01-05";
@@ -179,7 +182,7 @@ TEST_F(MaterialEditorTest, StoredPriceDateInAnotherFormIsKeptUnlessChanged)
 
 TEST_F(MaterialEditorTest, GrossPriceFollowsNetAndRateAndEditShowsTheStoredOne)
 {
-    MaterialEditor editor;
+    MaterialEditor editor(shared);
     editor.prepareNew();
     editor.netPriceInput()->setText("100,00");
     EXPECT_EQ(editor.grossPriceInput()->text(), "123,00");
@@ -208,9 +211,9 @@ TEST_F(MaterialEditorTest, GrossPriceFollowsNetAndRateAndEditShowsTheStoredOne)
 
 TEST_F(MaterialEditorTest, StockMenuChangesOnlyTheStockInput)
 {
-    MaterialEditor editor;
     QuantityDialog quantity;
-    editor.setQuantityDialog(&quantity);
+    shared.quantityDialog = &quantity;
+    MaterialEditor editor(shared);
     editor.prepareNew();
     editor.show();
     EXPECT_FALSE(zeroEnabledWhenMenuOpens(editor));
@@ -243,7 +246,7 @@ TEST_F(MaterialEditorTest, ProducersAreKeptWhenTheBoxIsLeft)
     file.write("ABB\nHAGER\n");
     file.close();
 
-    MaterialEditor editor;
+    MaterialEditor editor(shared);
     EXPECT_EQ(editor.producerBox()->count(), 2);
     editor.show();
     QApplication::setActiveWindow(&editor);
@@ -274,7 +277,7 @@ TEST_F(MaterialEditorTest, ProducersAreKeptWhenTheBoxIsLeft)
 
 TEST_F(MaterialEditorTest, PictureIsLoadedUpToTheLimitAndSearchesAreEncoded)
 {
-    MaterialEditor editor;
+    MaterialEditor editor(shared);
     editor.prepareNew();
     QImage image(5, 5, QImage::Format_RGB32);
     image.fill(Qt::green);

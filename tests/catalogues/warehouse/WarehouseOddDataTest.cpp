@@ -1,6 +1,7 @@
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
+#include "common/Collaborators.h"
 #include "common/QuantityDialog.h"
 #include "store/MaterialKeyCounter.h"
 #include "store/TableLayouts.h"
@@ -58,15 +59,14 @@ protected:
 
     void makeWindow()
     {
-        editor.setQuantityDialog(&quantity);
-        w = std::make_unique<WarehouseWindow>();
-        w->setMaterialEditor(&editor);
-        w->setQuantityDialog(&quantity);
+        shared.quantityDialog = &quantity;
+        w = std::make_unique<WarehouseWindow>(shared, editor);
     }
 
     QStringList column(const char* name) { return columnValues(path("datafile"), "materiały.dbf", name); }
 
-    MaterialEditor editor;
+    Collaborators shared;
+    MaterialEditor editor{shared};
     QuantityDialog quantity;
     std::unique_ptr<WarehouseWindow> w;
 };

@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/MaterialPicture.h"
+#include "common/Collaborators.h"
 #include "common/QuantityDialog.h"
 #include "common/report/ReportPreviewWindow.h"
 #include "store/MaterialKeyCounter.h"
@@ -51,9 +52,8 @@ protected:
 
     void makeWindow()
     {
-        w = std::make_unique<WarehouseWindow>();
-        w->setMaterialEditor(&editor);
-        w->setQuantityDialog(&quantity);
+        shared.quantityDialog = &quantity;
+        w = std::make_unique<WarehouseWindow>(shared, editor);
     }
 
     // Books a quantity through the window's stock command.
@@ -68,7 +68,8 @@ protected:
 
     QStringList column(const char* name) { return columnValues(path("datafile"), "materiały.dbf", name); }
 
-    MaterialEditor editor;
+    Collaborators shared;
+    MaterialEditor editor{shared};
     QuantityDialog quantity;
     std::unique_ptr<WarehouseWindow> w;
 };

@@ -26,9 +26,8 @@ protected:
 
 TEST_F(WholesalersWindowTest, AddEditDeleteAndPick)
 {
-    WholesalersWindow w;
     WholesalerDialog dialog;
-    w.setWholesalerDialog(&dialog);
+    WholesalersWindow w(dialog);
     EXPECT_FALSE(w.okButton()->isEnabled());
     EXPECT_FALSE(w.searchField()->isVisibleTo(&w));
 
@@ -82,9 +81,8 @@ TEST_F(WholesalersWindowTest, EditWritesTheWholesalerItStartedOn)
             t.post();
         }
     }
-    WholesalersWindow w;
     WholesalerDialog dialog;
-    w.setWholesalerDialog(&dialog);
+    WholesalersWindow w(dialog);
     ASSERT_TRUE(w.locate("_naz_hurt", "HURTEL"));
     whenShown(&dialog, [&] {
         QLineEdit* name = dialog.input("_naz_hurt");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
 #include "catalogues/ClientsWindow.h"
 #include "commerce/InvoiceEditor.h"
 #include "commerce/InvoiceRegisterWindow.h"
@@ -37,7 +38,7 @@ protected:
         settings.company.bankAccount = QStringLiteral("12 3456 7890 1234 5678 9012 3456");
         ProgramSettings::store(settings);
 
-        clients = std::make_unique<ClientsWindow>();
+        clients = std::make_unique<ClientsWindow>(clientDialog);
         lineDialog = std::make_unique<LineDialog>();
         memo = std::make_unique<MemoDialog>();
         sendStatus = std::make_unique<SendStatusWindow>();
@@ -143,6 +144,7 @@ protected:
         return columnValues(path("datafile"), "faktury_d.dbf", column);
     }
 
+    ClientDialog clientDialog;
     std::unique_ptr<ClientsWindow> clients;
     std::unique_ptr<LineDialog> lineDialog;
     std::unique_ptr<MemoDialog> memo;

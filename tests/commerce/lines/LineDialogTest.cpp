@@ -1,6 +1,7 @@
 #include "commerce/LineDialog.h"
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ServiceDialog.h"
 #include "catalogues/ServicesWindow.h"
 #include "common/InputRules.h"
 #include "support/AppFolderFixture.h"
@@ -214,7 +215,8 @@ TEST_F(LineDialogTest, StoredLineOpenedInGrossModeIsWorkedBackFromItsGross)
 TEST_F(LineDialogTest, ServicePickFillsTheLineInNetMode)
 {
     makeStartupTables();
-    ServicesWindow services;
+    ServiceDialog serviceDialog;
+    ServicesWindow services(serviceDialog);
     services.table()->writeRow(DbfTable::RowChange::Append, [&] {
         services.table()->setText("_service", "POMIAR");
         services.table()->setText("_vat", "8");

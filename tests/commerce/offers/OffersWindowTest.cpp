@@ -1,10 +1,13 @@
 #include "commerce/OffersWindow.h"
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
 #include "catalogues/ClientsWindow.h"
+#include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/LocalMailServer.h"
+#include "common/Collaborators.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
 #include "common/documents/MemoDialog.h"
@@ -73,8 +76,8 @@ protected:
                 materials.setText("_st_vat", rate);
             });
 
-        warehouse = std::make_unique<WarehouseWindow>();
-        clients = std::make_unique<ClientsWindow>();
+        warehouse = std::make_unique<WarehouseWindow>(shared, materialEditor);
+        clients = std::make_unique<ClientsWindow>(clientDialog);
         window = std::make_unique<OffersWindow>();
         window->setNameDialog(&nameDialog);
         window->setClientsPicker(clients.get());
@@ -153,6 +156,9 @@ protected:
     }
     static QString thisYear() { return QString::number(QDate::currentDate().year()); }
 
+    Collaborators shared;
+    MaterialEditor materialEditor{shared};
+    ClientDialog clientDialog;
     std::unique_ptr<WarehouseWindow> warehouse;
     std::unique_ptr<ClientsWindow> clients;
     NameDialog nameDialog;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
+#include "catalogues/WholesalerDialog.h"
 #include "catalogues/WholesalersWindow.h"
 #include "commerce/WholesalerDocumentWindow.h"
+#include "common/Collaborators.h"
 #include "common/QuantityDialog.h"
 #include "store/DbfTable.h"
 #include "store/IniFile.h"
@@ -45,8 +48,8 @@ protected:
                 materials.setText("_jm", "SZT.");
                 materials.setText("_ilosc", stock);
             });
-        warehouse = std::make_unique<WarehouseWindow>();
-        wholesalers = std::make_unique<WholesalersWindow>();
+        warehouse = std::make_unique<WarehouseWindow>(shared, materialEditor);
+        wholesalers = std::make_unique<WholesalersWindow>(wholesalerDialog);
     }
 
     void wire(WholesalerDocumentWindow& w)
@@ -111,6 +114,9 @@ protected:
         return on;
     }
 
+    Collaborators shared;
+    MaterialEditor materialEditor{shared};
+    WholesalerDialog wholesalerDialog;
     std::unique_ptr<WarehouseWindow> warehouse;
     std::unique_ptr<WholesalersWindow> wholesalers;
     QuantityDialog quantity;

@@ -2,6 +2,7 @@
 
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/JobRegisterWindow.h"
+#include "common/Collaborators.h"
 #include "common/CopyProgressWindow.h"
 #include "common/NameDialog.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
@@ -42,7 +43,7 @@ protected:
         makeStartupTables();
         addJob(QStringLiteral("KOWALSKI JAN"), QStringLiteral("ŁAZIENKA"));
         addJob(QStringLiteral("NOWAK ANNA"), QStringLiteral("GARAŻ"));
-        jobs = std::make_unique<JobRegisterWindow>();
+        jobs = std::make_unique<JobRegisterWindow>(shared, nullptr);
         names = std::make_unique<NameDialog>();
         chooser = std::make_unique<FolderChooser>();
         window = std::make_unique<PhotoDocumentationWindow>();
@@ -119,6 +120,7 @@ protected:
 
     QString entryFolder(int n) const { return path(QStringLiteral("dokumentacja/DE%1-%2").arg(n).arg(year)); }
 
+    Collaborators shared;
     std::unique_ptr<JobRegisterWindow> jobs;
     std::unique_ptr<NameDialog> names;
     std::unique_ptr<FolderChooser> chooser;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
 #include "catalogues/ClientsWindow.h"
 #include "common/NameDialog.h"
 #include "common/documents/MemoDialog.h"
@@ -35,7 +36,7 @@ protected:
 
     void makeWindow()
     {
-        clients = std::make_unique<ClientsWindow>();
+        clients = std::make_unique<ClientsWindow>(clientDialog);
         window = std::make_unique<SwitchboardsWindow>();
         window->setClientsPicker(clients.get());
         window->setNameDialog(&names);
@@ -121,6 +122,7 @@ protected:
     NameDialog names;
     SwitchboardDialog lineDialog;
     MemoDialog memo;
+    ClientDialog clientDialog;
     std::unique_ptr<ClientsWindow> clients;
     std::unique_ptr<SwitchboardsWindow> window;
     QStringList captions;
