@@ -110,7 +110,7 @@ TEST_F(MaterialEditorTest, PriceThatIsNoAmountCannotBeConfirmed)
 // OK, however it is pressed.
 TEST_F(MaterialEditorTest, RateADocumentCannotCarryIsRefusedOnOk)
 {
-    MaterialEditor editor;
+    MaterialEditor editor(shared);
     editor.prepareNew();
     editor.nameInput()->setText("KABEL");
     ServiceDialog service;
