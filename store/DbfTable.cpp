@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -225,7 +226,17 @@ struct DbfTable::Impl
         const qint64 bytes = qint64(recCount) * recordLength;
         if (bytes <= 0)
             return;
-        rows = dbf.seek(headerLength) ? dbf.read(bytes) : QByteArray();
+        // One pread into a buffer of the final size (QFile's read grows its buffer as it goes).
+        rows.resize(bytes);
+        qint64 got = 0;
+        while (got < bytes) {
+            const ssize_t n =
+                ::pread(dbf.handle(), rows.data() + got, size_t(bytes - got), headerLength + got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        rows.truncate(got);
         // A file cut since open: the whole rows still there are the table (the next check of
         // the file reports the change).
         if (rows.size() < bytes) {
