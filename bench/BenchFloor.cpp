@@ -1,7 +1,7 @@
 // The search's row test against its floor, and opening the table against a streaming read.
 //
-// The row test: the warehouse's SearchFilter on a table with its filter on, asked for every
-// visible row (each row's test runs once) with a text that matches no row. The floor: memmem
+// The row test: the warehouse's SearchFilter applied to a table (its filter on, the visible rows
+// worked out: each row's test runs once) with a text that matches no row. The floor: memmem
 // over the stored bytes of the same column of every record, already in memory.
 
 #include "BenchSupport.h"
@@ -95,6 +95,7 @@ void rowTestAndFloor(int rows)
         for (int i = 0; i < 21; ++i) {
             QElapsedTimer t;
             t.start();
+            search.ApplySearchFilter(); // the rows are filtered anew, as on a key
             const qsizetype shown = table.visibleRecords().size();
             ours.push_back(msSince(t));
             t.restart();

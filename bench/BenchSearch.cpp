@@ -184,18 +184,20 @@ void searchKeystrokes(const std::vector<int>& sizes)
             if (!window.searchField()->text().isEmpty() || window.table()->isFiltered())
                 qFatal("the warehouse search did not end empty");
         }
+        // Warm: ours in rounds of its own. First key: the round's first key, right after the
+        // peer's round (a pause in which other work went through the memory).
         const QString peerName = QStringLiteral("peer");
-        line(QStringLiteral("key that matches rows (\"7\")"), median(ours.matching), peerName,
+        line(QStringLiteral("key that matches rows (\"7\"), warm"), median(alone.matching), peerName,
              median(peer.matching));
-        line(QStringLiteral("key that matches rows, ours alone"), median(alone.matching),
-             QStringLiteral("paired with the peer"), median(ours.matching));
-        line(QStringLiteral("key that matches no row (\"7Q\")"), median(ours.noMatch), peerName,
+        line(QStringLiteral("key that matches rows, first key after the peer"), median(ours.matching),
+             peerName, median(peer.matching));
+        line(QStringLiteral("key that matches no row (\"7Q\"), warm"), median(alone.noMatch), peerName,
              median(peer.noMatch));
-        line(QStringLiteral("Backspace back to \"7\""), median(ours.backToMatch), peerName,
+        line(QStringLiteral("Backspace back to \"7\", warm"), median(alone.backToMatch), peerName,
              median(peer.backToMatch));
-        line(QStringLiteral("choosing the search column"), median(ours.column), peerName,
+        line(QStringLiteral("choosing the search column, warm"), median(alone.column), peerName,
              median(peer.column));
-        line(QStringLiteral("Backspace that empties the search"), median(ours.emptying), peerName,
+        line(QStringLiteral("Backspace that empties the search, warm"), median(alone.emptying), peerName,
              median(peer.emptying));
     }
 }

@@ -84,21 +84,12 @@ QString generatedValue(int i, const QString& column)
     return {};
 }
 
-QString warehouseFolder(int rows)
+void writeGeneratedTable(const QString& folder, const QString& fileName, const FieldList& fields, int rows,
+                         const std::function<QString(int, const FieldDef&)>& valueOf)
 {
-    static QMap<int, QString> made;
-    if (made.contains(rows))
-        return made.value(rows);
-    const QString folder = scratch() + QStringLiteral("/app-%1").arg(rows);
-    const QString data = folder + QStringLiteral("/datafile");
-    QDir().mkpath(data);
-    copyTemplates(folder);
-    const FieldList fields = TableLayouts::materials();
-    const QString fileName = QStringLiteral("materiały.dbf");
-    DbfTable::create(data, fileName, fields);
-
+    DbfTable::create(folder, fileName, fields);
     // The records written straight after the header (as a dBase writer would), then the count.
-    QFile file(data + QLatin1Char('/') + fileName);
+    QFile file(folder + QLatin1Char('/') + fileName);
     if (!file.open(QIODevice::ReadWrite))
         qFatal("cannot write the generated table");
     const QByteArray header = file.read(32);
@@ -110,7 +101,7 @@ QString warehouseFolder(int rows)
         QByteArray record(recordLength, ' ');
         int offset = 1;
         for (const FieldDef& field : fields) {
-            const QByteArray value = generatedValue(i, field.name).toUtf8().left(field.width);
+            const QByteArray value = valueOf(i, field).toUtf8().left(field.width);
             memcpy(record.data() + offset, value.constData(), value.size());
             offset += field.isMemo() ? 10 : field.width;
         }
@@ -126,7 +117,19 @@ QString warehouseFolder(int rows)
     qToLittleEndian<quint32>(quint32(rows), count.data());
     file.seek(4);
     file.write(count);
-    file.close();
+}
+
+QString warehouseFolder(int rows)
+{
+    static QMap<int, QString> made;
+    if (made.contains(rows))
+        return made.value(rows);
+    const QString folder = scratch() + QStringLiteral("/app-%1").arg(rows);
+    const QString data = folder + QStringLiteral("/datafile");
+    QDir().mkpath(data);
+    copyTemplates(folder);
+    writeGeneratedTable(data, QStringLiteral("materiały.dbf"), TableLayouts::materials(), rows,
+                        [](int i, const FieldDef& field) { return generatedValue(i, field.name); });
     made.insert(rows, folder);
     return folder;
 }

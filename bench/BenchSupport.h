@@ -3,6 +3,8 @@
 // Shared pieces of the benchmarks: generated warehouses, clocks, memory figures, child runs
 // and the printed lines.
 
+#include "store/FieldDef.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,10 @@ namespace Bench {
 // under the run's scratch folder and reused.
 QString warehouseFolder(int rows);
 QString scratch(); // the run's scratch folder (removed at exit)
+
+// Makes folder/fileName with `rows` records whose values `valueOf` gives (row, column).
+void writeGeneratedTable(const QString& folder, const QString& fileName, const FieldList& fields, int rows,
+                         const std::function<QString(int, const FieldDef&)>& valueOf);
 
 // The warehouse columns the window and both peers show, in the window's order.
 QStringList shownWarehouseColumns();
@@ -49,6 +55,7 @@ void rowTestAndFloor(int rows);
 void startUp(int rows);
 void printouts(int previewRows, int pdfRows);
 void photoViewer();
+void invoiceHistory();
 
 // Child modes (run in a process of their own).
 int childStartUp(const QString& folder);

@@ -252,9 +252,6 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
 
     // Rules and reactions.
     InputRules::digits(m_term, QStringLiteral("0"), [this] { onTermChanged(); });
-    m_lines->setFilter([this](const DbfTable& table) {
-        return table.text(InvoiceLineColumn::Number) == m_lineFilterNumber;
-    });
     connect(m_number, &QLineEdit::textChanged, this, [this] { applyNumberFilter(); });
     m_okRule = new OkRule(m_okButton, [this] { return okAllowed(); },
                           {m_number, m_place, m_buyerName, m_address, m_postcode, m_postTown});
@@ -508,10 +505,10 @@ void InvoiceEditor::applyNumberFilter()
 {
     if (!m_lines->isOpen())
         return;
-    m_lines->setFiltered(false);
     m_lineFilterNumber = m_number->text();
     // Exactly the invoice's own lines: an empty number shows none of another invoice's lines.
-    m_lines->setFiltered(true);
+    // Found through the table's index of the number, so it costs the invoice, not the history.
+    m_lines->setMatchFilter(InvoiceLineColumn::Number, m_lineFilterNumber);
     m_okRule->reevaluate();
 }
 

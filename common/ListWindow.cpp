@@ -165,3 +165,9 @@ void ListWindow::updateActions()
 }
 
 void ListWindow::editCurrentRow() {}
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_table->reloadIfChanged();
+}

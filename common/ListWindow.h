@@ -90,6 +90,8 @@ protected:
     virtual void updateActions();
     // A double click on a row (only while the list shows one). The base does nothing.
     virtual void editCurrentRow();
+    // A window shown again takes its table as the file is now (a backup restored meanwhile).
+    void showEvent(QShowEvent* event) override;
 
 private:
     DbfTable* m_table = nullptr;

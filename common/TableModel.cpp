@@ -19,6 +19,15 @@ TableModel::TableModel(DbfTable* table, const QList<Column>& columns, QObject* p
         connect(m_table, &DbfTable::rowWritten, this,
                 [this](DbfTable::Bookmark record) { m_written = record; });
         connect(m_table, &DbfTable::rowsChanged, this, &TableModel::refresh);
+        // Shown once the command that found the change is over, not in the middle of it; by the
+        // grid's model only, so one table is reported once.
+        connect(
+            m_table, &DbfTable::fileChanged, this,
+            [this](const QString& message) {
+                if (m_view)
+                    ErrorBox::show(m_view->window(), message);
+            },
+            Qt::QueuedConnection);
         connect(m_table, &DbfTable::currentRowChanged, this, [this] {
             // Starting or ending an insert adds or drops the grid's extra row.
             if (hasInsertRow() != m_insertRow) {

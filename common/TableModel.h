@@ -23,7 +23,8 @@ class QTableView;
 // While the table edits or inserts a row, the grid shows the edit buffer for that row (an
 // inserted row appears as an extra last row until it is posted). Editable columns write into
 // the table's edit buffer; the pending edit is posted when the grid moves to another row, as
-// the table component of a data-aware grid does. Errors on that post go to the error box.
+// the table component of a data-aware grid does. Errors on that post go to the error box, and so
+// does the table's report of a file another program changed under it.
 class TableModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QtEndian>
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +47,14 @@ QString nativePath(const QString& path)
 {
     throw AppError(QStringLiteral("Nie można zapisać pliku %1%2.")
                        .arg(nativePath(path), SystemError::lastReasonSuffix()));
+}
+
+// The one report of a table that another program shortened, replaced or rewrote while it was open.
+QString changedByOtherProgram(const QString& path)
+{
+    return QStringLiteral("Plik %1 został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane "
+                          "i w razie potrzeby powtórz ostatnią zmianę.")
+        .arg(nativePath(path));
 }
 
 [[noreturn]] void throwMissing(const QString& what, const QString& path)
@@ -92,6 +103,34 @@ FieldDef::Kind kindForType(char type)
     }
 }
 
+// What tells one state of a file from another without reading it: another program that shortens,
+// replaces or rewrites a table changes at least one of these.
+struct FileStamp
+{
+    qint64 size = -1; // -1: the file could not be looked at
+    qint64 modifiedNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+// The stamp each file had after this program's last write to it, by device and inode: a table
+// object that finds its file changed by another object of this program reads it again quietly.
+QHash<QPair<quint64, quint64>, FileStamp>& ownWrites()
+{
+    static QHash<QPair<quint64, quint64>, FileStamp> stamps;
+    return stamps;
+}
+
 QByteArray headerDateAndCount(quint32 recordCount)
 {
     const QDate today = QDate::currentDate();
@@ -113,20 +152,20 @@ struct DbfTable::Impl
     QString folder;
     QString fileName;
     QString path;
-    QFile dbf;
+    mutable QFile dbf; // read lazily from const accessors
     QFile dbt;
     FieldList fields;
     QList<int> offsets; // of each column within a record, after the deletion flag
     int headerLength = 0;
     int recordLength = 0;
-    int recCount = 0;
-    // The records present at open are read where they lie: mapped from the file (a write to the
-    // file shows in the mapping), or, where the system cannot map it, read once into `loaded`.
-    // Rows appended since open are kept in `appended` as well as written to the file.
-    const char* mapped = nullptr;
-    QByteArray loaded;
-    int openedCount = 0;
-    QByteArray appended;
+    mutable int recCount = 0;
+    // Every record, read with one read() when a row is first needed, so opening stays cheap.
+    // Never mapped: another program that shortens the file would make a mapped read fault.
+    // Each post and deletion writes the file and this copy alike.
+    mutable QByteArray rows;
+    mutable bool rowsRead = false;
+    FileStamp stamp;      // the file as this object last read or wrote it
+    bool writable = true; // false after a change left a file this object cannot write safely
     qint64 dbtSize = 0;
     int blockSize = kMemoBlockSize;
     quint32 nextFreeBlock = 1;
@@ -142,6 +181,20 @@ struct DbfTable::Impl
 
     RowFilter filter;
     bool filtered = false;
+    // An exact-match filter (setMatchFilter): the rows whose column holds exactly these bytes.
+    // The column goes by name, found again whenever the file is (re)opened.
+    bool matching = false;
+    QString matchName;
+    int matchField = -1;
+    QByteArray matchValue;
+    // The visible rows, worked out once per change of the filter or of the data and kept up to
+    // date by this object's own posts and deletions.
+    mutable QList<int> view;
+    mutable bool viewValid = false;
+    // The rows by the stored value of one column (deleted ones included), for the match filter;
+    // built once and kept up to date like the view.
+    mutable QHash<QByteArray, QList<int>> index;
+    mutable int indexField = -1;
     mutable int probe = -1; // the row a filter predicate is looking at
     int disabled = 0;
 
@@ -165,29 +218,134 @@ struct DbfTable::Impl
             throw AppError(QStringLiteral("Tabela %1 nie ma kolumny numer %2.").arg(fileName).arg(index + 1));
     }
 
+    void readRows() const
+    {
+        if (rowsRead)
+            return;
+        rowsRead = true;
+        const qint64 bytes = qint64(recCount) * recordLength;
+        if (bytes <= 0)
+            return;
+        // One pread into a buffer of the final size (QFile's read grows its buffer as it goes).
+        rows.resize(bytes);
+        qint64 got = 0;
+        while (got < bytes) {
+            const ssize_t n =
+                ::pread(dbf.handle(), rows.data() + got, size_t(bytes - got), headerLength + got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        rows.truncate(got);
+        // A file cut since open: the whole rows still there are the table (the next check of
+        // the file reports the change).
+        if (rows.size() < bytes) {
+            recCount = int(rows.size() / recordLength);
+            rows.truncate(qsizetype(recCount) * recordLength);
+        }
+    }
+
     const char* record(int rec) const
     {
-        if (rec < openedCount)
-            return (mapped ? mapped : loaded.constData()) + qsizetype(rec) * recordLength;
-        return appended.constData() + qsizetype(rec - openedCount) * recordLength;
+        readRows();
+        return rows.constData() + qsizetype(rec) * recordLength;
     }
 
     // Keeps the copy in memory in step with bytes just written to a record in the file.
     void recordWritten(int rec, int offset, const QByteArray& bytes)
     {
-        char* target = nullptr;
-        if (rec >= openedCount)
-            target = appended.data() + qsizetype(rec - openedCount) * recordLength;
-        else if (!mapped)
-            target = loaded.data() + qsizetype(rec) * recordLength;
-        if (target)
-            memcpy(target + offset, bytes.constData(), bytes.size());
+        readRows();
+        memcpy(rows.data() + qsizetype(rec) * recordLength + offset, bytes.constData(), bytes.size());
     }
     bool isDeleted(int rec) const { return *record(rec) == kDeletedFlag; }
 
+    void dropView() const { viewValid = false; }
+    void dropViewAndIndex() const
+    {
+        viewValid = false;
+        index.clear();
+        indexField = -1;
+    }
+
+    void buildIndex(int field) const
+    {
+        if (indexField == field)
+            return;
+        index.clear();
+        indexField = -1;
+        readRows();
+        for (int rec = 0; rec < recCount; ++rec)
+            index[storedValue(record(rec), field)].append(rec);
+        indexField = field;
+    }
+
+    const QList<int>& visible() const
+    {
+        if (viewValid)
+            return view;
+        QList<int> rowsShown;
+        readRows();
+        if (filtered && matching) {
+            if (matchField < 0) { // a table without the column: nothing matches
+                view.clear();
+                viewValid = true;
+                return view;
+            }
+            buildIndex(matchField);
+            for (const int rec : index.value(matchValue))
+                if (!isDeleted(rec))
+                    rowsShown.append(rec);
+        } else {
+            for (int rec = 0; rec < recCount; ++rec)
+                if (!isDeleted(rec) && accepts(rec))
+                    rowsShown.append(rec);
+        }
+        view = std::move(rowsShown);
+        viewValid = true;
+        return view;
+    }
+
+    // After this object wrote record `rec` (its stored value of the indexed column was `before`,
+    // null for a new row): the index and the view take the change instead of being worked out anew.
+    void rowChanged(int rec, const QByteArray& before, bool added)
+    {
+        if (indexField >= 0) {
+            const QByteArray now = storedValue(record(rec), indexField);
+            if (added || now != before) {
+                if (!added) {
+                    QList<int>& old = index[before];
+                    old.removeOne(rec);
+                    if (old.isEmpty())
+                        index.remove(before);
+                }
+                QList<int>& list = index[now];
+                list.insert(std::lower_bound(list.begin(), list.end(), rec) - list.begin(), rec);
+            }
+        }
+        if (!viewValid)
+            return;
+        bool shown = false;
+        try {
+            shown = !isDeleted(rec) && accepts(rec);
+        } catch (...) {
+            dropView(); // the next look at the rows runs the filter again and reports its error
+            return;
+        }
+        const auto at = std::lower_bound(view.begin(), view.end(), rec);
+        const bool listed = at != view.end() && *at == rec;
+        if (shown && !listed)
+            view.insert(at - view.begin(), rec);
+        else if (!shown && listed)
+            view.remove(at - view.begin());
+    }
+
     bool accepts(int rec) const
     {
-        if (!filtered || !filter)
+        if (!filtered)
+            return true;
+        if (matching)
+            return matchField >= 0 && storedValue(record(rec), matchField) == matchValue;
+        if (!filter)
             return true;
         struct ProbeGuard
         {
@@ -199,22 +357,26 @@ struct DbfTable::Impl
         return filter(*q);
     }
 
-    bool isVisible(int rec) const { return rec >= 0 && rec < recCount && !isDeleted(rec) && accepts(rec); }
+    bool isVisible(int rec) const
+    {
+        if (rec < 0 || rec >= recCount)
+            return false;
+        const QList<int>& shown = visible();
+        return std::binary_search(shown.cbegin(), shown.cend(), rec);
+    }
 
     int nextVisible(int from) const
     {
-        for (int rec = from + 1; rec < recCount; ++rec)
-            if (isVisible(rec))
-                return rec;
-        return -1;
+        const QList<int>& shown = visible();
+        const auto at = std::upper_bound(shown.cbegin(), shown.cend(), from);
+        return at == shown.cend() ? -1 : *at;
     }
 
     int priorVisible(int from) const
     {
-        for (int rec = qMin(from, recCount) - 1; rec >= 0; --rec)
-            if (isVisible(rec))
-                return rec;
-        return -1;
+        const QList<int>& shown = visible();
+        const auto at = std::lower_bound(shown.cbegin(), shown.cend(), qMin(from, recCount));
+        return at == shown.cbegin() ? -1 : *(at - 1);
     }
 
     // The bytes the value accessors read: the filter's candidate, the edit buffer or the cursor row.
@@ -422,12 +584,21 @@ struct DbfTable::Impl
             Q_EMIT q->currentRowChanged();
     }
 
-    // Moving the cursor or changing the filter saves a pending edit first.
-    void checkBrowseMode()
+    // Moving the cursor or changing the filter saves a pending edit first. A command that
+    // starts from scratch (first, last, a jump, a filter) also takes a changed file as it is
+    // now; a step to the next or prior row does not look at the file (one stat per row).
+    enum class Look
+    {
+        AtFile,
+        NotAtFile
+    };
+    void checkBrowseMode(Look look = Look::AtFile)
     {
         requireOpen();
         if (state == State::Edit || state == State::Insert)
             q->post();
+        if (look == Look::AtFile)
+            followChanges();
     }
 
     void placeAfterChange(int rec)
@@ -438,18 +609,74 @@ struct DbfTable::Impl
         bof = eof = cursor < 0;
     }
 
-    void load();
+    void load(bool afterChange = false);
+    void reloadAfterChange(bool ownWrite);
+    void noteOwnWrite();
+
+    enum class FileState
+    {
+        Same,
+        WrittenByUs, // by another table object of this program
+        Changed
+    };
+    FileState lookAtFile() const
+    {
+        const FileStamp now = stampOf(path);
+        if (now == stamp)
+            return FileState::Same;
+        const auto own = ownWrites().constFind({now.device, now.inode});
+        if (now.size >= 0 && own != ownWrites().cend() && *own == now)
+            return FileState::WrittenByUs;
+        return FileState::Changed;
+    }
+
+    // Before a write: nothing is written on a stale picture of the file. The table takes the
+    // file as it is now and the command ends with the report.
+    void requireUnchanged()
+    {
+        switch (lookAtFile()) {
+        case FileState::Same:
+            break;
+        case FileState::WrittenByUs:
+            reloadAfterChange(true);
+            break;
+        case FileState::Changed:
+            reloadAfterChange(false);
+            throw AppError(changedByOtherProgram(path));
+        }
+        if (!writable)
+            throw AppError(changedByOtherProgram(path));
+    }
+
+    // Before a command that moves the cursor: a changed file is read again and reported through
+    // fileChanged (the rows on screen follow through rowsChanged); the command goes on.
+    void followChanges()
+    {
+        switch (lookAtFile()) {
+        case FileState::Same:
+            return;
+        case FileState::WrittenByUs:
+            reloadAfterChange(true);
+            return;
+        case FileState::Changed:
+            reloadAfterChange(false);
+            Q_EMIT q->fileChanged(changedByOtherProgram(path));
+            return;
+        }
+    }
+
     void reset()
     {
         dbf.close();
         dbt.close();
         fields.clear();
         offsets.clear();
-        mapped = nullptr;
-        loaded.clear();
-        appended.clear();
-        openedCount = 0;
+        rows.clear();
+        rowsRead = false;
         recCount = 0;
+        stamp = {};
+        writable = true;
+        dropViewAndIndex();
         dBase3Memos = false;
         state = State::Inactive;
         cursor = -1;
@@ -460,7 +687,7 @@ struct DbfTable::Impl
     }
 };
 
-void DbfTable::Impl::load()
+void DbfTable::Impl::load(bool afterChange)
 {
     // Unbuffered, here and for the memo file: the bytes of a write that failed are not kept
     // back in Qt's buffer, to reach the file (at a later write's place) with the next post.
@@ -472,6 +699,7 @@ void DbfTable::Impl::load()
         !dbf.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
                            .arg(nativePath(path), SystemError::lastReasonSuffix()));
+    stamp = stampOf(path);
     const qint64 size = dbf.size();
     const QByteArray head = dbf.read(kFileHeaderSize);
     if (head.size() < kFileHeaderSize)
@@ -483,7 +711,7 @@ void DbfTable::Impl::load()
         throw AppError(QStringLiteral("Plik %1 nie jest tabelą dBase III ani dBase IV (rodzaj pliku 0x%2).")
                            .arg(nativePath(path))
                            .arg(versionByte, 2, 16, QLatin1Char('0')));
-    const quint32 count = qFromLittleEndian<quint32>(head.constData() + 4);
+    quint32 count = qFromLittleEndian<quint32>(head.constData() + 4);
     headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
     recordLength = qFromLittleEndian<quint16>(head.constData() + 10);
     if (headerLength < kFileHeaderSize + 1 || headerLength > size)
@@ -514,24 +742,22 @@ void DbfTable::Impl::load()
     }
     if (!terminated)
         throwDamaged(path, QStringLiteral("brak końca opisu kolumn"));
+    matchField = matching ? q->fieldIndex(matchName) : -1;
     if (fields.isEmpty())
         throwDamaged(path, QStringLiteral("brak kolumn"));
     if (recordLength < offset)
         throwDamaged(path, QStringLiteral("długość wiersza nie zgadza się z kolumnami"));
     if (count > quint32(std::numeric_limits<int>::max()) ||
-        qint64(headerLength) + qint64(count) * recordLength > size)
-        throwDamaged(path, QStringLiteral("liczba wierszy większa niż plik"));
-    recCount = openedCount = int(count);
-    const qint64 recordBytes = qint64(count) * recordLength;
-    if (recordBytes > 0) {
-        mapped = reinterpret_cast<const char*>(dbf.map(headerLength, recordBytes));
-        if (!mapped) {
-            dbf.seek(headerLength);
-            loaded = dbf.read(recordBytes);
-            if (loaded.size() != recordBytes)
-                throwDamaged(path, QStringLiteral("nie można odczytać wierszy"));
-        }
+        qint64(headerLength) + qint64(count) * recordLength > size) {
+        // Opening refuses such a file; a file changed under an open table is read as far as
+        // its whole rows go, and left unwritten until it is whole again.
+        if (!afterChange)
+            throwDamaged(path, QStringLiteral("liczba wierszy większa niż plik"));
+        count = quint32((size - headerLength) / recordLength);
+        writable = false;
     }
+    recCount = int(count);
+    rowsRead = false;
     dBase3Memos = (versionByte & 0x08) == 0;
 
     if (hasMemoColumn(fields)) {
@@ -553,6 +779,67 @@ void DbfTable::Impl::load()
         // dBase III memo files leave the block size empty; they use 512.
         blockSize = declaredBlockSize >= 64 ? declaredBlockSize : kMemoBlockSize;
     }
+}
+
+// The file as it is now replaces the picture this object had of it. A change made by another
+// table object of this program keeps a pending edit (its record is still where it was); a change
+// by another program drops it. A file that cannot be read any more leaves an empty table that
+// writes nothing until a later look finds the file whole again.
+void DbfTable::Impl::reloadAfterChange(bool ownWrite)
+{
+    const bool editing = state == State::Edit || state == State::Insert;
+    const bool keepEdit = ownWrite && editing;
+    const FieldList oldFields = fields;
+    const QList<int> oldOffsets = offsets;
+    const int oldHeaderLength = headerLength;
+    const int oldRecordLength = recordLength;
+    const int oldCursor = cursor;
+    dbf.close();
+    dbt.close();
+    fields.clear();
+    offsets.clear();
+    rows.clear();
+    recCount = 0;
+    writable = true;
+    dropViewAndIndex();
+    try {
+        load(true);
+    } catch (const std::exception&) {
+        dbf.close();
+        dbt.close();
+        fields = oldFields;
+        offsets = oldOffsets;
+        headerLength = oldHeaderLength;
+        recordLength = oldRecordLength;
+        recCount = 0;
+        rows.clear();
+        rowsRead = true;
+        writable = false;
+        stamp = stampOf(path);
+    }
+    // A different column layout leaves no edit buffer that fits it.
+    if (keepEdit && (fields != oldFields || (state == State::Edit && editRecord >= recCount)))
+        writable = false;
+    if (!keepEdit && editing) {
+        state = State::Browse;
+        buffer.clear();
+        editRecord = -1;
+        pendingMemos.clear();
+    }
+    cursor = isVisible(oldCursor) ? oldCursor : nextVisible(-1);
+    bof = cursor < 0;
+    eof = cursor < 0;
+    emitRows();
+    emitCurrent();
+}
+
+// Called after every write of this object: its own change is no change found later, by it or
+// by another object of this program on the same file.
+void DbfTable::Impl::noteOwnWrite()
+{
+    stamp = stampOf(path);
+    if (stamp.size >= 0)
+        ownWrites().insert({stamp.device, stamp.inode}, stamp);
 }
 
 DbfTable::DbfTable(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this)) {}
@@ -713,7 +1000,7 @@ void DbfTable::last()
 // sets its own when no row is found.
 void DbfTable::next()
 {
-    d->checkBrowseMode();
+    d->checkBrowseMode(Impl::Look::NotAtFile);
     if (d->eof)
         return;
     d->bof = false;
@@ -728,7 +1015,7 @@ void DbfTable::next()
 
 void DbfTable::prior()
 {
-    d->checkBrowseMode();
+    d->checkBrowseMode(Impl::Look::NotAtFile);
     if (d->bof)
         return;
     d->eof = false;
@@ -753,17 +1040,13 @@ bool DbfTable::eof() const
 bool DbfTable::isEmpty() const
 {
     d->requireOpen();
-    return d->nextVisible(-1) < 0;
+    return d->visible().isEmpty();
 }
 
 int DbfTable::recordCount() const
 {
     d->requireOpen();
-    int count = 0;
-    for (int rec = 0; rec < d->recCount; ++rec)
-        if (d->isVisible(rec))
-            ++count;
-    return count;
+    return int(d->visible().size());
 }
 
 DbfTable::Bookmark DbfTable::currentRecord() const
@@ -786,11 +1069,7 @@ void DbfTable::gotoBookmark(Bookmark record)
 QList<DbfTable::Bookmark> DbfTable::visibleRecords() const
 {
     d->requireOpen();
-    QList<Bookmark> result;
-    for (int rec = 0; rec < d->recCount; ++rec)
-        if (d->isVisible(rec))
-            result.append(rec);
-    return result;
+    return d->visible();
 }
 
 int DbfTable::storedRecordCount() const
@@ -804,8 +1083,8 @@ bool DbfTable::locate(const QString& field, const QString& value)
     d->checkBrowseMode();
     const int index = d->requireField(field);
     const QByteArray wanted = value.toUtf8();
-    for (int rec = 0; rec < d->recCount; ++rec) {
-        if (d->isDeleted(rec) || d->storedValue(d->record(rec), index) != wanted || !d->accepts(rec))
+    for (const int rec : d->visible()) {
+        if (d->storedValue(d->record(rec), index) != wanted)
             continue;
         d->cursor = rec;
         d->bof = d->eof = false;
@@ -850,8 +1129,11 @@ void DbfTable::post()
     d->requireOpen();
     if (d->state != State::Edit && d->state != State::Insert)
         return;
+    d->requireUnchanged();
     const bool adding = d->state == State::Insert;
     const int rec = adding ? d->recCount : d->editRecord;
+    const QByteArray indexedBefore =
+        adding || d->indexField < 0 ? QByteArray() : d->storedValue(d->record(rec), d->indexField);
 
     for (auto it = d->pendingMemos.cbegin(); it != d->pendingMemos.cend(); ++it)
         d->setFieldBytes(it.key(), d->writeMemo(it.value()));
@@ -872,9 +1154,11 @@ void DbfTable::post()
         d->writeAt(1, headerDateAndCount(quint32(newCount)));
     }
 
+    d->noteOwnWrite();
     d->pendingMemos.clear();
     if (adding) {
-        d->appended.append(d->buffer);
+        d->readRows();
+        d->rows.append(d->buffer);
         d->recCount = newCount;
     } else {
         d->recordWritten(rec, 0, d->buffer);
@@ -882,6 +1166,7 @@ void DbfTable::post()
     d->state = State::Browse;
     d->buffer.clear();
     d->editRecord = -1;
+    d->rowChanged(rec, indexedBefore, adding);
     d->placeAfterChange(rec);
     d->emitRows(rec);
     d->emitCurrent();
@@ -921,11 +1206,14 @@ void DbfTable::remove()
         return;
     }
     cancel();
+    d->requireUnchanged();
     const int rec = d->cursor;
     if (rec < 0)
         throw AppError(QStringLiteral("Tabela %1 nie ma wiersza do usunięcia.").arg(d->fileName));
     d->writeAt(d->headerLength + qint64(rec) * d->recordLength, QByteArray(1, kDeletedFlag));
+    d->noteOwnWrite();
     d->recordWritten(rec, 0, QByteArray(1, kDeletedFlag));
+    d->rowChanged(rec, {}, false);
     d->placeAfterChange(rec);
     d->emitRows(rec);
     d->emitCurrent();
@@ -1095,10 +1383,35 @@ void DbfTable::setFilter(RowFilter filter)
     if (isOpen())
         d->checkBrowseMode();
     d->filter = std::move(filter);
+    d->matching = false;
+    d->dropView();
     if (d->filtered && isOpen()) {
         first();
         d->emitRows();
     }
+}
+
+void DbfTable::setMatchFilter(const QString& field, const QString& value)
+{
+    d->checkBrowseMode();
+    const int index = d->requireField(field);
+    if (d->fields.at(index).isMemo())
+        throw AppError(
+            QStringLiteral("Tabela %1 nie może szukać w kolumnie notatki %2.").arg(d->fileName, field));
+    d->matching = true;
+    d->matchName = d->fields.at(index).name;
+    d->matchField = index;
+    d->matchValue = value.toUtf8();
+    d->filtered = true;
+    d->dropView();
+    first();
+    d->emitRows();
+}
+
+void DbfTable::reloadIfChanged()
+{
+    if (isOpen())
+        d->followChanges();
 }
 
 void DbfTable::setFiltered(bool on)
@@ -1109,6 +1422,7 @@ void DbfTable::setFiltered(bool on)
     if (d->filtered == on)
         return;
     d->filtered = on;
+    d->dropView();
     if (isOpen()) {
         first();
         d->emitRows();

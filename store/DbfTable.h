@@ -19,8 +19,19 @@
 //  - Every post is written through to the file at once (record, header count, end mark),
 //    so a process killed at any moment leaves a table with every earlier post intact; a new
 //    row the disk cannot take is cut off again, leaving the file as it was.
-//  - Opening reads the header only: rows are read where they lie in the file (mapped), so
-//    opening a large table costs no more than a small one. Opening never creates a file.
+//  - Opening reads the header only; the rows are read into memory with one read when a row is
+//    first needed, so opening a large table costs no more than a small one. Opening never
+//    creates a file.
+//  - Other programs may shorten, replace or rewrite the file while it is open. Reading never
+//    faults (nothing is mapped). first(), last(), a jump, locate(), a filter change and
+//    reloadIfChanged() look at the file and take it as it is now when it changed, reporting it
+//    through fileChanged(); post() and remove() refuse to write on a stale picture of the file
+//    (AppError), after taking the file as it is now. A change by another table object of this
+//    program is taken quietly.
+//  - The visible rows are worked out once per change of the filter or of the data and kept up
+//    to date by the table's own posts and deletions: counting them, stepping through them and
+//    listing them costs no scan. A filter's predicate must therefore depend only on the row and
+//    on state that changes only together with setFilter()/setFiltered().
 //  - Memos are written in the form of the table's version (dBase IV blocks, or dBase III text
 //    ended by 0x1A 0x1A).
 //  - Text is stored as UTF-8 bytes, cut to the column's width at a whole character, and
@@ -127,6 +138,11 @@ public:
 
     // Row filter. The predicate reads the candidate row through text()/logical()/...
     void setFilter(RowFilter filter);
+    // Filters on, to the rows whose column holds exactly `value` (as text() reads it; not a memo
+    // column): the rows of one document among all documents' lines. Found through an index of
+    // the column built once, so it costs the document's rows, not the table's. Replaces the
+    // predicate of setFilter() until that is set again.
+    void setMatchFilter(const QString& field, const QString& value);
     void setFiltered(bool on); // re-positions the cursor on the first visible row
     bool isFiltered() const;
 
@@ -135,11 +151,17 @@ public:
     void enableControls();
     bool controlsDisabled() const;
 
+    // Takes the file as it is now when another program changed it since (see fileChanged).
+    void reloadIfChanged();
+
 signals:
     void rowsChanged(); // rows added, removed, changed, filtered, opened or closed
     // Just before the rowsChanged of a post or a deletion: the one record it wrote.
     void rowWritten(DbfTable::Bookmark record);
     void currentRowChanged(); // the cursor moved
+    // Another program changed the file; the table has read it again. The text, in Polish, is
+    // for the user: the grid showing the table shows it.
+    void fileChanged(const QString& message);
 
 private:
     struct Impl;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -388,4 +389,44 @@ TEST_F(WarehouseWindowTest, PrintShowsTheRowsTheListShows)
     EXPECT_EQ(caption, "Podgląd - Wykaz materiałów w magazynie");
     EXPECT_TRUE(kabel);
     EXPECT_FALSE(gniazdo);
+}
+
+TEST_F(WarehouseWindowTest, AnOlderCopyRestoredWhileTheWindowShowsTheListIsReadAnew)
+{
+    addMaterials({{"KABEL YDY"}, {"GNIAZDO"}});
+    const auto bytesOf = [this](const QString& file) {
+        QFile f(path(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray olderTable = bytesOf("datafile/materiały.dbf");
+    const QByteArray olderMemo = bytesOf("datafile/materiały.dbt");
+    QList<QStringList> more;
+    for (int i = 0; i < 400; ++i)
+        more.append({"PUSZKA " + QString::number(i)});
+    addMaterials(more);
+    makeWindow();
+    w->show();
+    ASSERT_EQ(w->model()->rowCount(), 402);
+
+    // The backup copied over the open table, as cp does: the same file, cut and written again.
+    for (const auto& [file, bytes] : {std::pair{QString("datafile/materiały.dbf"), olderTable},
+                                      std::pair{QString("datafile/materiały.dbt"), olderMemo}}) {
+        QFile f(path(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    w->grid()->setFocus();
+    QTest::keyClick(w->grid(), Qt::Key_End, Qt::ControlModifier);
+    QTRY_COMPARE(prompts().messages().size(), 1);
+    EXPECT_EQ(prompts().lastMessage(),
+              "Plik " + path("datafile/materiały.dbf") +
+                  " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w razie "
+                  "potrzeby powtórz ostatnią zmianę.");
+    EXPECT_EQ(w->model()->rowCount(), 2);
+
+    // The window goes on with the restored rows.
+    w->columnChooser()->setCurrentIndex(1);
+    QTest::keyClicks(w->searchField(), "GNI");
+    EXPECT_EQ(w->model()->rowCount(), 1);
+    EXPECT_EQ(w->currentValue("_naz_tow"), "GNIAZDO");
 }

@@ -1,0 +1,148 @@
+#include "DbfTestTable.h"
+#include "store/AppError.h"
+
+#include <QSignalSpy>
+#include <QtEndian>
+
+// Another program shortens, replaces or rewrites a table while it is open: reading never
+// faults, the table takes the file as it is now and says so, and nothing is written on the
+// picture it had before.
+class DbfOutsideChangeTest : public DbfTestTable
+{
+protected:
+    static constexpr int kRows = 1000; // rows over many pages of the file
+
+    void SetUp() override
+    {
+        DbfTestTable::SetUp();
+        makeAndOpen();
+    }
+
+    void makeAndOpen()
+    {
+        table.close();
+        QStringList names;
+        for (int i = 0; i < kRows; ++i)
+            names.append(QStringLiteral("wiersz %1").arg(i));
+        makeTable(names);
+        const QByteArray bytes = fileBytes(tablePath());
+        headerLength = qFromLittleEndian<quint16>(bytes.constData() + 8);
+        recordLength = qFromLittleEndian<quint16>(bytes.constData() + 10);
+        table.open(appDir(), QStringLiteral("t.dbf"));
+        ASSERT_EQ(table.recordCount(), kRows); // every row read once before the change
+    }
+
+    // Cuts the file to its header and `rows` records, the header still counting them all.
+    void cutTo(int rows)
+    {
+        writeBytes(tablePath(), fileBytes(tablePath()).left(headerLength + rows * recordLength));
+    }
+
+    QString changedText() const
+    {
+        return QStringLiteral(
+                   "Plik %1 został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane "
+                   "i w razie potrzeby powtórz ostatnią zmianę.")
+            .arg(tablePath());
+    }
+
+    int headerLength = 0;
+    int recordLength = 0;
+    DbfTable table;
+};
+
+TEST_F(DbfOutsideChangeTest, AShortenedFileIsReadAsFarAsItGoesAndNeverWritten)
+{
+    const struct
+    {
+        const char* name;
+        int rowsLeft;
+    } cases[] = {{"cut to the header", 0}, {"cut midway", kRows / 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeAndOpen();
+        QSignalSpy reported(&table, &DbfTable::fileChanged);
+        cutTo(c.rowsLeft);
+        const QByteArray cut = fileBytes(tablePath());
+
+        table.last();
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported.at(0).at(0).toString(), changedText());
+        EXPECT_EQ(table.recordCount(), c.rowsLeft);
+        if (c.rowsLeft > 0)
+            EXPECT_EQ(table.text(QStringLiteral("_naz")), QStringLiteral("wiersz %1").arg(c.rowsLeft - 1));
+        else
+            EXPECT_TRUE(table.bof() && table.eof());
+
+        // The header counts rows the file no longer has: nothing is added to or changed in it.
+        try {
+            table.writeRow(DbfTable::RowChange::Append,
+                           [&] { table.setText(QStringLiteral("_naz"), "nowy"); });
+            ADD_FAILURE() << "a row was written into the shortened file";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), changedText());
+        }
+        EXPECT_EQ(fileBytes(tablePath()), cut);
+    }
+}
+
+TEST_F(DbfOutsideChangeTest, AFileRewrittenInPlaceIsReadAnewAndThenWritable)
+{
+    QSignalSpy reported(&table, &DbfTable::fileChanged);
+    // An older copy restored over it (as cp does: the same file, truncated and written again).
+    DbfTable::create(appDir(), QStringLiteral("older.dbf"), layout());
+    {
+        DbfTable older;
+        older.open(appDir(), QStringLiteral("older.dbf"));
+        for (const QString& name : {QStringLiteral("stary 1"), QStringLiteral("stary 2")})
+            older.writeRow(DbfTable::RowChange::Append, [&] { older.setText(QStringLiteral("_naz"), name); });
+    }
+    writeBytes(tablePath(), fileBytes(path(QStringLiteral("older.dbf"))));
+
+    table.first();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.at(0).at(0).toString(), changedText());
+    EXPECT_EQ(visibleNames(table), (QStringList{"stary 1", "stary 2"}));
+    EXPECT_EQ(table.text(QStringLiteral("_naz")), QStringLiteral("stary 1"));
+
+    // The table now holds the file as it is: an edit goes where the restored rows are.
+    table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(QStringLiteral("_naz"), "poprawiony"); });
+    DbfTable check;
+    check.open(appDir(), QStringLiteral("t.dbf"));
+    EXPECT_EQ(visibleNames(check), (QStringList{"poprawiony", "stary 2"}));
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(DbfOutsideChangeTest, AnEditStartedBeforeACutIsNotWritten)
+{
+    table.last();
+    table.setText(QStringLiteral("_naz"), QStringLiteral("zmieniony"));
+    ASSERT_EQ(table.state(), DbfTable::State::Edit);
+    cutTo(kRows / 2);
+    const QByteArray cut = fileBytes(tablePath());
+
+    try {
+        table.post();
+        ADD_FAILURE() << "the edit was written into the shortened file";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), changedText());
+    }
+    EXPECT_EQ(fileBytes(tablePath()), cut);
+    EXPECT_EQ(table.state(), DbfTable::State::Browse);
+    EXPECT_EQ(table.recordCount(), kRows / 2);
+}
+
+TEST_F(DbfOutsideChangeTest, AnotherTableObjectOfTheProgramIsNoOtherProgram)
+{
+    QSignalSpy reported(&table, &DbfTable::fileChanged);
+    DbfTable other;
+    other.open(appDir(), QStringLiteral("t.dbf"));
+    other.writeRow(DbfTable::RowChange::Append, [&] { other.setText(QStringLiteral("_naz"), "dopisany"); });
+
+    table.last();
+    EXPECT_EQ(reported.size(), 0);
+    EXPECT_EQ(table.recordCount(), kRows + 1);
+    EXPECT_EQ(table.text(QStringLiteral("_naz")), QStringLiteral("dopisany"));
+    table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(QStringLiteral("_naz"), "po nim"); });
+    EXPECT_EQ(reported.size(), 0);
+}
