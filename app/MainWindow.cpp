@@ -672,6 +672,7 @@ void MainWindow::createNewJob()
     if (!m_nameDialog || !m_clients || !m_dateDialog)
         return;
     m_nameDialog->setWindowTitle(QStringLiteral("Nowa robota"));
+    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::jobs(), JobColumn::Name);
     m_nameDialog->setText({});
     if (m_nameDialog->exec() != QDialog::Accepted)
         return;

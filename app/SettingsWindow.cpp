@@ -9,6 +9,7 @@
 #include "common/ToolBarKeys.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
+#include "store/TableLayouts.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -548,6 +549,7 @@ std::optional<QString> SettingsWindow::askDocumentName(const QString& caption, c
     if (!m_nameDialog)
         m_nameDialog = new NameDialog(this);
     m_nameDialog->setWindowTitle(caption);
+    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::documents(), DocumentColumn::Name);
     m_nameDialog->setText(text);
     if (m_nameDialog->exec() != QDialog::Accepted)
         return std::nullopt;

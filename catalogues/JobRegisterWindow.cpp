@@ -6,6 +6,7 @@
 #include "common/DateDialog.h"
 #include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "store/TableLayouts.h"
@@ -98,6 +99,7 @@ void JobRegisterWindow::addRecord()
         return; // no register to keep the job in
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Nowa robota"));
+    InputRules::fitColumn(names->nameField(), TableLayouts::jobs(), JobColumn::Name);
     names->setText({});
     if (names->exec() != QDialog::Accepted)
         return;
@@ -131,6 +133,7 @@ void JobRegisterWindow::editRecord()
     EditedRecord edited(*table());
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Edycja roboty"));
+    InputRules::fitColumn(names->nameField(), TableLayouts::jobs(), JobColumn::Name);
     names->setText(table()->text(JobColumn::Name));
     if (names->exec() != QDialog::Accepted)
         return;

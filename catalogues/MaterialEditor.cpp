@@ -11,6 +11,7 @@
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
 #include "store/PolishFormat.h"
+#include "store/TableLayouts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -241,6 +242,23 @@ void MaterialEditor::wireRules()
 {
     for (QLineEdit* upper : {m_symbol, m_catalogueNumber, m_name, m_producer->lineEdit(), m_unit->lineEdit()})
         InputRules::capitals(upper);
+    const FieldList layout = TableLayouts::materials();
+    const std::pair<QLineEdit*, QLatin1StringView> columns[] = {
+        {m_symbol, MaterialColumn::Symbol},
+        {m_catalogueNumber, MaterialColumn::CatalogueNumber},
+        {m_barCode, MaterialColumn::Code},
+        {m_producer->lineEdit(), MaterialColumn::Maker},
+        {m_name, MaterialColumn::Name},
+        {m_description, MaterialColumn::Description},
+        {m_unit->lineEdit(), MaterialColumn::Unit},
+        {m_stock, MaterialColumn::Quantity},
+        {m_purchasePrice, MaterialColumn::PurchaseNetPrice},
+        {m_netPrice, MaterialColumn::NetPrice},
+        {m_vat, MaterialColumn::VatRate},
+        {m_grossPrice, MaterialColumn::GrossPrice},
+    };
+    for (const auto& [input, column] : columns)
+        InputRules::fitColumn(input, layout, column);
     InputRules::DecimalKeyFilter(m_stock);
     InputRules::DecimalKeyFilter(m_grossPrice);
     InputRules::amount(m_purchasePrice, [this] { updateOk(); });

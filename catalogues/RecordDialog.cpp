@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-RecordDialog::RecordDialog(const QString& caption, const QList<Input>& inputs, QWidget* parent)
+RecordDialog::RecordDialog(const QString& caption, const FieldList& columns, const QList<Input>& inputs,
+                           QWidget* parent)
     : QDialog(parent), m_inputs(inputs)
 {
     setWindowTitle(caption);
@@ -38,6 +39,7 @@ RecordDialog::RecordDialog(const QString& caption, const QList<Input>& inputs, Q
         edit->setObjectName(in.column.mid(1) + QStringLiteral("Input"));
         edit->setMinimumWidth(320);
         InputRules::capitals(edit);
+        InputRules::fitColumn(edit, columns, in.column);
         if (in.digitsAndDash)
             InputRules::DigitDashKeyFilter(edit);
         form->addRow(in.label, edit);

@@ -7,6 +7,7 @@
 #include "common/Money.h"
 #include "common/OkRule.h"
 #include "common/Prompts.h"
+#include "store/TableLayouts.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -60,6 +61,11 @@ ServiceDialog::ServiceDialog(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     InputRules::capitals(m_name);
+    const FieldList columns = TableLayouts::services();
+    InputRules::fitColumn(m_name, columns, ServiceColumn::Name);
+    InputRules::fitColumn(m_vat, columns, ServiceColumn::VatRate);
+    InputRules::fitColumn(m_net, columns, ServiceColumn::NetPrice);
+    InputRules::fitColumn(m_gross, columns, ServiceColumn::GrossPrice);
     InputRules::digits(m_vat, defaultRate, [this] { recomputeGross(); });
     InputRules::amount(m_net, [this] { recomputeGross(); });
     InputRules::DecimalKeyFilter(m_gross);

@@ -126,6 +126,16 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     m_bankName->setEnabled(false);
     m_account = lineEdit("accountInput");
     m_account->setEnabled(false);
+    const FieldList headers = TableLayouts::invoiceHeaders();
+    const std::pair<QLineEdit*, QLatin1StringView> columns[] = {
+        {m_number, InvoiceColumn::Number},     {m_place, InvoiceColumn::IssuePlace},
+        {m_buyerName, InvoiceColumn::Client},  {m_address, InvoiceColumn::Address},
+        {m_postcode, InvoiceColumn::PostCode}, {m_postTown, InvoiceColumn::PostOffice},
+        {m_taxNumber, InvoiceColumn::Nip},     {m_term, InvoiceColumn::PaymentTerm},
+        {m_bankName, InvoiceColumn::BankName}, {m_account, InvoiceColumn::AccountNumber},
+    };
+    for (const auto& [input, column] : columns)
+        InputRules::fitColumn(input, headers, column);
 
     auto* buyerBox = new QGroupBox(QStringLiteral("Odbiorca/Płatność"), this);
     auto* buyerForm = new QFormLayout(buyerBox);

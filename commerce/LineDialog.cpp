@@ -7,6 +7,7 @@
 #include "common/Money.h"
 #include "common/OkRule.h"
 #include "store/AppError.h"
+#include "store/DocumentLineLayouts.h"
 #include "store/TableLayouts.h"
 
 #include <QComboBox>
@@ -144,12 +145,33 @@ LineDialog::LineDialog(QWidget* parent) : QDialog(parent)
     connect(m_servicesButton, &QToolButton::clicked, this,
             [this] { ErrorBox::guarded(this, [this] { pickService(); }); });
 
+    fitColumns(TableLayouts::invoiceLines());
+
     setTabOrder(m_name, m_servicesButton);
     setTabOrder(m_servicesButton, m_unit);
     setTabOrder(m_unit, m_quantity);
     setTabOrder(m_quantity, m_unitNet);
     setTabOrder(m_unitNet, m_rate);
     setTabOrder(m_rate, m_gross);
+}
+
+void LineDialog::setLineDialogCaller(int code)
+{
+    m_caller = code;
+    fitColumns(code == offersCaller ? TableLayouts::offerLines() : TableLayouts::invoiceLines());
+}
+
+void LineDialog::fitColumns(const FieldList& layout)
+{
+    // The offer and invoice lines name their columns alike.
+    const std::pair<QLineEdit*, QLatin1StringView> columns[] = {
+        {m_name, InvoiceLineColumn::Name},           {m_unit->lineEdit(), InvoiceLineColumn::Unit},
+        {m_quantity, InvoiceLineColumn::Quantity},   {m_unitNet, InvoiceLineColumn::UnitNet},
+        {m_unitGross, InvoiceLineColumn::UnitGross}, {m_net, InvoiceLineColumn::NetValue},
+        {m_rate, InvoiceLineColumn::VatRate},        {m_gross, InvoiceLineColumn::GrossValue},
+    };
+    for (const auto& [input, column] : columns)
+        InputRules::fitColumn(input, layout, column);
 }
 
 void LineDialog::setLine(const LineValues& values)

@@ -6,6 +6,7 @@
 #include "commerce/OfferLines.h"
 #include "commerce/YearlyDocumentCounter.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/ListWindow.h"
 #include "common/Money.h"
 #include "common/NameDialog.h"
@@ -220,6 +221,7 @@ void OffersWindow::newOffer()
     if (!m_nameDialog || !m_clients)
         return;
     m_nameDialog->setWindowTitle(QStringLiteral("Nazwa wyceny"));
+    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::offers(), OfferColumn::Name);
     m_nameDialog->setText(QString());
     if (m_nameDialog->exec() != QDialog::Accepted)
         return;
@@ -261,6 +263,7 @@ void OffersWindow::editOffer()
         return;
     const DbfTable::Bookmark row = registerTable()->currentRecord();
     m_nameDialog->setWindowTitle(QStringLiteral("Edycja wyceny"));
+    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::offers(), OfferColumn::Name);
     m_nameDialog->setText(registerValue(OfferColumn::Name));
     if (m_nameDialog->exec() != QDialog::Accepted)
         return;

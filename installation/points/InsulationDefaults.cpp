@@ -1,6 +1,8 @@
 #include "installation/points/InsulationDefaults.h"
 
+#include "common/InputRules.h"
 #include "installation/points/PointDialog.h"
+#include "store/ProtocolLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,4 +70,11 @@ QString InsulationDefaults::ra() const
 QString InsulationDefaults::uiso() const
 {
     return m_uiso->currentText();
+}
+
+void InsulationDefaults::fitColumns(const FieldList& sheet, const QString& resistanceColumn)
+{
+    InputRules::fitColumn(m_resistance, sheet, resistanceColumn);
+    InputRules::fitColumn(m_ra->lineEdit(), sheet, PointColumn::InsulationRa);
+    InputRules::fitColumn(m_uiso->lineEdit(), sheet, PointColumn::TestVoltage);
 }

@@ -30,7 +30,8 @@ const Conductors conductorPairs[] = {
 } // namespace
 
 InsulationPointDialog::InsulationPointDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"), parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"),
+                  TableLayouts::insulationPoints(), parent)
 {
     setObjectName(QStringLiteral("insulationPointDialog"));
 
@@ -44,6 +45,7 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent)
     bindCounted(PointColumn::Point, point);
 
     m_defaults = new InsulationDefaults(QString(), QStringLiteral("500"), this);
+    m_defaults->fitColumns(TableLayouts::insulationPoints(), PointColumn::L1L2);
     QList<QLineEdit*> resistances;
     int index = 0;
     for (const Conductors& pair : conductorPairs) {

@@ -34,7 +34,8 @@ void goToRow(DbfTable& sheet, DbfTable::Bookmark row)
 
 } // namespace
 
-PointDialog::PointDialog(const QString& caption, QWidget* parent) : QDialog(parent)
+PointDialog::PointDialog(const QString& caption, const FieldList& sheet, QWidget* parent)
+    : QDialog(parent), m_sheet(sheet)
 {
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -89,11 +90,14 @@ bool PointDialog::editPoint(DbfTable& sheet, const QString& caption, int record)
 
 void PointDialog::bind(const QString& column, QLineEdit* input)
 {
+    InputRules::fitColumn(input, m_sheet, column);
     m_bindings.append({column, input, nullptr});
 }
 
 void PointDialog::bind(const QString& column, QComboBox* input)
 {
+    if (input->isEditable())
+        InputRules::fitColumn(input->lineEdit(), m_sheet, column);
     m_bindings.append({column, nullptr, input});
 }
 

@@ -27,7 +27,8 @@ const QString zeroOhms = QStringLiteral("0,00");
 } // namespace
 
 ShockProtectionPointDialog::ShockProtectionPointDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]"), parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]"),
+                  TableLayouts::shockProtectionPoints(), parent)
 {
     setObjectName(QStringLiteral("shockProtectionPointDialog"));
     QGridLayout* grid = inputGrid();

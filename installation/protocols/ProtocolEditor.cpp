@@ -3,9 +3,11 @@
 #include "common/DateInput.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/WrappedTabBar.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "store/ProgramSettings.h"
+#include "store/TableLayouts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -55,11 +57,14 @@ ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
     m_cancelButton = buttons.cancel;
     m_okButton->setEnabled(false);
 
+    const FieldList registerLayout =
+        record.kind() == ProtocolKind::House ? TableLayouts::houseProtocols() : TableLayouts::pvProtocols();
     for (int i = 0; i < headerTextCount; ++i) {
         const auto t = HeaderText(i);
         m_texts[size_t(i)] = (t == HeaderText::Date || t == HeaderText::TestDate) ? new DateInput(m_mainPage)
                                                                                   : new QLineEdit(m_mainPage);
         m_texts[size_t(i)]->setObjectName(QStringLiteral("headerText%1").arg(i));
+        InputRules::fitColumn(m_texts[size_t(i)], registerLayout, record.headerColumns().at(i));
         // The fourteen texts above the network row decide whether "OK" may be pressed.
         if (t <= HeaderText::Instruments)
             connect(m_texts[size_t(i)], &QLineEdit::textChanged, this, &ProtocolEditor::UpdateOkButton);

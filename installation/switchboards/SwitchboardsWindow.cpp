@@ -4,6 +4,7 @@
 #include "commerce/MemoDialog.h"
 #include "commerce/YearlyDocumentCounter.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/mail/DocumentMailHtml.h"
@@ -572,11 +573,13 @@ void SwitchboardsWindow::newSwitchboard()
     const QString clientMail = clients->currentValue(ClientColumn::Email);
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Nazwa roboty elektrycznej"));
+    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), SwitchboardColumn::Job);
     names->setText({});
     if (names->exec() != QDialog::Accepted)
         return;
     const QString jobName = names->text();
     names->setWindowTitle(QStringLiteral("Nazwa rozdzielnicy elektrycznej"));
+    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), SwitchboardColumn::Board);
     names->setText({});
     if (names->exec() != QDialog::Accepted)
         return;
@@ -651,6 +654,7 @@ void SwitchboardsWindow::editRegisterText(const QString& caption, const QString&
     const DbfTable::Bookmark record = table()->currentRecord();
     NameDialog* names = nameDialog();
     names->setWindowTitle(caption);
+    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), column);
     names->setText(table()->text(column));
     if (names->exec() != QDialog::Accepted)
         return;

@@ -1,0 +1,169 @@
+#include "app/Windows.h"
+#include "common/InputRules.h"
+#include "common/NameDialog.h"
+#include "store/DocumentLineLayouts.h"
+#include "store/ProgramSettings.h"
+#include "store/ProtocolLayouts.h"
+#include "store/SwitchboardLayouts.h"
+#include "store/TableLayouts.h"
+#include "support/AppFolderFixture.h"
+#include "support/DialogScript.h"
+#include "support/Typing.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The windows of the program, built as main() builds them.
+class DialogInputsTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        ProgramSettings::forgetCurrent();
+        windows.createAll();
+        ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+    }
+
+    static QList<QWidget*> programWindows()
+    {
+        QList<QWidget*> list;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->inherits("QMenu") && !w->objectName().startsWith(QLatin1String("qt_")))
+                list << w;
+        return list;
+    }
+
+    // The one-line inputs of every window, those inside date and number boxes left out.
+    static QList<QLineEdit*> lineInputs()
+    {
+        QList<QLineEdit*> list;
+        for (QWidget* w : programWindows())
+            for (QLineEdit* input : w->findChildren<QLineEdit*>())
+                if (input->window() == w && !qobject_cast<QAbstractSpinBox*>(input->parentWidget()))
+                    list << input;
+        return list;
+    }
+
+    static std::string where(const QWidget* input)
+    {
+        const QString name =
+            input->objectName().isEmpty() ? input->parentWidget()->objectName() : input->objectName();
+        return QString(QString::fromLatin1(input->window()->metaObject()->className()) + QLatin1Char('/') +
+                       name)
+            .toStdString();
+    }
+
+    Windows windows;
+};
+
+// The table each dialog writes, and the inputs that hold no column's value: searches (a view),
+// the settings (data.ini), a folder path, a quantity added to a stock, the Zs range, and the name
+// dialog, which each command fits to its own column when it opens it (checked below).
+TEST_F(DialogInputsTest, EveryColumnBoundInputRefusesMoreThanItsColumnHolds)
+{
+    const QMap<QString, FieldList> tables{
+        {"ClientDialog", TableLayouts::clients()},
+        {"WholesalerDialog", TableLayouts::wholesalers()},
+        {"MaterialEditor", TableLayouts::materials()},
+        {"ServiceDialog", TableLayouts::services()},
+        {"LineDialog", TableLayouts::invoiceLines()},
+        {"InvoiceEditor", TableLayouts::invoiceHeaders()},
+        {"HouseProtocolEditor", TableLayouts::houseProtocols()},
+        {"PvProtocolEditor", TableLayouts::pvProtocols()},
+        {"InsulationPointDialog", TableLayouts::insulationPoints()},
+        {"ShockProtectionPointDialog", TableLayouts::shockProtectionPoints()},
+        {"RcdPointDialog", TableLayouts::rcdTestPoints()},
+        {"EarthingPointDialog", TableLayouts::earthingPoints()},
+        {"PvInverterDialog", TableLayouts::pvInverters()},
+        {"DcInsulationPointDialog", TableLayouts::dcInsulationPoints()},
+        {"DcFireSwitchDialog", TableLayouts::dcFireSwitchChecks()},
+        {"SwitchboardDialog", TableLayouts::moduleDescriptions()},
+    };
+    const QStringList unboundWindows{"SettingsWindow", "FolderChooser", "QuantityDialog", "ZsRangeDialog",
+                                     "NameDialog"};
+
+    int checked = 0;
+    for (QLineEdit* input : lineInputs()) {
+        SCOPED_TRACE(where(input));
+        const QString window = QString::fromLatin1(input->window()->metaObject()->className());
+        if (input->objectName() == QLatin1String("searchField") || unboundWindows.contains(window))
+            continue;
+        ASSERT_TRUE(tables.contains(window)) << "an input of a window that writes no known table";
+        const QString column = input->property(InputRules::columnProperty).toString();
+        ASSERT_FALSE(column.isEmpty()) << "an input bound to no column";
+        int width = 0;
+        for (const FieldDef& field : tables[window])
+            if (field.name == column)
+                width = field.width;
+        ASSERT_GT(width, 0) << column.toStdString() << " is no column of the window's table";
+        EXPECT_EQ(input->property(InputRules::byteLimitProperty).toInt(), width);
+        ++checked;
+        if (!input->isEnabled() || input->isReadOnly())
+            continue;
+
+        // Polish letters where the input takes them, zeros (no amount overflows) where it takes
+        // only digits; typed on at the end of a text one letter short of the column.
+        input->setText(QStringLiteral("A"));
+        input->end(false);
+        typeText(input, QStringLiteral("Ł"));
+        const QChar letter = input->text().size() == 1 ? QLatin1Char('0') : QChar(0x0141);
+        const int letterBytes = InputRules::utf8Size(QString(letter));
+        input->setText(QString((width - 1) / letterBytes, letter));
+        input->end(false);
+        typeText(input, QString(3, letter));
+        const int bytes = InputRules::utf8Size(input->text());
+        EXPECT_LE(bytes, width);
+        EXPECT_GT(bytes, width - letterBytes);
+    }
+    EXPECT_GE(checked, 130); // the sweep found the dialogs
+}
+
+// The name dialog serves several commands; each fits it to the column its name goes to.
+TEST_F(DialogInputsTest, EachCommandFitsTheNameDialogToItsColumn)
+{
+    QFile pdf(path(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%%EOF\n");
+    pdf.close();
+    const struct
+    {
+        QWidget* window;
+        const char* action;
+        QLatin1StringView column;
+        int width;
+    } cases[] = {
+        {reinterpret_cast<QWidget*>(windows.main), "newJobAction", JobColumn::Name, 100},
+        {reinterpret_cast<QWidget*>(windows.jobRegister), "newJobAction", JobColumn::Name, 100},
+        {reinterpret_cast<QWidget*>(windows.offers), "newOfferAction", OfferColumn::Name, 80},
+        {reinterpret_cast<QWidget*>(windows.settings), "addDocumentAction", DocumentColumn::Name, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        prompts().chooseFile(path(QStringLiteral("a.pdf")));
+        QString column;
+        int limit = 0;
+        DialogScript script;
+        script.then([&](QWidget* modal) {
+            auto* names = qobject_cast<NameDialog*>(modal);
+            ASSERT_NE(names, nullptr);
+            column = names->nameField()->property(InputRules::columnProperty).toString();
+            limit = names->nameField()->property(InputRules::byteLimitProperty).toInt();
+            names->reject();
+        });
+        auto* action = c.window->findChild<QAction*>(QLatin1String(c.action));
+        ASSERT_NE(action, nullptr);
+        script.run([&] { action->trigger(); });
+        EXPECT_EQ(column, QString(c.column));
+        EXPECT_EQ(limit, c.width);
+        prompts().reset();
+    }
+}
+
+} // namespace
