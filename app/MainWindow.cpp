@@ -7,6 +7,7 @@
 #include "common/EditedRecord.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/ListWindow.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
@@ -350,7 +351,7 @@ void MainWindow::buildCentralArea()
     m_searchField = new QLineEdit(m_searchPanel);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setAccessibleName(QStringLiteral("Wyszukiwanie"));
-    header->setBuddy(m_searchField);
+    tieLabel(header, m_searchField);
     InputRules::capitals(m_searchField);
     m_searchField->installEventFilter(this);
     row->addWidget(m_columnChooser);

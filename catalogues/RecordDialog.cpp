@@ -4,6 +4,7 @@
 #include "common/DialogButtons.h"
 #include "common/EditedRecord.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/OkRule.h"
 #include "store/DbfTable.h"
 
@@ -42,7 +43,7 @@ RecordDialog::RecordDialog(const QString& caption, const FieldList& columns, con
         InputRules::fitColumn(edit, columns, in.column);
         if (in.digitsAndDash)
             InputRules::DigitDashKeyFilter(edit);
-        form->addRow(in.label, edit);
+        addLabelledRow(form, in.label, edit);
         m_edits.append(edit);
     }
 

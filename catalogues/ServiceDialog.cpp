@@ -4,6 +4,7 @@
 #include "catalogues/PriceRules.h"
 #include "common/DialogButtons.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/Money.h"
 #include "common/OkRule.h"
 #include "common/Prompts.h"
@@ -45,14 +46,11 @@ ServiceDialog::ServiceDialog(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Nazwa usługi"), m_name);
-    form->addRow(QStringLiteral("Stawka VAT"), withUnit(this, m_vat, QStringLiteral("%")));
-    form->addRow(QStringLiteral("Cena netto"), withUnit(this, m_net, QStringLiteral("zł")));
-    form->addRow(QStringLiteral("Cena brutto"), withUnit(this, m_gross, QStringLiteral("zł")));
-    // The rows with a unit hold a box: tie each label to its input for screen readers.
-    for (QLineEdit* input : {m_vat, m_net, m_gross})
-        if (auto* label = qobject_cast<QLabel*>(form->labelForField(input->parentWidget())))
-            label->setBuddy(input);
+    addLabelledRow(form, QStringLiteral("Nazwa usługi"), m_name);
+    addLabelledRow(form, QStringLiteral("Stawka VAT"), m_vat, withUnit(this, m_vat, QStringLiteral("%")));
+    addLabelledRow(form, QStringLiteral("Cena netto"), m_net, withUnit(this, m_net, QStringLiteral("zł")));
+    addLabelledRow(form, QStringLiteral("Cena brutto"), m_gross,
+                   withUnit(this, m_gross, QStringLiteral("zł")));
     layout->addLayout(form);
 
     const DialogButtons buttons = addDialogButtons(this, layout);

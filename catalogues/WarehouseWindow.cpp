@@ -8,6 +8,7 @@
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
+#include "common/ToolButtonMenu.h"
 #include "common/report/ReportActions.h"
 #include "store/AppError.h"
 #include "store/MaterialKeyCounter.h"
@@ -163,9 +164,7 @@ void WarehouseWindow::buildCommands()
     m_infoMenu->addSeparator();
     m_purchasePrice = m_infoMenu->addAction(QStringLiteral("Cena zakupu netto"));
     m_purchasePrice->setObjectName(QStringLiteral("purchasePriceAction"));
-    m_infoAction->setMenu(m_infoMenu);
-    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_infoAction)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    setToolButtonMenu(toolBar(), m_infoAction, m_infoMenu);
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_infoMenu->popup(grid()->viewport()->mapToGlobal(at)); });

@@ -3,6 +3,7 @@
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/ListWindow.h"
 #include "common/Money.h"
 #include "common/OkRule.h"
@@ -99,9 +100,7 @@ LineDialog::LineDialog(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     const auto addRow = [&](const QString& label, QWidget* input, QWidget* field) {
-        auto* caption = new QLabel(label, this);
-        caption->setBuddy(input);
-        form->addRow(caption, field);
+        addLabelledRow(form, label, input, field);
     };
     const QString zl = QStringLiteral("zł");
     addRow(QStringLiteral("Nazwa usługi"), m_name, nameRow);

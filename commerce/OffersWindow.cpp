@@ -12,6 +12,7 @@
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
+#include "common/ToolButtonMenu.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "common/report/ReportActions.h"
 #include "store/DocumentLineLayouts.h"
@@ -98,9 +99,7 @@ OffersWindow::OffersWindow(QWidget* parent)
     m_addMaterial->setObjectName(QStringLiteral("addMaterialAction"));
     m_addService = m_addMenu->addAction(QStringLiteral("Usługę za robotę"));
     m_addService->setObjectName(QStringLiteral("addServiceAction"));
-    m_addLine->setMenu(m_addMenu);
-    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_addLine)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    setToolButtonMenu(toolBar(), m_addLine, m_addMenu);
     connect(m_addMaterial, &QAction::triggered, this,
             [this] { ErrorBox::guarded(this, [this] { addMaterial(); }); });
     connect(m_addService, &QAction::triggered, this,

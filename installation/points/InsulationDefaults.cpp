@@ -1,6 +1,7 @@
 #include "installation/points/InsulationDefaults.h"
 
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "installation/points/PointDialog.h"
 #include "store/ProtocolLayouts.h"
 
@@ -46,7 +47,7 @@ InsulationDefaults::InsulationDefaults(const QString& title, const QString& init
     int column = 0;
     for (const auto& [label, input, unit] : inputs) {
         auto* caption = new QLabel(label, this);
-        caption->setBuddy(input);
+        tieLabel(caption, input);
         grid->addWidget(caption, 1, column * 3, Qt::AlignRight);
         grid->addWidget(input, 1, column * 3 + 1);
         grid->addWidget(new QLabel(unit, this), 1, column * 3 + 2);

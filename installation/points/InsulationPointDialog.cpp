@@ -1,5 +1,6 @@
 #include "installation/points/InsulationPointDialog.h"
 
+#include "common/LabelledInput.h"
 #include "installation/points/InsulationDefaults.h"
 #include "store/ProtocolLayouts.h"
 
@@ -39,7 +40,7 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent)
     point->setMinimumWidth(300);
     QGridLayout* grid = inputGrid();
     auto* pointLabel = new QLabel(QStringLiteral("Badany punkt"), this);
-    pointLabel->setBuddy(point);
+    tieLabel(pointLabel, point);
     grid->addWidget(pointLabel, 0, 0, Qt::AlignRight);
     grid->addWidget(point, 0, 1, 1, 5);
     bindCounted(PointColumn::Point, point);

@@ -4,6 +4,7 @@
 #include "common/EnterReaction.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 
@@ -194,7 +195,7 @@ void PointDialog::placeInput(int row, int column, const QString& label, QWidget*
                              const QString& toolTip)
 {
     auto* caption = new QLabel(label, this);
-    caption->setBuddy(input);
+    tieLabel(caption, input);
     if (!toolTip.isEmpty())
         input->setToolTip(toolTip);
     auto* box = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "common/EnterReaction.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/Prompts.h"
 #include "installation/points/ShockProtectionRules.h"
 #include "installation/points/ZsRangeDialog.h"
@@ -41,7 +42,7 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(QWidget* parent)
     m_lastPointButton->setAccessibleName(QStringLiteral("Ostatni badany punkt"));
     m_lastPointButton->setToolTip(lastPointTip + QStringLiteral("brak"));
     auto* pointLabel = new QLabel(QStringLiteral("Badany punkt"), this);
-    pointLabel->setBuddy(m_point);
+    tieLabel(pointLabel, m_point);
     auto* pointRow = new QHBoxLayout;
     pointRow->addWidget(m_point, 1);
     pointRow->addWidget(m_lastPointButton);

@@ -4,6 +4,7 @@
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/WrappedTabBar.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "store/ProgramSettings.h"
@@ -144,7 +145,7 @@ QWidget* ProtocolEditor::formGroup(const QString& title, const QList<QPair<QStri
         form->setContentsMargins(8, 4, 8, 4);
     for (const auto& [label, field] : rows) {
         auto* caption = new QLabel(label, group);
-        caption->setBuddy(field->focusProxy() ? field->focusProxy() : field);
+        tieLabel(caption, field->focusProxy() ? field->focusProxy() : field);
         form->addRow(caption, field);
     }
     return group;

@@ -2,6 +2,7 @@
 
 #include "common/DialogButtons.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/OkRule.h"
 #include "store/SwitchboardLayouts.h"
 
@@ -27,7 +28,7 @@ SwitchboardDialog::SwitchboardDialog(QWidget* parent) : QDialog(parent)
         edit->setObjectName(QString::fromLatin1(name));
         InputRules::fitColumn(edit, columns, column);
         edit->setToolTip(hint);
-        form->addRow(label, edit);
+        addLabelledRow(form, label, edit);
         return edit;
     };
     m_marking = field("markingField", ModuleColumn::Mark, QStringLiteral("Oznaczenie"),
@@ -45,13 +46,13 @@ SwitchboardDialog::SwitchboardDialog(QWidget* parent) : QDialog(parent)
     m_type->setToolTip(QStringLiteral("Typ zajmowanego pola"));
     m_type->addItems({QStringLiteral("Moduł"), QStringLiteral("ZUG")});
     m_type->setCurrentIndex(-1);
-    form->addRow(QStringLiteral("Typ pola"), m_type);
+    addLabelledRow(form, QStringLiteral("Typ pola"), m_type);
     m_count = new QComboBox(this);
     m_count->setObjectName(QStringLiteral("countList"));
     m_count->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     m_count->setCurrentIndex(-1);
     m_count->setEnabled(false);
-    form->addRow(QStringLiteral("Ilość zajmowanych pól przez moduł"), m_count);
+    addLabelledRow(form, QStringLiteral("Ilość zajmowanych pól przez moduł"), m_count);
 
     const DialogButtons buttons =
         addDialogButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Anuluj"));

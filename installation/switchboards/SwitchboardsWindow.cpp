@@ -7,6 +7,7 @@
 #include "common/InputRules.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
+#include "common/ToolButtonMenu.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "installation/switchboards/ModuleDescriptionLists.h"
 #include "installation/switchboards/SwitchboardDialog.h"
@@ -186,11 +187,7 @@ void SwitchboardsWindow::buildTools()
         toolBar()->addAction(a);
         return a;
     };
-    auto dropDown = [this](QAction* a, QMenu* menu) {
-        a->setMenu(menu);
-        if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(a)))
-            button->setPopupMode(QToolButton::InstantPopup);
-    };
+    auto dropDown = [this](QAction* a, QMenu* menu) { setToolButtonMenu(toolBar(), a, menu); };
 
     m_newAction = action(QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"),
                          "newSwitchboardAction", QStyle::SP_FileIcon);

@@ -1,5 +1,7 @@
+#include "app/Startup.h"
 #include "app/Windows.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/NameDialog.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/ProgramSettings.h"
@@ -11,10 +13,18 @@
 #include "support/Typing.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +37,7 @@ protected:
     {
         AppFolderFixture::SetUp();
         ProgramSettings::forgetCurrent();
+        Startup::prepareQt();
         windows.createAll();
         ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
     }
@@ -164,6 +175,70 @@ TEST_F(DialogInputsTest, EachCommandFitsTheNameDialogToItsColumn)
         EXPECT_EQ(limit, c.width);
         prompts().reset();
     }
+}
+
+// What a screen reader says of an input is what the user reads beside it.
+TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
+{
+    int named = 0;
+    for (QWidget* w : programWindows()) {
+        QHash<QWidget*, QString> labels;
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->buddy())
+                labels.insert(label->buddy(), accessibleLabelText(label->text()));
+        for (QWidget* widget : w->findChildren<QWidget*>()) {
+            if (widget->window() != w || widget->objectName().startsWith(QLatin1String("qt_")))
+                continue; // Qt's own parts (the calendar's year box) are Qt's to name
+            const bool input =
+                (qobject_cast<QLineEdit*>(widget) && !qobject_cast<QComboBox*>(widget->parentWidget()) &&
+                 !qobject_cast<QAbstractSpinBox*>(widget->parentWidget())) ||
+                qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+                qobject_cast<QPlainTextEdit*>(widget);
+            if (!input)
+                continue;
+            SCOPED_TRACE(where(widget));
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(face, nullptr);
+            const QString name = face->text(QAccessible::Name);
+            EXPECT_FALSE(name.isEmpty());
+            if (labels.contains(widget)) {
+                EXPECT_EQ(name, labels.value(widget));
+            }
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 150);
+}
+
+// A tool button's menu ("Status", "Zapisz do PDF", the module lists) opens through the button's
+// accessible "press" action; the button and the menu are named.
+TEST_F(DialogInputsTest, ToolButtonMenusAreReachedThroughTheAccessibilityInterface)
+{
+    int menus = 0;
+    for (QWidget* w : programWindows())
+        for (QToolButton* button : w->findChildren<QToolButton*>()) {
+            QMenu* menu = button->defaultAction() ? button->defaultAction()->menu<QMenu*>() : nullptr;
+            if (button->window() != w || !menu)
+                continue;
+            SCOPED_TRACE(where(button));
+            button->defaultAction()->setEnabled(true); // as with rows in the grid
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(face, nullptr);
+            EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+            EXPECT_FALSE(menu->accessibleName().isEmpty());
+            ASSERT_NE(face->actionInterface(), nullptr);
+            const QStringList actions = face->actionInterface()->actionNames();
+            ASSERT_TRUE(actions.contains(QAccessibleActionInterface::pressAction()));
+            bool opened = false;
+            QTimer::singleShot(0, menu, [&] {
+                opened = menu->isVisible();
+                menu->close();
+            });
+            face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_TRUE(opened);
+            ++menus;
+        }
+    EXPECT_GE(menus, 7);
 }
 
 } // namespace
