@@ -146,12 +146,11 @@ LineDialog::LineDialog(QWidget* parent) : QDialog(parent)
 
     fitColumns(TableLayouts::invoiceLines());
 
-    setTabOrder(m_name, m_servicesButton);
-    setTabOrder(m_servicesButton, m_unit);
-    setTabOrder(m_unit, m_quantity);
-    setTabOrder(m_quantity, m_unitNet);
-    setTabOrder(m_unitNet, m_rate);
-    setTabOrder(m_rate, m_gross);
+    // Typing on with Tab fills the inputs in the order they stand; the pick button comes after them.
+    QWidget* order[] = {m_name, m_unit,  m_quantity,       m_unitNet,  m_unitGross,   m_net,
+                        m_rate, m_gross, m_servicesButton, m_okButton, m_cancelButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void LineDialog::setLineDialogCaller(int code)

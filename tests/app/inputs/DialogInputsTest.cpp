@@ -18,11 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -239,6 +241,77 @@ TEST_F(DialogInputsTest, ToolButtonMenusAreReachedThroughTheAccessibilityInterfa
             ++menus;
         }
     EXPECT_GE(menus, 7);
+}
+
+} // namespace
+
+namespace {
+
+// Tab from the first input of every dialog of the documents and installations: the inputs come in
+// the order they stand on the screen, top to bottom and, on one line, left to right, whatever
+// buttons stand between them.
+TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
+{
+    const QList<QDialog*> dialogs{
+        reinterpret_cast<QDialog*>(windows.lineDialog),
+        reinterpret_cast<QDialog*>(windows.insulationPointDialog),
+        reinterpret_cast<QDialog*>(windows.shockProtectionPointDialog),
+        reinterpret_cast<QDialog*>(windows.zsRangeDialog),
+        reinterpret_cast<QDialog*>(windows.rcdPointDialog),
+        reinterpret_cast<QDialog*>(windows.earthingPointDialog),
+        reinterpret_cast<QDialog*>(windows.pvInverterDialog),
+        reinterpret_cast<QDialog*>(windows.dcInsulationPointDialog),
+        reinterpret_cast<QDialog*>(windows.dcFireSwitchDialog),
+        reinterpret_cast<QDialog*>(windows.switchboardDialog),
+        reinterpret_cast<QDialog*>(windows.folderChooser),
+        reinterpret_cast<QDialog*>(windows.instrumentChooser),
+    };
+    for (QDialog* dialog : dialogs) {
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        const auto isInput = [](QWidget* w) {
+            return (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())) ||
+                   qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                   qobject_cast<QPlainTextEdit*>(w);
+        };
+        for (QWidget* w = dialog->nextInFocusChain();
+             w != dialog && (!QApplication::focusWidget() || QApplication::focusWidget()->window() != dialog);
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(dialog))
+                w->setFocus(Qt::TabFocusReason);
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr);
+        QList<QWidget*> chain; // one round of Tab
+        for (int step = 0; step < 80; ++step) {
+            chain << QApplication::focusWidget();
+            QTest::keyClick(chain.last(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        QList<QWidget*> inputs;
+        for (QWidget* w : chain)
+            if (isInput(w))
+                inputs << w;
+        // In the line dialog, typing on with Tab fills input after input: no button stops the run
+        // of inputs (the point dialogs keep their helper buttons beside the inputs they serve).
+        const auto firstInput = std::find_if(chain.begin(), chain.end(), isInput);
+        const auto lastInput = std::find_if(chain.rbegin(), chain.rend(), isInput).base();
+        if (dialog == reinterpret_cast<QDialog*>(windows.lineDialog)) {
+            for (auto it = firstInput; it < lastInput; ++it)
+                EXPECT_TRUE(isInput(*it)) << where(*it) << " stands between the inputs";
+        }
+        for (qsizetype i = 1; i < inputs.size(); ++i) {
+            const QRect before(inputs[i - 1]->mapTo(dialog, QPoint()), inputs[i - 1]->size());
+            const QRect after(inputs[i]->mapTo(dialog, QPoint()), inputs[i]->size());
+            const bool sameLine = after.top() < before.bottom() && before.top() < after.bottom();
+            EXPECT_TRUE(sameLine ? after.left() > before.left() : after.top() >= before.bottom())
+                << where(inputs[i - 1]) << " then " << where(inputs[i]);
+        }
+        dialog->hide();
+    }
 }
 
 } // namespace
