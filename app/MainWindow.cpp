@@ -8,6 +8,7 @@
 #include "common/DateDialog.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/ListWindow.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
@@ -385,7 +386,7 @@ void MainWindow::buildCentralArea()
     m_searchField = new QLineEdit(m_searchPanel);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setAccessibleName(QStringLiteral("Wyszukiwanie"));
-    header->setBuddy(m_searchField);
+    tieLabel(header, m_searchField);
     InputRules::capitals(m_searchField);
     m_searchField->installEventFilter(this);
     row->addWidget(m_columnChooser);
@@ -606,6 +607,7 @@ void MainWindow::createNewJob()
     ListWindow& clients = Collaborators::need(m_shared.clients);
     DateDialog& dates = Collaborators::need(m_shared.dateDialog);
     names.setWindowTitle(QStringLiteral("Nowa robota"));
+    InputRules::fitColumn(names.nameField(), TableLayouts::jobs(), JobColumn::Name);
     names.setText({});
     if (names.exec() != QDialog::Accepted)
         return;

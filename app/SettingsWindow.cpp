@@ -5,12 +5,14 @@
 #include "common/CopyProgressWindow.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/TableModel.h"
 #include "common/ToolBarKeys.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
+#include "store/TableLayouts.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -64,7 +66,7 @@ QLineEdit* addInput(QFormLayout* form, const QString& label, const QString& obje
 {
     auto* input = new QLineEdit;
     input->setObjectName(objectName);
-    form->addRow(label, input);
+    addLabelledRow(form, label, input);
     return input;
 }
 
@@ -257,7 +259,7 @@ QWidget* SettingsWindow::buildMailPage()
     m_encryption->setObjectName(QStringLiteral("encryptionCombo"));
     m_encryption->addItems(
         {QStringLiteral("Auto"), QStringLiteral("SSL"), QStringLiteral("Brak szyfrowania")});
-    form->addRow(QStringLiteral("Szyfrowanie"), m_encryption);
+    addLabelledRow(form, QStringLiteral("Szyfrowanie"), m_encryption);
     m_useProgramMailSettings = new QCheckBox(QStringLiteral("Użyj ustawień programu"));
     m_useProgramMailSettings->setObjectName(QStringLiteral("useProgramMailSettingsCheck"));
     form->addRow(m_useProgramMailSettings);
@@ -371,7 +373,7 @@ QWidget* SettingsWindow::buildOtherPage()
     row->addWidget(m_pdfViewer, 1);
     row->addWidget(browse);
     auto* label = new QLabel(QStringLiteral("Ścieżka do przeglądarki PDF"));
-    label->setBuddy(m_pdfViewer);
+    tieLabel(label, m_pdfViewer);
     form->addRow(label, row);
     layout->addLayout(form);
     layout->addStretch();
@@ -541,6 +543,7 @@ std::optional<QString> SettingsWindow::askDocumentName(const QString& caption, c
 {
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
     names.setWindowTitle(caption);
+    InputRules::fitColumn(names.nameField(), TableLayouts::documents(), DocumentColumn::Name);
     names.setText(text);
     if (names.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "common/ComboBoxAccessible.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
@@ -7,8 +8,12 @@
 #include "store/SchemaUpgrade.h"
 #include "store/TableLayouts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace Startup {
 
@@ -76,6 +81,24 @@ ToolBarLayout toolBarLayoutForScreenWidth(int screenWidth)
     if (screenWidth > 1500)
         return {true, 45};
     return {false, 25};
+}
+
+void prepareQt()
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    // qtbase holds the texts of every Qt module the program uses (widgets, print support,
+    // network); a machine without the translations keeps Qt's English ones.
+    static bool translated = false;
+    if (!translated) {
+        auto* qtTexts = new QTranslator(QCoreApplication::instance());
+        qtTexts->setObjectName(QStringLiteral("qtbase"));
+        if (qtTexts->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            translated = QCoreApplication::installTranslator(qtTexts);
+        else
+            delete qtTexts;
+    }
+    ComboBoxAccessible::install();
 }
 
 } // namespace Startup

@@ -13,6 +13,12 @@ namespace Startup {
 // made ends the sequence with an AppError (the caller shows it in the error box).
 void makeFoldersAndTables();
 
+// What Qt itself needs before the first window: Polish as the default locale and Qt's own Polish
+// texts (file and print dialogs, standard buttons, input menus) whatever the machine's language,
+// and the accessible names of combo boxes (ComboBoxAccessible). The program's stored numbers and
+// dates keep their own fixed format (PolishFormat) and never depend on a locale.
+void prepareQt();
+
 // The tool bar's layout rule by the screen's width in pixels.
 struct ToolBarLayout
 {

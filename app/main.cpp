@@ -1,11 +1,10 @@
 #include "app/Application.h"
 #include "app/KeychainPasswordVault.h"
+#include "app/Startup.h"
 #include "app/Windows.h"
 #include "store/AppDir.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -14,12 +13,7 @@ int main(int argc, char** argv)
     // No display name: Qt would append " — Tarnivo" to every caption the window manager shows,
     // and the captions are the windows' own texts ("Magazyn", "Tarnivo v2.1.0").
     QApplication::setApplicationVersion(QStringLiteral("2.1.0"));
-    // Qt's own texts (input menus, standard buttons) in Polish, whatever the machine's language.
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    Startup::prepareQt();
     AppDir::setFromExecutable(QCoreApplication::applicationFilePath());
     KeychainPasswordVault::installForThisRun();
 

@@ -3,7 +3,7 @@
 #include "store/TableLayouts.h"
 
 ClientDialog::ClientDialog(QWidget* parent)
-    : RecordDialog(QStringLiteral("Klient"),
+    : RecordDialog(QStringLiteral("Klient"), TableLayouts::clients(),
                    {
                        {ClientColumn::Nip, QStringLiteral("NIP"), {}, true},
                        {ClientColumn::Name, QStringLiteral("Nazwa firmy/klienta"), {}, false},

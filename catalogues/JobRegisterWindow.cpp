@@ -7,6 +7,7 @@
 #include "common/Command.h"
 #include "common/DateDialog.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/rules/EditedRecord.h"
@@ -66,6 +67,7 @@ void JobRegisterWindow::addRecord()
     ListWindow& clients = Collaborators::need(m_shared.clients);
     DateDialog& dates = Collaborators::need(m_shared.dateDialog);
     names.setWindowTitle(QStringLiteral("Nowa robota"));
+    InputRules::fitColumn(names.nameField(), TableLayouts::jobs(), JobColumn::Name);
     names.setText({});
     if (names.exec() != QDialog::Accepted)
         return;
@@ -99,6 +101,7 @@ void JobRegisterWindow::editRecord()
     ListWindow& clients = Collaborators::need(m_shared.clients);
     EditedRecord edited(*table());
     names.setWindowTitle(QStringLiteral("Edycja roboty"));
+    InputRules::fitColumn(names.nameField(), TableLayouts::jobs(), JobColumn::Name);
     names.setText(table()->text(JobColumn::Name));
     if (names.exec() != QDialog::Accepted)
         return;

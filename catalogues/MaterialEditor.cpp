@@ -9,10 +9,13 @@
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
+#include "common/rules/Money.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
 #include "common/rules/Money.h"
 #include "store/PolishFormat.h"
+#include "store/TableLayouts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -185,38 +188,31 @@ void MaterialEditor::buildLayout()
 
     // Form.
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Symbol/Indeks"), m_symbol);
-    form->addRow(QStringLiteral("Nr.katalogowy"),
-                 row(this, {m_catalogueNumber, toolButtonFor(this, m_searchCatalogueNumber)}));
-    form->addRow(QStringLiteral("Kod kreskowy"),
-                 row(this, {m_barCode, toolButtonFor(this, m_searchBarCode)}));
-    form->addRow(QStringLiteral("Producent"), m_producer);
-    form->addRow(QStringLiteral("Nazwa materiału"), m_name);
-    form->addRow(QStringLiteral("Opis"), row(this, {m_description, toolButtonFor(this, m_searchName)}));
-    form->addRow(QStringLiteral("J.m."), m_unit);
-    form->addRow(QStringLiteral("Stan"), row(this, {m_stock, m_stockButton}));
+    addLabelledRow(form, QStringLiteral("Symbol/Indeks"), m_symbol);
+    addLabelledRow(form, QStringLiteral("Nr.katalogowy"), m_catalogueNumber,
+                   row(this, {m_catalogueNumber, toolButtonFor(this, m_searchCatalogueNumber)}));
+    addLabelledRow(form, QStringLiteral("Kod kreskowy"), m_barCode,
+                   row(this, {m_barCode, toolButtonFor(this, m_searchBarCode)}));
+    addLabelledRow(form, QStringLiteral("Producent"), m_producer);
+    addLabelledRow(form, QStringLiteral("Nazwa materiału"), m_name);
+    addLabelledRow(form, QStringLiteral("Opis"), m_description,
+                   row(this, {m_description, toolButtonFor(this, m_searchName)}));
+    addLabelledRow(form, QStringLiteral("J.m."), m_unit);
+    addLabelledRow(form, QStringLiteral("Stan"), m_stock, row(this, {m_stock, m_stockButton}));
 
     auto* buying = new QGroupBox(QStringLiteral("Kupno"), this);
     auto* buyingForm = new QFormLayout(buying);
-    buyingForm->addRow(QStringLiteral("Cena zakupu netto"),
-                       row(this, {m_purchasePrice, new QLabel(QStringLiteral("zł."), this)}));
+    addLabelledRow(buyingForm, QStringLiteral("Cena zakupu netto"), m_purchasePrice,
+                   row(this, {m_purchasePrice, new QLabel(QStringLiteral("zł."), this)}));
     auto* selling = new QGroupBox(QStringLiteral("Sprzedaż"), this);
     auto* sellingForm = new QFormLayout(selling);
-    sellingForm->addRow(QStringLiteral("Cena netto za j.m."),
-                        row(this, {m_netPrice, new QLabel(QStringLiteral("zł."), this)}));
-    sellingForm->addRow(QStringLiteral("VAT"), row(this, {m_vat, new QLabel(QStringLiteral("%"), this)}));
-    sellingForm->addRow(QStringLiteral("Cena brutto za j.m."),
-                        row(this, {m_grossPrice, new QLabel(QStringLiteral("zł."), this)}));
-    sellingForm->addRow(QStringLiteral("Cena z dnia"), m_priceDate);
-    // Rows that hold a box: tie each label to its input, for screen readers and Alt keys.
-    for (QFormLayout* f : {form, buyingForm, sellingForm})
-        for (int i = 0; i < f->rowCount(); ++i)
-            if (auto* label = qobject_cast<QLabel*>(f->itemAt(i, QFormLayout::LabelRole)
-                                                        ? f->itemAt(i, QFormLayout::LabelRole)->widget()
-                                                        : nullptr))
-                if (QWidget* field = f->itemAt(i, QFormLayout::FieldRole)->widget())
-                    if (auto* edit = field->findChild<QLineEdit*>())
-                        label->setBuddy(edit);
+    addLabelledRow(sellingForm, QStringLiteral("Cena netto za j.m."), m_netPrice,
+                   row(this, {m_netPrice, new QLabel(QStringLiteral("zł."), this)}));
+    addLabelledRow(sellingForm, QStringLiteral("VAT"), m_vat,
+                   row(this, {m_vat, new QLabel(QStringLiteral("%"), this)}));
+    addLabelledRow(sellingForm, QStringLiteral("Cena brutto za j.m."), m_grossPrice,
+                   row(this, {m_grossPrice, new QLabel(QStringLiteral("zł."), this)}));
+    addLabelledRow(sellingForm, QStringLiteral("Cena z dnia"), m_priceDate);
 
     auto* left = new QVBoxLayout;
     left->addLayout(form);
@@ -266,6 +262,23 @@ void MaterialEditor::wireRules()
 {
     for (QLineEdit* upper : {m_symbol, m_catalogueNumber, m_name, m_producer->lineEdit(), m_unit->lineEdit()})
         InputRules::capitals(upper);
+    const FieldList layout = TableLayouts::materials();
+    const std::pair<QLineEdit*, QLatin1StringView> columns[] = {
+        {m_symbol, MaterialColumn::Symbol},
+        {m_catalogueNumber, MaterialColumn::CatalogueNumber},
+        {m_barCode, MaterialColumn::Code},
+        {m_producer->lineEdit(), MaterialColumn::Maker},
+        {m_name, MaterialColumn::Name},
+        {m_description, MaterialColumn::Description},
+        {m_unit->lineEdit(), MaterialColumn::Unit},
+        {m_stock, MaterialColumn::Quantity},
+        {m_purchasePrice, MaterialColumn::PurchaseNetPrice},
+        {m_netPrice, MaterialColumn::NetPrice},
+        {m_vat, MaterialColumn::VatRate},
+        {m_grossPrice, MaterialColumn::GrossPrice},
+    };
+    for (const auto& [input, column] : columns)
+        InputRules::fitColumn(input, layout, column);
     InputRules::DecimalKeyFilter(m_stock);
     InputRules::DecimalKeyFilter(m_grossPrice);
     InputRules::amount(m_purchasePrice, [this] { updateOk(); });

@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueActions.h"
 #include "common/DialogButtons.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/OkRule.h"
 #include "common/rules/EditedRecord.h"
 #include "store/DbfTable.h"
@@ -13,7 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-RecordDialog::RecordDialog(const QString& caption, const QList<Input>& inputs, QWidget* parent)
+RecordDialog::RecordDialog(const QString& caption, const FieldList& columns, const QList<Input>& inputs,
+                           QWidget* parent)
     : QDialog(parent), m_inputs(inputs)
 {
     setWindowTitle(caption);
@@ -38,9 +40,10 @@ RecordDialog::RecordDialog(const QString& caption, const QList<Input>& inputs, Q
         edit->setObjectName(in.column.mid(1) + QStringLiteral("Input"));
         edit->setMinimumWidth(320);
         InputRules::capitals(edit);
+        InputRules::fitColumn(edit, columns, in.column);
         if (in.digitsAndDash)
             InputRules::DigitDashKeyFilter(edit);
-        form->addRow(in.label, edit);
+        addLabelledRow(form, in.label, edit);
         m_edits.append(edit);
     }
 

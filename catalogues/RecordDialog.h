@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FieldDef.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -25,7 +27,9 @@ public:
         bool digitsAndDash = false;
     };
 
-    RecordDialog(const QString& caption, const QList<Input>& inputs, QWidget* parent = nullptr);
+    // `columns` is the table's: each input takes no more than its column holds.
+    RecordDialog(const QString& caption, const FieldList& columns, const QList<Input>& inputs,
+                 QWidget* parent = nullptr);
 
     QStringList values() const; // in input order
     void setValues(const QStringList& values);

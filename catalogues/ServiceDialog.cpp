@@ -4,9 +4,11 @@
 #include "catalogues/rules/PriceRules.h"
 #include "common/DialogButtons.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/OkRule.h"
 #include "common/Prompts.h"
 #include "common/rules/Money.h"
+#include "store/TableLayouts.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -44,14 +46,11 @@ ServiceDialog::ServiceDialog(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Nazwa usługi"), m_name);
-    form->addRow(QStringLiteral("Stawka VAT"), withUnit(this, m_vat, QStringLiteral("%")));
-    form->addRow(QStringLiteral("Cena netto"), withUnit(this, m_net, QStringLiteral("zł")));
-    form->addRow(QStringLiteral("Cena brutto"), withUnit(this, m_gross, QStringLiteral("zł")));
-    // The rows with a unit hold a box: tie each label to its input for screen readers.
-    for (QLineEdit* input : {m_vat, m_net, m_gross})
-        if (auto* label = qobject_cast<QLabel*>(form->labelForField(input->parentWidget())))
-            label->setBuddy(input);
+    addLabelledRow(form, QStringLiteral("Nazwa usługi"), m_name);
+    addLabelledRow(form, QStringLiteral("Stawka VAT"), m_vat, withUnit(this, m_vat, QStringLiteral("%")));
+    addLabelledRow(form, QStringLiteral("Cena netto"), m_net, withUnit(this, m_net, QStringLiteral("zł")));
+    addLabelledRow(form, QStringLiteral("Cena brutto"), m_gross,
+                   withUnit(this, m_gross, QStringLiteral("zł")));
     layout->addLayout(form);
 
     const DialogButtons buttons = addDialogButtons(this, layout);
@@ -60,6 +59,11 @@ ServiceDialog::ServiceDialog(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     InputRules::capitals(m_name);
+    const FieldList columns = TableLayouts::services();
+    InputRules::fitColumn(m_name, columns, ServiceColumn::Name);
+    InputRules::fitColumn(m_vat, columns, ServiceColumn::VatRate);
+    InputRules::fitColumn(m_net, columns, ServiceColumn::NetPrice);
+    InputRules::fitColumn(m_gross, columns, ServiceColumn::GrossPrice);
     InputRules::digits(m_vat, defaultRate, [this] { recomputeGross(); });
     InputRules::amount(m_net, [this] { recomputeGross(); });
     InputRules::DecimalKeyFilter(m_gross);

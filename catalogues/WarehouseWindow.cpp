@@ -8,6 +8,7 @@
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
+#include "common/ToolButtonMenu.h"
 #include "common/report/ReportActions.h"
 #include "common/rules/EditedRecord.h"
 #include "store/AppError.h"
@@ -187,9 +188,7 @@ void WarehouseWindow::buildCommands()
     m_purchasePrice =
         Command::addTo(m_infoMenu, this, {"purchasePriceAction", QStringLiteral("Cena zakupu netto")},
                        [this] { showPurchasePrice(); });
-    m_infoAction->setMenu(m_infoMenu);
-    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_infoAction)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    setToolButtonMenu(toolBar(), m_infoAction, m_infoMenu);
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_infoMenu->popup(grid()->viewport()->mapToGlobal(at)); });

@@ -4,7 +4,7 @@
 
 WholesalerDialog::WholesalerDialog(QWidget* parent)
     : RecordDialog(
-          QStringLiteral("Hurtownia"),
+          QStringLiteral("Hurtownia"), TableLayouts::wholesalers(),
           {
               {WholesalerColumn::Nip, QStringLiteral("NIP"), QStringLiteral("Dane hurtowni"), false},
               {WholesalerColumn::Name, QStringLiteral("Nazwa hurtowni"), QStringLiteral("Dane hurtowni"),

@@ -5,10 +5,12 @@
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/OkRule.h"
 #include "common/Prompts.h"
 #include "common/TableModel.h"
 #include "common/ToolBarKeys.h"
+#include "common/ToolButtonMenu.h"
 #include "common/documents/MemoDialog.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "store/AppDir.h"
@@ -97,11 +99,11 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     m_issueDate = dateInput(this, "issueDateInput");
     auto* invoiceBox = new QGroupBox(QStringLiteral("Faktura"), this);
     auto* invoiceForm = new QFormLayout(invoiceBox);
-    invoiceForm->addRow(QStringLiteral("Rodzaj faktury"), m_kind);
-    invoiceForm->addRow(QStringLiteral("Numer faktury"), m_number);
-    invoiceForm->addRow(QStringLiteral("Miejsce wystawienia"), m_place);
-    invoiceForm->addRow(QStringLiteral("Data sprzedaży"), m_saleDate);
-    invoiceForm->addRow(QStringLiteral("Data wystawienia"), m_issueDate);
+    addLabelledRow(invoiceForm, QStringLiteral("Rodzaj faktury"), m_kind);
+    addLabelledRow(invoiceForm, QStringLiteral("Numer faktury"), m_number);
+    addLabelledRow(invoiceForm, QStringLiteral("Miejsce wystawienia"), m_place);
+    addLabelledRow(invoiceForm, QStringLiteral("Data sprzedaży"), m_saleDate);
+    addLabelledRow(invoiceForm, QStringLiteral("Data wystawienia"), m_issueDate);
 
     // "Odbiorca/Płatność"
     m_buyerName = lineEdit("buyerNameInput");
@@ -126,6 +128,16 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     m_bankName->setEnabled(false);
     m_account = lineEdit("accountInput");
     m_account->setEnabled(false);
+    const FieldList headers = TableLayouts::invoiceHeaders();
+    const std::pair<QLineEdit*, QLatin1StringView> columns[] = {
+        {m_number, InvoiceColumn::Number},     {m_place, InvoiceColumn::IssuePlace},
+        {m_buyerName, InvoiceColumn::Client},  {m_address, InvoiceColumn::Address},
+        {m_postcode, InvoiceColumn::PostCode}, {m_postTown, InvoiceColumn::PostOffice},
+        {m_taxNumber, InvoiceColumn::Nip},     {m_term, InvoiceColumn::PaymentTerm},
+        {m_bankName, InvoiceColumn::BankName}, {m_account, InvoiceColumn::AccountNumber},
+    };
+    for (const auto& [input, column] : columns)
+        InputRules::fitColumn(input, headers, column);
 
     auto* buyerBox = new QGroupBox(QStringLiteral("Odbiorca/Płatność"), this);
     auto* buyerForm = new QFormLayout(buyerBox);
@@ -133,22 +145,22 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     nameRow->addWidget(m_buyerName, 1);
     nameRow->addWidget(m_pickClient);
     auto* nameLabel = new QLabel(QStringLiteral("Nazwa"), this);
-    nameLabel->setBuddy(m_buyerName);
+    tieLabel(nameLabel, m_buyerName);
     buyerForm->addRow(nameLabel, nameRow);
-    buyerForm->addRow(QStringLiteral("Adres"), m_address);
-    buyerForm->addRow(QStringLiteral("Kod pocztowy"), m_postcode);
-    buyerForm->addRow(QStringLiteral("Poczta"), m_postTown);
-    buyerForm->addRow(QStringLiteral("NIP"), m_taxNumber);
-    buyerForm->addRow(QStringLiteral("Sposób płatności"), m_payment);
+    addLabelledRow(buyerForm, QStringLiteral("Adres"), m_address);
+    addLabelledRow(buyerForm, QStringLiteral("Kod pocztowy"), m_postcode);
+    addLabelledRow(buyerForm, QStringLiteral("Poczta"), m_postTown);
+    addLabelledRow(buyerForm, QStringLiteral("NIP"), m_taxNumber);
+    addLabelledRow(buyerForm, QStringLiteral("Sposób płatności"), m_payment);
     auto* termRow = new QHBoxLayout;
     termRow->addWidget(m_term);
     termRow->addWidget(new QLabel(QStringLiteral("dni"), this));
     termRow->addWidget(m_dueDate, 1);
     auto* termLabel = new QLabel(QStringLiteral("Termin płatności"), this);
-    termLabel->setBuddy(m_term);
+    tieLabel(termLabel, m_term);
     buyerForm->addRow(termLabel, termRow);
-    buyerForm->addRow(QStringLiteral("Nazwa banku"), m_bankName);
-    buyerForm->addRow(QStringLiteral("Numer konta bankowego"), m_account);
+    addLabelledRow(buyerForm, QStringLiteral("Nazwa banku"), m_bankName);
+    addLabelledRow(buyerForm, QStringLiteral("Numer konta bankowego"), m_account);
 
     // "Zawartość faktury"
     auto* contentBox = new QGroupBox(QStringLiteral("Zawartość faktury"), this);
@@ -181,9 +193,7 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     originalAction->setObjectName(QStringLiteral("originalPdfAction"));
     QAction* copyAction = pdfMenu->addAction(QStringLiteral("Kopia"));
     copyAction->setObjectName(QStringLiteral("copyPdfAction"));
-    m_pdfAction->setMenu(pdfMenu);
-    if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(m_pdfAction)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    setToolButtonMenu(toolBar, m_pdfAction, pdfMenu);
     contentLayout->addWidget(toolBar);
 
     m_grid = new QTableView(contentBox);
@@ -231,7 +241,7 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     m_paymentStatus->setObjectName(QStringLiteral("paymentStatusChooser"));
     m_paymentStatus->addItems({statusUnpaid, statusPaid});
     auto* statusLabel = new QLabel(QStringLiteral("Status płatności"), this);
-    statusLabel->setBuddy(m_paymentStatus);
+    tieLabel(statusLabel, m_paymentStatus);
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(statusLabel);
     bottomRow->addWidget(m_paymentStatus);

@@ -3,6 +3,7 @@
 #include "commerce/InvoiceEditor.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
+#include "common/ToolButtonMenu.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/ProgramSettings.h"
@@ -45,9 +46,7 @@ InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(paren
         connect(item, &QAction::triggered, this,
                 [this, status] { ErrorBox::guarded(this, [&] { setPaymentStatus(status); }); });
     }
-    m_statusAction->setMenu(statusMenu);
-    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_statusAction)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    setToolButtonMenu(toolBar(), m_statusAction, statusMenu);
     addRowAction(m_deleteAction);
     addRowAction(m_detailsAction);
     addRowAction(m_statusAction);

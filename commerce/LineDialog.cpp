@@ -3,10 +3,12 @@
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/ListWindow.h"
 #include "common/OkRule.h"
 #include "common/rules/Money.h"
 #include "store/AppError.h"
+#include "store/DocumentLineLayouts.h"
 #include "store/TableLayouts.h"
 
 #include <QComboBox>
@@ -89,9 +91,7 @@ LineDialog::LineDialog(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     const auto addRow = [&](const QString& label, QWidget* input, QWidget* field) {
-        auto* caption = new QLabel(label, this);
-        caption->setBuddy(input);
-        form->addRow(caption, field);
+        addLabelledRow(form, label, input, field);
     };
     const QString zl = QStringLiteral("zł");
     addRow(QStringLiteral("Nazwa usługi"), m_name, nameRow);
@@ -135,12 +135,32 @@ LineDialog::LineDialog(QWidget* parent) : QDialog(parent)
     connect(m_servicesButton, &QToolButton::clicked, this,
             [this] { ErrorBox::guarded(this, [this] { pickService(); }); });
 
-    setTabOrder(m_name, m_servicesButton);
-    setTabOrder(m_servicesButton, m_unit);
-    setTabOrder(m_unit, m_quantity);
-    setTabOrder(m_quantity, m_unitNet);
-    setTabOrder(m_unitNet, m_rate);
-    setTabOrder(m_rate, m_gross);
+    fitColumns(TableLayouts::invoiceLines());
+
+    // Typing on with Tab fills the inputs in the order they stand; the pick button comes after them.
+    QWidget* order[] = {m_name, m_unit,  m_quantity,       m_unitNet,  m_unitGross,   m_net,
+                        m_rate, m_gross, m_servicesButton, m_okButton, m_cancelButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void LineDialog::setLineDialogCaller(int code)
+{
+    m_caller = code;
+    fitColumns(code == offersCaller ? TableLayouts::offerLines() : TableLayouts::invoiceLines());
+}
+
+void LineDialog::fitColumns(const FieldList& layout)
+{
+    // The offer and invoice lines name their columns alike.
+    const std::pair<QLineEdit*, QLatin1StringView> columns[] = {
+        {m_name, InvoiceLineColumn::Name},           {m_unit->lineEdit(), InvoiceLineColumn::Unit},
+        {m_quantity, InvoiceLineColumn::Quantity},   {m_unitNet, InvoiceLineColumn::UnitNet},
+        {m_unitGross, InvoiceLineColumn::UnitGross}, {m_net, InvoiceLineColumn::NetValue},
+        {m_rate, InvoiceLineColumn::VatRate},        {m_gross, InvoiceLineColumn::GrossValue},
+    };
+    for (const auto& [input, column] : columns)
+        InputRules::fitColumn(input, layout, column);
 }
 
 void LineDialog::setLine(const LineValues& values)

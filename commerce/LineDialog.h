@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ListWindow.h"
+#include "store/FieldDef.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -62,7 +63,8 @@ public:
 
     explicit LineDialog(QWidget* parent = nullptr);
 
-    void setLineDialogCaller(int code) { m_caller = code; }
+    // Also fits the inputs to the columns of the caller's lines table.
+    void setLineDialogCaller(int code);
     int LineDialogCaller() const { return m_caller; }
 
     // The services picker of the services button (ListWindow's picker protocol; not owned).
@@ -98,6 +100,7 @@ protected:
     void done(int result) override;
 
 private:
+    void fitColumns(const FieldList& layout);
     enum class Mode
     {
         None,

@@ -4,10 +4,12 @@
 #include "commerce/LineDialog.h"
 #include "commerce/rules/OfferRows.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/ListWindow.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
+#include "common/ToolButtonMenu.h"
 #include "common/documents/MemoDialog.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
@@ -92,9 +94,7 @@ OffersWindow::OffersWindow(QWidget* parent)
     m_addMaterial->setObjectName(QStringLiteral("addMaterialAction"));
     m_addService = m_addMenu->addAction(QStringLiteral("Usługę za robotę"));
     m_addService->setObjectName(QStringLiteral("addServiceAction"));
-    m_addLine->setMenu(m_addMenu);
-    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_addLine)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    setToolButtonMenu(toolBar(), m_addLine, m_addMenu);
     connect(m_addMaterial, &QAction::triggered, this,
             [this] { ErrorBox::guarded(this, [this] { addMaterial(); }); });
     connect(m_addService, &QAction::triggered, this,
@@ -214,6 +214,7 @@ void OffersWindow::newOffer()
     if (!m_nameDialog || !m_clients)
         return;
     m_nameDialog->setWindowTitle(QStringLiteral("Nazwa wyceny"));
+    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::offers(), OfferColumn::Name);
     m_nameDialog->setText(QString());
     if (m_nameDialog->exec() != QDialog::Accepted)
         return;
@@ -249,6 +250,7 @@ void OffersWindow::editOffer()
         return;
     const DbfTable::Bookmark row = registerTable()->currentRecord();
     m_nameDialog->setWindowTitle(QStringLiteral("Edycja wyceny"));
+    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::offers(), OfferColumn::Name);
     m_nameDialog->setText(registerValue(OfferColumn::Name));
     if (m_nameDialog->exec() != QDialog::Accepted)
         return;

@@ -4,6 +4,7 @@
 #include "common/ErrorBox.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"
+#include "common/ToolButtonMenu.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/report/ReportActions.h"
 #include "store/DocumentLineLayouts.h"
@@ -83,9 +84,7 @@ OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentWindow(orderText
     m_bookLine->setObjectName(QStringLiteral("bookLineAction"));
     m_bookOrder = m_bookMenu->addAction(QStringLiteral("Wszystko (całe zamówienie)"));
     m_bookOrder->setObjectName(QStringLiteral("bookOrderAction"));
-    m_book->setMenu(m_bookMenu);
-    if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(m_book)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    setToolButtonMenu(toolBar(), m_book, m_bookMenu);
     connect(m_bookLine, &QAction::triggered, this,
             [this] { ErrorBox::guarded(this, [this] { bookLine(); }); });
     connect(m_bookOrder, &QAction::triggered, this,

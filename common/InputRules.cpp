@@ -14,6 +14,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace InputRules {
 
@@ -50,6 +51,7 @@ public:
 
     std::optional<KeyFilter> filter;
     LetterCase letters = LetterCase::AsTyped;
+    std::optional<int> byteLimit;
 
     State validate(QString& text, int& pos) const override
     {
@@ -67,7 +69,9 @@ public:
             ++suffix;
         const qsizetype end = text.size() - suffix;
         const QString inserted = text.mid(prefix, end - prefix);
-        const QString kept = clean(inserted);
+        QString kept = clean(inserted);
+        if (byteLimit)
+            kept = fitted(kept, *byteLimit - utf8Size(text.left(prefix)) - utf8Size(text.mid(end)));
         if (kept == inserted)
             return Acceptable;
         if (pos >= end)
@@ -96,6 +100,8 @@ protected:
             return true;
         // A key of the other letter case is typed again as its counterpart, so undo still works.
         const QString cased = withCase(typed);
+        if (byteLimit && !fitsWhenTyped(cased))
+            return true;
         if (cased != typed) {
             QKeyEvent recased(QEvent::KeyPress, key->key(), key->modifiers(), cased, key->isAutoRepeat(),
                               key->count());
@@ -119,6 +125,15 @@ private:
         if (filter)
             kept.removeIf([this](QChar c) { return !allows(*filter, c); });
         return withCase(kept);
+    }
+
+    // Whether `typed`, replacing the selection, keeps the text within the byte limit.
+    bool fitsWhenTyped(const QString& typed) const
+    {
+        QString after = m_input->text();
+        if (m_input->hasSelectedText())
+            after.remove(m_input->selectionStart(), m_input->selectedText().size());
+        return utf8Size(after) + utf8Size(typed) <= *byteLimit;
     }
 
     QString withCase(const QString& text) const
@@ -247,6 +262,27 @@ private:
 
 } // namespace
 
+int utf8Size(QStringView text)
+{
+    return int(text.toUtf8().size());
+}
+
+QString fitted(const QString& text, int bytes)
+{
+    int used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        // A surrogate pair is one character of four bytes: it is kept or left whole.
+        const qsizetype length = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        const int size = utf8Size(QStringView(text).mid(end, length));
+        if (used + size > bytes)
+            break;
+        used += size;
+        end += length;
+    }
+    return text.left(end);
+}
+
 bool allows(KeyFilter filter, QChar c)
 {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -285,6 +321,24 @@ void capitals(QLineEdit* input)
 void smallLetters(QLineEdit* input)
 {
     TypedTextRule::of(input)->letters = TypedTextRule::LetterCase::Small;
+}
+
+void byteLimit(QLineEdit* input, int bytes)
+{
+    TypedTextRule::of(input)->byteLimit = bytes;
+    input->setProperty(byteLimitProperty, bytes);
+}
+
+void fitColumn(QLineEdit* input, const FieldList& layout, const QString& column)
+{
+    for (const FieldDef& field : layout) {
+        if (field.name.compare(column, Qt::CaseInsensitive) == 0 && field.kind == FieldDef::Kind::Text) {
+            byteLimit(input, field.width);
+            input->setProperty(columnProperty, field.name);
+            return;
+        }
+    }
+    throw std::logic_error("no character column " + column.toStdString());
 }
 
 void decimal(QLineEdit* input, const QString& defaultText, std::function<void()> onChange)

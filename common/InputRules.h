@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FieldDef.h"
+
 #include <QChar>
 #include <QString>
 #include <functional>
@@ -47,6 +49,21 @@ void DigitDashKeyFilter(QLineEdit* input);
 void capitals(QLineEdit* input);
 // Letters the user types or pastes become small letters (e-mail addresses, server names).
 void smallLetters(QLineEdit* input);
+
+// What the user types or pastes stops where the text would hold more than `bytes` in UTF-8, the
+// measure of a character column (a Polish letter takes two). A paste is cut after its last whole
+// character that fits; text set by the program is left as it is.
+void byteLimit(QLineEdit* input, int bytes);
+// The byte limit of the character column `column` of `layout`. The input remembers the column in
+// the property columnProperty and its limit in byteLimitProperty.
+void fitColumn(QLineEdit* input, const FieldList& layout, const QString& column);
+inline constexpr char columnProperty[] = "boundColumn";
+inline constexpr char byteLimitProperty[] = "byteLimit";
+
+// The size of `text` in UTF-8 bytes, as a character column stores it.
+int utf8Size(QStringView text);
+// The longest start of `text` whose UTF-8 form takes no more than `bytes`, whole characters only.
+QString fitted(const QString& text, int bytes);
 
 // A numeric input that, when emptied (by the user or the program), is refilled at once with
 // `defaultText` selected whole, so that the next key typed replaces it. An empty `defaultText`

@@ -1,6 +1,7 @@
 #include "common/LineInputDialog.h"
 
 #include "common/DialogButtons.h"
+#include "common/LabelledInput.h"
 #include "common/OkRule.h"
 
 #include <QFormLayout>
@@ -18,7 +19,7 @@ LineInputDialog::LineInputDialog(const QString& caption, const QString& label, Q
     auto* form = new QFormLayout;
     m_input = new QLineEdit(this);
     m_input->setMinimumWidth(300);
-    form->addRow(label, m_input);
+    addLabelledRow(form, label, m_input);
     layout->addLayout(form);
 
     const DialogButtons buttons = addDialogButtons(this, layout);

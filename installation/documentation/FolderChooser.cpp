@@ -1,6 +1,7 @@
 #include "installation/documentation/FolderChooser.h"
 
 #include "common/DialogButtons.h"
+#include "common/LabelledInput.h"
 #include "common/Prompts.h"
 #include "installation/documentation/PhotoDocumentation.h"
 
@@ -28,7 +29,7 @@ FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent)
     m_folderField = new QLineEdit(this);
     m_folderField->setObjectName(QStringLiteral("folderField"));
     m_folderField->setToolTip(QStringLiteral("Wybierz folder w którym są pliki do skopiowania"));
-    folderLabel->setBuddy(m_folderField);
+    tieLabel(folderLabel, m_folderField);
     m_browseButton = new QToolButton(this);
     m_browseButton->setObjectName(QStringLiteral("browseButton"));
     m_browseButton->setText(QStringLiteral("..."));

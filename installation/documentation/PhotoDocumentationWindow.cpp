@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueActions.h"
 #include "common/CopyProgressWindow.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/TableModel.h"
@@ -347,6 +348,8 @@ void PhotoDocumentationWindow::addPhoto()
         return;
     NameDialog* dialog = nameDialog();
     dialog->setWindowTitle(QStringLiteral("Nazwa dokumentu"));
+    InputRules::fitColumn(dialog->nameField(), TableLayouts::documentationPhotos(),
+                          DocumentationPhotoColumn::Photo);
     dialog->setText({});
     if (dialog->exec() != QDialog::Accepted)
         return;
@@ -407,6 +410,8 @@ void PhotoDocumentationWindow::renamePhoto()
     if (!m_documentation.hasPhotos())
         return;
     NameDialog* dialog = nameDialog();
+    InputRules::fitColumn(dialog->nameField(), TableLayouts::documentationPhotos(),
+                          DocumentationPhotoColumn::Photo);
     dialog->setText(m_documentation.currentPhotoName());
     const DbfTable::Bookmark row = m_photos->currentRecord();
     if (dialog->exec() != QDialog::Accepted)

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 DcFireSwitchDialog::DcFireSwitchDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Wyłącznik P.Poż."), parent)
+    : PointDialog(QStringLiteral("Wyłącznik P.Poż."), TableLayouts::dcFireSwitchChecks(), parent)
 {
     setObjectName(QStringLiteral("dcFireSwitchDialog"));
 

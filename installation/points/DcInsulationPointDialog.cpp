@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 DcInsulationPointDialog::DcInsulationPointDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Badanie rezystancji izolacji obwodów DC"), parent)
+    : PointDialog(QStringLiteral("Badanie rezystancji izolacji obwodów DC"),
+                  TableLayouts::dcInsulationPoints(), parent)
 {
     setObjectName(QStringLiteral("dcInsulationPointDialog"));
     const QString megaohms = QStringLiteral("[MΩ]");
 
     m_defaults = new InsulationDefaults(QStringLiteral("Wartości domyślne"), QStringLiteral("1000"), this);
+    m_defaults->fitColumns(TableLayouts::dcInsulationPoints(), PointColumn::PlusPe);
     QCheckBox* autoFill = m_defaults->autoFillBox();
 
     auto* point = PointInputs::line(this, QStringLiteral("circuitInput"));

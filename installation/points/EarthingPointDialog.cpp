@@ -14,7 +14,8 @@
 #include <QToolButton>
 
 EarthingPointDialog::EarthingPointDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"), parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"),
+                  TableLayouts::earthingPoints(), parent)
 {
     setObjectName(QStringLiteral("earthingPointDialog"));
 

@@ -1,6 +1,9 @@
 #include "installation/points/InsulationDefaults.h"
 
+#include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "installation/points/PointDialog.h"
+#include "store/ProtocolLayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +47,7 @@ InsulationDefaults::InsulationDefaults(const QString& title, const QString& init
     int column = 0;
     for (const auto& [label, input, unit] : inputs) {
         auto* caption = new QLabel(label, this);
-        caption->setBuddy(input);
+        tieLabel(caption, input);
         grid->addWidget(caption, 1, column * 3, Qt::AlignRight);
         grid->addWidget(input, 1, column * 3 + 1);
         grid->addWidget(new QLabel(unit, this), 1, column * 3 + 2);
@@ -68,4 +71,11 @@ QString InsulationDefaults::ra() const
 QString InsulationDefaults::uiso() const
 {
     return m_uiso->currentText();
+}
+
+void InsulationDefaults::fitColumns(const FieldList& sheet, const QString& resistanceColumn)
+{
+    InputRules::fitColumn(m_resistance, sheet, resistanceColumn);
+    InputRules::fitColumn(m_ra->lineEdit(), sheet, PointColumn::InsulationRa);
+    InputRules::fitColumn(m_uiso->lineEdit(), sheet, PointColumn::TestVoltage);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FieldDef.h"
+
 #include <QGroupBox>
 
 class QCheckBox;
@@ -20,6 +22,9 @@ public:
     QLineEdit* resistanceInput() const { return m_resistance; }
     QComboBox* raInput() const { return m_ra; }
     QComboBox* uisoInput() const { return m_uiso; }
+
+    // The defaults are copied into the point's inputs: each takes no more than the column it fills.
+    void fitColumns(const FieldList& sheet, const QString& resistanceColumn);
 
     QString resistance() const;
     QString ra() const;

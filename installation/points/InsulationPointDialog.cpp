@@ -1,5 +1,6 @@
 #include "installation/points/InsulationPointDialog.h"
 
+#include "common/LabelledInput.h"
 #include "installation/points/InsulationDefaults.h"
 #include "store/ProtocolLayouts.h"
 
@@ -30,7 +31,8 @@ const Conductors conductorPairs[] = {
 } // namespace
 
 InsulationPointDialog::InsulationPointDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"), parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"),
+                  TableLayouts::insulationPoints(), parent)
 {
     setObjectName(QStringLiteral("insulationPointDialog"));
 
@@ -38,12 +40,13 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent)
     point->setMinimumWidth(300);
     QGridLayout* grid = inputGrid();
     auto* pointLabel = new QLabel(QStringLiteral("Badany punkt"), this);
-    pointLabel->setBuddy(point);
+    tieLabel(pointLabel, point);
     grid->addWidget(pointLabel, 0, 0, Qt::AlignRight);
     grid->addWidget(point, 0, 1, 1, 5);
     bindCounted(PointColumn::Point, point);
 
     m_defaults = new InsulationDefaults(QString(), QStringLiteral("500"), this);
+    m_defaults->fitColumns(TableLayouts::insulationPoints(), PointColumn::L1L2);
     QList<QLineEdit*> resistances;
     int index = 0;
     for (const Conductors& pair : conductorPairs) {

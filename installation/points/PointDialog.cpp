@@ -4,6 +4,7 @@
 #include "common/EnterReaction.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 
@@ -34,7 +35,8 @@ void goToRow(DbfTable& sheet, DbfTable::Bookmark row)
 
 } // namespace
 
-PointDialog::PointDialog(const QString& caption, QWidget* parent) : QDialog(parent)
+PointDialog::PointDialog(const QString& caption, const FieldList& sheet, QWidget* parent)
+    : QDialog(parent), m_sheet(sheet)
 {
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -89,11 +91,14 @@ bool PointDialog::editPoint(DbfTable& sheet, const QString& caption, int record)
 
 void PointDialog::bind(const QString& column, QLineEdit* input)
 {
+    InputRules::fitColumn(input, m_sheet, column);
     m_bindings.append({column, input, nullptr});
 }
 
 void PointDialog::bind(const QString& column, QComboBox* input)
 {
+    if (input->isEditable())
+        InputRules::fitColumn(input->lineEdit(), m_sheet, column);
     m_bindings.append({column, nullptr, input});
 }
 
@@ -190,7 +195,7 @@ void PointDialog::placeInput(int row, int column, const QString& label, QWidget*
                              const QString& toolTip)
 {
     auto* caption = new QLabel(label, this);
-    caption->setBuddy(input);
+    tieLabel(caption, input);
     if (!toolTip.isEmpty())
         input->setToolTip(toolTip);
     auto* box = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FieldDef.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -44,7 +46,8 @@ public:
     QComboBox* listInput(const QString& column) const;
 
 protected:
-    explicit PointDialog(const QString& caption, QWidget* parent);
+    // `sheet` is the layout of the dialog's sheet: each bound input takes no more than its column holds.
+    PointDialog(const QString& caption, const FieldList& sheet, QWidget* parent);
 
     // Binds an input to a sheet column. A pick-only list loads the item equal to the stored text
     // (none when no item is equal); a list that also takes typing shows the stored text.
@@ -98,6 +101,7 @@ private:
     static QString textOf(const Binding& binding);
 
     QList<Binding> m_bindings;
+    FieldList m_sheet;
     QList<QWidget*> m_counted;
     QGridLayout* m_grid = nullptr;
     QVBoxLayout* m_lowerArea = nullptr;

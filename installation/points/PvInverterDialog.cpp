@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 PvInverterDialog::PvInverterDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Inwerter fotowoltaiczny"), parent)
+    : PointDialog(QStringLiteral("Inwerter fotowoltaiczny"), TableLayouts::pvInverters(), parent)
 {
     setObjectName(QStringLiteral("pvInverterDialog"));
 

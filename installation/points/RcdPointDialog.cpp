@@ -29,7 +29,8 @@ const Measured measured[] = {
 } // namespace
 
 RcdPointDialog::RcdPointDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Nowy punkt [Badanie działania wyłączników różnicowoprądowych]"), parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie działania wyłączników różnicowoprądowych]"),
+                  TableLayouts::rcdTestPoints(), parent)
 {
     setObjectName(QStringLiteral("rcdPointDialog"));
 

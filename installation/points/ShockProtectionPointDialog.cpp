@@ -3,6 +3,7 @@
 #include "common/EnterReaction.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/Prompts.h"
 #include "installation/points/ZsRangeDialog.h"
 #include "installation/points/rules/ShockProtectionRules.h"
@@ -27,7 +28,8 @@ const QString zeroOhms = QStringLiteral("0,00");
 } // namespace
 
 ShockProtectionPointDialog::ShockProtectionPointDialog(QWidget* parent)
-    : PointDialog(QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]"), parent)
+    : PointDialog(QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]"),
+                  TableLayouts::shockProtectionPoints(), parent)
 {
     setObjectName(QStringLiteral("shockProtectionPointDialog"));
     QGridLayout* grid = inputGrid();
@@ -40,7 +42,7 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(QWidget* parent)
     m_lastPointButton->setAccessibleName(QStringLiteral("Ostatni badany punkt"));
     m_lastPointButton->setToolTip(lastPointTip + QStringLiteral("brak"));
     auto* pointLabel = new QLabel(QStringLiteral("Badany punkt"), this);
-    pointLabel->setBuddy(m_point);
+    tieLabel(pointLabel, m_point);
     auto* pointRow = new QHBoxLayout;
     pointRow->addWidget(m_point, 1);
     pointRow->addWidget(m_lastPointButton);

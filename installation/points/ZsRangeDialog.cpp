@@ -1,6 +1,7 @@
 #include "installation/points/ZsRangeDialog.h"
 
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ ZsRangeDialog::ZsRangeDialog(QWidget* parent) : QDialog(parent)
         input->setAlignment(Qt::AlignCenter);
         InputRules::DecimalKeyFilter(input);
         auto* caption = new QLabel(label, this);
-        caption->setBuddy(input);
+        tieLabel(caption, input);
         grid->addWidget(caption, row, 0);
         grid->addWidget(input, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("Ω"), this), row, 2);

@@ -1,6 +1,7 @@
 #include "installation/protocols/HouseProtocolEditor.h"
 
 #include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "installation/protocols/SheetColumns.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent) : ProtocolEditor(Proto
         {HeaderText::DisconnectTime, QStringLiteral("Maksymalny czas wyłączenia"), QStringLiteral("s")}};
     for (const auto& [t, label, unit] : networkInputs) {
         auto* caption = new QLabel(label, network);
-        caption->setBuddy(textInput(t));
+        tieLabel(caption, textInput(t));
         networkRow->addWidget(caption);
         networkRow->addWidget(unit.isEmpty() ? textInput(t) : withUnit(t, unit), 1);
     }

@@ -3,9 +3,12 @@
 #include "common/DateInput.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/WrappedTabBar.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "store/ProgramSettings.h"
+#include "store/TableLayouts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -79,11 +82,14 @@ ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
     m_cancelButton = buttons.cancel;
     m_okButton->setEnabled(false);
 
+    const FieldList registerLayout =
+        record.kind() == ProtocolKind::House ? TableLayouts::houseProtocols() : TableLayouts::pvProtocols();
     for (int i = 0; i < headerTextCount; ++i) {
         const auto t = HeaderText(i);
         m_texts[size_t(i)] = (t == HeaderText::Date || t == HeaderText::TestDate) ? new DateInput(m_mainPage)
                                                                                   : new QLineEdit(m_mainPage);
         m_texts[size_t(i)]->setObjectName(QStringLiteral("headerText%1").arg(i));
+        InputRules::fitColumn(m_texts[size_t(i)], registerLayout, record.headerColumns().at(i));
         // The fourteen texts above the network row decide whether "OK" may be pressed.
         if (t <= HeaderText::Instruments)
             connect(m_texts[size_t(i)], &QLineEdit::textChanged, this, &ProtocolEditor::UpdateOkButton);
@@ -163,7 +169,7 @@ QWidget* ProtocolEditor::formGroup(const QString& title, const QList<QPair<QStri
         form->setContentsMargins(8, 4, 8, 4);
     for (const auto& [label, field] : rows) {
         auto* caption = new QLabel(label, group);
-        caption->setBuddy(field->focusProxy() ? field->focusProxy() : field);
+        tieLabel(caption, field->focusProxy() ? field->focusProxy() : field);
         form->addRow(caption, field);
     }
     return group;

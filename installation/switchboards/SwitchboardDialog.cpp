@@ -1,7 +1,10 @@
 #include "installation/switchboards/SwitchboardDialog.h"
 
 #include "common/DialogButtons.h"
+#include "common/InputRules.h"
+#include "common/LabelledInput.h"
 #include "common/OkRule.h"
+#include "store/SwitchboardLayouts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,21 +22,23 @@ SwitchboardDialog::SwitchboardDialog(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    auto field = [&](const char* name, const QString& label, const QString& hint) {
+    const FieldList columns = TableLayouts::moduleDescriptions();
+    auto field = [&](const char* name, QLatin1StringView column, const QString& label, const QString& hint) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
+        InputRules::fitColumn(edit, columns, column);
         edit->setToolTip(hint);
-        form->addRow(label, edit);
+        addLabelledRow(form, label, edit);
         return edit;
     };
-    m_marking = field("markingField", QStringLiteral("Oznaczenie"),
+    m_marking = field("markingField", ModuleColumn::Mark, QStringLiteral("Oznaczenie"),
                       QStringLiteral("Oznaczenie modułu w rozdzielnicy elektrycznej"));
-    m_circuit =
-        field("circuitField", QStringLiteral("Numer obwodu"), QStringLiteral("Numer obwodu elektrycznego"));
-    m_description = field("descriptionField", QStringLiteral("Opis"),
+    m_circuit = field("circuitField", ModuleColumn::Circuit, QStringLiteral("Numer obwodu"),
+                      QStringLiteral("Numer obwodu elektrycznego"));
+    m_description = field("descriptionField", ModuleColumn::Description, QStringLiteral("Opis"),
                           QStringLiteral("Opis modułu w rozdzielnicy elektrycznej"));
     m_parameters =
-        field("parametersField", QStringLiteral("Parametrty modułu"),
+        field("parametersField", ModuleColumn::Parameters, QStringLiteral("Parametrty modułu"),
               QStringLiteral("Parametry zamontowanego modułu w rozdzielnicy elektrycznej (np. L1 L2 L3 "
                              "N, U=napięcie, I=prąd)"));
     m_type = new QComboBox(this);
@@ -41,13 +46,13 @@ SwitchboardDialog::SwitchboardDialog(QWidget* parent) : QDialog(parent)
     m_type->setToolTip(QStringLiteral("Typ zajmowanego pola"));
     m_type->addItems({QStringLiteral("Moduł"), QStringLiteral("ZUG")});
     m_type->setCurrentIndex(-1);
-    form->addRow(QStringLiteral("Typ pola"), m_type);
+    addLabelledRow(form, QStringLiteral("Typ pola"), m_type);
     m_count = new QComboBox(this);
     m_count->setObjectName(QStringLiteral("countList"));
     m_count->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     m_count->setCurrentIndex(-1);
     m_count->setEnabled(false);
-    form->addRow(QStringLiteral("Ilość zajmowanych pól przez moduł"), m_count);
+    addLabelledRow(form, QStringLiteral("Ilość zajmowanych pól przez moduł"), m_count);
 
     const DialogButtons buttons =
         addDialogButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Anuluj"));

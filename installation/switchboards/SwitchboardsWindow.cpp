@@ -3,9 +3,11 @@
 #include "catalogues/ClientsWindow.h"
 #include "common/Collaborators.h"
 #include "common/ErrorBox.h"
+#include "common/InputRules.h"
 #include "common/ListWindow.h"
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
+#include "common/ToolButtonMenu.h"
 #include "common/documents/MemoDialog.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
@@ -187,11 +189,7 @@ void SwitchboardsWindow::buildTools()
         toolBar()->addAction(a);
         return a;
     };
-    auto dropDown = [this](QAction* a, QMenu* menu) {
-        a->setMenu(menu);
-        if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(a)))
-            button->setPopupMode(QToolButton::InstantPopup);
-    };
+    auto dropDown = [this](QAction* a, QMenu* menu) { setToolButtonMenu(toolBar(), a, menu); };
 
     m_newAction = action(QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"),
                          "newSwitchboardAction", QStyle::SP_FileIcon);
@@ -602,11 +600,13 @@ void SwitchboardsWindow::newSwitchboard()
     const QString clientMail = clients->currentValue(ClientColumn::Email);
     NameDialog* names = nameDialog();
     names->setWindowTitle(QStringLiteral("Nazwa roboty elektrycznej"));
+    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), SwitchboardColumn::Job);
     names->setText({});
     if (names->exec() != QDialog::Accepted)
         return;
     const QString jobName = names->text();
     names->setWindowTitle(QStringLiteral("Nazwa rozdzielnicy elektrycznej"));
+    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), SwitchboardColumn::Board);
     names->setText({});
     if (names->exec() != QDialog::Accepted)
         return;
@@ -684,6 +684,7 @@ void SwitchboardsWindow::editRegisterText(const QString& caption, const QString&
     const DbfTable::Bookmark record = table()->currentRecord();
     NameDialog* names = nameDialog();
     names->setWindowTitle(caption);
+    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), column);
     names->setText(table()->text(column));
     if (names->exec() != QDialog::Accepted)
         return;

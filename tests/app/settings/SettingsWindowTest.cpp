@@ -483,7 +483,6 @@ TEST_F(SettingsWindowTest, RefusedAndCancelledAddsChangeNothing)
         {"x", false, ""},
         {"../poza", true, "Nieprawidłowa nazwa dokumentu"},
         {"..", true, "Nieprawidłowa nazwa dokumentu"},
-        {QString(120, 'a'), true, "Nazwa dokumentu jest za długa."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

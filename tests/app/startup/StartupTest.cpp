@@ -4,6 +4,7 @@
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -12,9 +13,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMap>
 #include <QProcess>
 #include <QThread>
+#include <QTranslator>
 
 namespace {
 
@@ -212,4 +216,19 @@ TEST_F(StartupTest, TheProgramMakesItsFolderTreeBesideItsExecutable)
     for (const QString& table : expectedTables())
         EXPECT_TRUE(QFileInfo::exists(folder + table)) << table.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/datafile/materiały.dbf")));
+}
+
+// Qt's own dialogs (file dates, the print dialog's options, standard buttons) speak Polish
+// whatever the machine's language.
+TEST(StartupQtTest, QtSpeaksPolishAfterStartUp)
+{
+    QLocale::setDefault(QLocale::c());
+    Startup::prepareQt();
+    EXPECT_EQ(QLocale().language(), QLocale::Polish);
+    EXPECT_EQ(QLocale().territory(), QLocale::Poland);
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pl.qm");
+    if (!QFileInfo::exists(qm))
+        GTEST_SKIP() << "no Polish Qt translations on this machine: " << qm.toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
+    EXPECT_NE(QCoreApplication::instance()->findChild<QTranslator*>(QStringLiteral("qtbase")), nullptr);
 }

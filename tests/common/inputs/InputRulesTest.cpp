@@ -125,6 +125,83 @@ TEST_F(InputRulesTest, CapitalsTurnTypedAndPastedLettersIntoCapitalsKeepingTheCu
     EXPECT_EQ(next->text(), QStringLiteral("biuro@firma.pl ż"));
 }
 
+// A column holds bytes, not letters: a Polish letter takes two of them, and a paste is cut after
+// its last whole character that fits.
+TEST_F(InputRulesTest, ByteLimitStopsTypedAndPastedTextWhereTheColumnEnds)
+{
+    const QString a49 = QString(49, QLatin1Char('A'));
+    const QString l25 = QString(25, QChar(0x0141));
+    const struct
+    {
+        const char* name;
+        int limit;
+        QString stored; // set by the program first
+        int cursor;     // -1: at the end
+        QString typed;
+        QString pasted;
+        QString expected;
+    } cases[] = {
+        {"ascii typed", 10, {}, -1, QStringLiteral("ABCDEFGHIJKL"), {}, QStringLiteral("ABCDEFGHIJ")},
+        {"polish letters at the boundary",
+         100,
+         {},
+         -1,
+         a49 + l25 + QChar(0x0141) + QStringLiteral("Ż"),
+         {},
+         a49 + l25},
+        {"one byte left takes an ascii letter",
+         100,
+         a49 + l25,
+         -1,
+         QStringLiteral("ŁA"),
+         {},
+         a49 + l25 + QStringLiteral("A")},
+        {"paste of a too long text", 6, {}, -1, {}, QStringLiteral("12-3456789"), QStringLiteral("12-345")},
+        {"paste between kept text",
+         6,
+         QStringLiteral("1234"),
+         2,
+         {},
+         QStringLiteral("ŻŻ"),
+         QStringLiteral("12Ż34")},
+        {"a character beyond the basic plane is kept whole or left",
+         5,
+         QStringLiteral("ab"),
+         -1,
+         {},
+         QStringLiteral("c\U0001F600"),
+         QStringLiteral("abC")},
+        {"stored text longer than the column is shown whole",
+         3,
+         QStringLiteral("ABCDE"),
+         -1,
+         QStringLiteral("F"),
+         {},
+         QStringLiteral("ABCDE")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit edit;
+        InputRules::capitals(&edit);
+        InputRules::byteLimit(&edit, c.limit);
+        edit.setText(c.stored);
+        if (c.cursor >= 0)
+            edit.setCursorPosition(c.cursor);
+        typeText(&edit, c.typed);
+        if (!c.pasted.isEmpty())
+            pasteText(&edit, c.pasted);
+        EXPECT_EQ(edit.text(), c.expected);
+        EXPECT_TRUE(messages().isEmpty());
+    }
+
+    // Typing over a selection frees its bytes first.
+    InputRules::byteLimit(input, 4);
+    typeText(input, QStringLiteral("ŁŁ"));
+    input->setSelection(0, 1);
+    typeText(input, QStringLiteral("ab"));
+    EXPECT_EQ(input->text(), QStringLiteral("abŁ"));
+}
+
 TEST_F(InputRulesTest, SecondCommaInAnAmountIsRefusedAtOnceAndAgainOnLeaving)
 {
     QStringList seen;

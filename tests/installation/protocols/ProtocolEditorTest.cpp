@@ -82,7 +82,7 @@ TEST_F(ProtocolEditorTest, NetworkRowFiltersTypingInTheHouseEditorOnly)
         const char* pv;
     } cases[] = {
         {HeaderText::NetworkSystem, "tn-c", "TN-C", "tn-c"},
-        {HeaderText::NominalVoltage, "3x230/400 V", "3x230/400 V", "3x230/400 V"},
+        {HeaderText::NominalVoltage, "3x230/400V", "3x230/400V", "3x230/400V"},
         {HeaderText::Frequency, "5x/,0", "50", "5x/,0"},
         {HeaderText::AllowedVoltage, "2a5", "25", "2a5"},
         {HeaderText::DisconnectTime, "0,4.", "0,4", "0,4."},

@@ -1,0 +1,33 @@
+#include "common/LabelledInput.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+QString accessibleLabelText(const QString& labelText)
+{
+    QString name = labelText;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (name[i] == QLatin1Char('&'))
+            name.remove(i, 1); // "&&" keeps one "&"
+    return name.trimmed();
+}
+
+void tieLabel(QLabel* label, QWidget* input)
+{
+    label->setBuddy(input);
+    const QString name = accessibleLabelText(label->text());
+    input->setAccessibleName(name);
+    // The editor of a combo box that takes typing is what has the focus while one types.
+    if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
+}
+
+QLabel* addLabelledRow(QFormLayout* form, const QString& label, QWidget* input, QWidget* field)
+{
+    auto* caption = new QLabel(label, form->parentWidget());
+    tieLabel(caption, input);
+    form->addRow(caption, field ? field : input);
+    return caption;
+}
