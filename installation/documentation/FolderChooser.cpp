@@ -3,7 +3,7 @@
 #include "common/DialogButtons.h"
 #include "common/LabelledInput.h"
 #include "common/Prompts.h"
-#include "installation/documentation/PhotoDocumentation.h"
+#include "installation/documentation/rules/PhotoDocumentation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ListWindow.h"
-#include "installation/documentation/PhotoDocumentation.h"
+#include "installation/documentation/rules/PhotoDocumentation.h"
 
 #include <functional>
 #include <memory>

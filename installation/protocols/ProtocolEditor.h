@@ -1,7 +1,7 @@
 #pragma once
 
-#include "installation/protocols/ProtocolRecord.h"
 #include "installation/protocols/SheetList.h"
+#include "installation/protocols/rules/ProtocolRecord.h"
 
 #include <QDialog>
 #include <array>

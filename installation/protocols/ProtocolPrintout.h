@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/report/Report.h"
-#include "installation/protocols/ProtocolRecord.h"
+#include "installation/protocols/rules/ProtocolRecord.h"
 
 #include <QString>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/ToolBarKeys.h"
-#include "installation/protocols/SheetRows.h"
+#include "installation/protocols/rules/SheetRows.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installation/protocols/ProtocolRecord.h"
+#include "installation/protocols/rules/ProtocolRecord.h"
 #include "store/DbfTable.h"
 
 class QWidget;

@@ -1,6 +1,6 @@
 #include "installation/protocols/SheetList.h"
 
-#include "installation/protocols/SheetRows.h"
+#include "installation/protocols/rules/SheetRows.h"
 #include "store/ProtocolLayouts.h"
 #include "support/AppFolderFixture.h"
 

@@ -1,4 +1,4 @@
-#include "installation/protocols/SheetRows.h"
+#include "installation/protocols/rules/SheetRows.h"
 
 #include "store/DbfTable.h"
 #include "store/ProtocolLayouts.h"

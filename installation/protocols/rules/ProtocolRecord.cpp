@@ -1,4 +1,4 @@
-#include "installation/protocols/ProtocolRecord.h"
+#include "installation/protocols/rules/ProtocolRecord.h"
 
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/AppDir.h"

@@ -1,4 +1,4 @@
-#include "installation/documentation/PhotoDocumentation.h"
+#include "installation/documentation/rules/PhotoDocumentation.h"
 
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/rules/DocumentFileName.h"
