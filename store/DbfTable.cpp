@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -159,11 +160,22 @@ struct DbfTable::Impl
     int headerLength = 0;
     int recordLength = 0;
     mutable int recCount = 0;
-    // Every record, read with one read() when a row is first needed, so opening stays cheap.
-    // Never mapped: another program that shortens the file would make a mapped read fault.
-    // Each post and deletion writes the file and this copy alike.
-    mutable QByteArray rows;
-    mutable bool rowsRead = false;
+    // Blocks of records read from the file (never mapped: another program that shortens the
+    // file would make a mapped read fault). Each post and deletion writes the file and a cached
+    // block alike.
+    struct Chunk
+    {
+        int first = -1; // the block's first record; -1: the buffer holds no rows
+        int count = 0;
+        QByteArray bytes;
+        quint64 used = 0;
+    };
+    static constexpr int kChunkBytes = 64 * 1024;
+    static constexpr int kCachedChunks = 16;
+    mutable std::array<Chunk, kCachedChunks> cache;
+    mutable int hotChunk = 0; // the block read last
+    mutable quint64 useClock = 0;
+    int chunkRecords = 1;
     FileStamp stamp;      // the file as this object last read or wrote it
     bool writable = true; // false after a change left a file this object cannot write safely
     qint64 dbtSize = 0;
@@ -218,44 +230,85 @@ struct DbfTable::Impl
             throw AppError(QStringLiteral("Tabela %1 nie ma kolumny numer %2.").arg(fileName).arg(index + 1));
     }
 
-    void readRows() const
+    // Rows are read from the file a block of records at a time into a few reused buffers, and
+    // only where they are needed: the last row at start-up costs one block, not the file. A
+    // whole-table scan streams through the same buffers, so no read allocates memory the size
+    // of the table (a fresh allocation that large costs more than reading the file).
+    const char* record(int rec) const
     {
-        if (rowsRead)
-            return;
-        rowsRead = true;
-        const qint64 bytes = qint64(recCount) * recordLength;
-        if (bytes <= 0)
-            return;
-        // One pread into a buffer of the final size (QFile's read grows its buffer as it goes).
-        rows.resize(bytes);
+        const Chunk& hot = cache[hotChunk];
+        if (unsigned(rec - hot.first) < unsigned(hot.count))
+            return hot.bytes.constData() + qsizetype(rec - hot.first) * recordLength;
+        return loadChunk(rec);
+    }
+
+    const char* loadChunk(int rec) const
+    {
+        const int start = rec - rec % chunkRecords;
+        // The block's buffer when it is cached (it may hold fewer rows than the table has now),
+        // else the one used longest ago.
+        int slot = -1;
+        for (int i = 0; i < int(cache.size()); ++i) {
+            if (cache[i].first == start) {
+                slot = i;
+                break;
+            }
+            if (slot < 0 || cache[i].used < cache[slot].used)
+                slot = i;
+        }
+        Chunk& chunk = cache[slot];
+        hotChunk = slot;
+        chunk.used = ++useClock;
+        if (chunk.first == start && rec - start < chunk.count)
+            return chunk.bytes.constData() + qsizetype(rec - start) * recordLength;
+        const int count = std::min(chunkRecords, recCount - start);
+        const qint64 bytes = qint64(count) * recordLength;
+        if (chunk.bytes.size() < bytes)
+            chunk.bytes.resize(qsizetype(chunkRecords) * recordLength);
         qint64 got = 0;
         while (got < bytes) {
-            const ssize_t n =
-                ::pread(dbf.handle(), rows.data() + got, size_t(bytes - got), headerLength + got);
+            const ssize_t n = ::pread(dbf.handle(), chunk.bytes.data() + got, size_t(bytes - got),
+                                      headerLength + qint64(start) * recordLength + got);
             if (n <= 0)
                 break;
             got += n;
         }
-        rows.truncate(got);
-        // A file cut since open: the whole rows still there are the table (the next check of
-        // the file reports the change).
-        if (rows.size() < bytes) {
-            recCount = int(rows.size() / recordLength);
-            rows.truncate(qsizetype(recCount) * recordLength);
+        // A file cut since it was last looked at: the rows no longer there read as deleted ones
+        // until the next look at the file takes it as it is now and reports the change.
+        if (got < bytes) {
+            const qint64 whole = got - got % recordLength;
+            memset(chunk.bytes.data() + whole, ' ', size_t(bytes - whole));
+            for (qint64 at = whole; at < bytes; at += recordLength)
+                chunk.bytes[qsizetype(at)] = kDeletedFlag;
         }
+        chunk.first = start;
+        chunk.count = count;
+        return chunk.bytes.constData() + qsizetype(rec - start) * recordLength;
     }
 
-    const char* record(int rec) const
+    void dropChunks() const
     {
-        readRows();
-        return rows.constData() + qsizetype(rec) * recordLength;
+        for (Chunk& chunk : cache)
+            chunk.first = -1, chunk.count = 0;
     }
 
-    // Keeps the copy in memory in step with bytes just written to a record in the file.
+    // Keeps a cached block in step with bytes just written to a record in the file; a new record
+    // right after a cached block's rows joins it.
     void recordWritten(int rec, int offset, const QByteArray& bytes)
     {
-        readRows();
-        memcpy(rows.data() + qsizetype(rec) * recordLength + offset, bytes.constData(), bytes.size());
+        for (Chunk& chunk : cache) {
+            if (chunk.first < 0 || rec - chunk.first >= chunkRecords || rec < chunk.first)
+                continue;
+            if (rec - chunk.first < chunk.count) {
+                memcpy(chunk.bytes.data() + qsizetype(rec - chunk.first) * recordLength + offset,
+                       bytes.constData(), bytes.size());
+            } else if (rec - chunk.first == chunk.count && offset == 0 && bytes.size() == recordLength &&
+                       chunk.bytes.size() >= qsizetype(chunk.count + 1) * recordLength) {
+                memcpy(chunk.bytes.data() + qsizetype(chunk.count) * recordLength, bytes.constData(),
+                       recordLength);
+                ++chunk.count;
+            }
+        }
     }
     bool isDeleted(int rec) const { return *record(rec) == kDeletedFlag; }
 
@@ -273,7 +326,6 @@ struct DbfTable::Impl
             return;
         index.clear();
         indexField = -1;
-        readRows();
         for (int rec = 0; rec < recCount; ++rec)
             index[storedValue(record(rec), field)].append(rec);
         indexField = field;
@@ -284,7 +336,6 @@ struct DbfTable::Impl
         if (viewValid)
             return view;
         QList<int> rowsShown;
-        readRows();
         if (filtered && matching) {
             if (matchField < 0) { // a table without the column: nothing matches
                 view.clear();
@@ -357,16 +408,28 @@ struct DbfTable::Impl
         return filter(*q);
     }
 
+    // Without a filter, the next or prior row is found by reading from the cursor on, not by
+    // working out every visible row: opening a table and going to its last row read one block.
+    bool walksWithoutView() const { return !viewValid && !filtered; }
+
     bool isVisible(int rec) const
     {
         if (rec < 0 || rec >= recCount)
             return false;
+        if (walksWithoutView())
+            return !isDeleted(rec);
         const QList<int>& shown = visible();
         return std::binary_search(shown.cbegin(), shown.cend(), rec);
     }
 
     int nextVisible(int from) const
     {
+        if (walksWithoutView()) {
+            for (int rec = std::max(from + 1, 0); rec < recCount; ++rec)
+                if (!isDeleted(rec))
+                    return rec;
+            return -1;
+        }
         const QList<int>& shown = visible();
         const auto at = std::upper_bound(shown.cbegin(), shown.cend(), from);
         return at == shown.cend() ? -1 : *at;
@@ -374,6 +437,12 @@ struct DbfTable::Impl
 
     int priorVisible(int from) const
     {
+        if (walksWithoutView()) {
+            for (int rec = std::min(from, recCount) - 1; rec >= 0; --rec)
+                if (!isDeleted(rec))
+                    return rec;
+            return -1;
+        }
         const QList<int>& shown = visible();
         const auto at = std::lower_bound(shown.cbegin(), shown.cend(), qMin(from, recCount));
         return at == shown.cbegin() ? -1 : *(at - 1);
@@ -671,8 +740,7 @@ struct DbfTable::Impl
         dbt.close();
         fields.clear();
         offsets.clear();
-        rows.clear();
-        rowsRead = false;
+        dropChunks();
         recCount = 0;
         stamp = {};
         writable = true;
@@ -757,7 +825,8 @@ void DbfTable::Impl::load(bool afterChange)
         writable = false;
     }
     recCount = int(count);
-    rowsRead = false;
+    chunkRecords = std::max(1, kChunkBytes / recordLength);
+    dropChunks();
     dBase3Memos = (versionByte & 0x08) == 0;
 
     if (hasMemoColumn(fields)) {
@@ -798,7 +867,7 @@ void DbfTable::Impl::reloadAfterChange(bool ownWrite)
     dbt.close();
     fields.clear();
     offsets.clear();
-    rows.clear();
+    dropChunks();
     recCount = 0;
     writable = true;
     dropViewAndIndex();
@@ -812,8 +881,7 @@ void DbfTable::Impl::reloadAfterChange(bool ownWrite)
         headerLength = oldHeaderLength;
         recordLength = oldRecordLength;
         recCount = 0;
-        rows.clear();
-        rowsRead = true;
+        dropChunks();
         writable = false;
         stamp = stampOf(path);
     }
@@ -1040,7 +1108,7 @@ bool DbfTable::eof() const
 bool DbfTable::isEmpty() const
 {
     d->requireOpen();
-    return d->visible().isEmpty();
+    return d->nextVisible(-1) < 0;
 }
 
 int DbfTable::recordCount() const
@@ -1156,13 +1224,8 @@ void DbfTable::post()
 
     d->noteOwnWrite();
     d->pendingMemos.clear();
-    if (adding) {
-        d->readRows();
-        d->rows.append(d->buffer);
-        d->recCount = newCount;
-    } else {
-        d->recordWritten(rec, 0, d->buffer);
-    }
+    d->recCount = newCount;
+    d->recordWritten(rec, 0, d->buffer);
     d->state = State::Browse;
     d->buffer.clear();
     d->editRecord = -1;

@@ -124,3 +124,58 @@ TEST_F(DbfFilteredViewTest, AMatchFilterListsOneDocumentsRowsThroughItsChanges)
     table.first();
     EXPECT_EQ(table.visibleRecords(), (QList<int>{1}));
 }
+
+// A table of many blocks of rows, read a block at a time and only where needed: the cursor, the
+// rows read at random and the table's own changes agree with a fresh table over the same file.
+TEST_F(DbfFilteredViewTest, ALargeTableReadInBlocksWalksAndChangesLikeASmallOne)
+{
+    const int rows = 1300;
+    makeWideTable(QStringLiteral("t.dbf"), rows);
+    QStringList live;
+    {
+        DbfTable writer;
+        writer.open(appDir(), QStringLiteral("t.dbf"));
+        // Deleted rows at the start, the end and around block boundaries.
+        for (int i = 0; i < rows; ++i) {
+            if (i < 2 || i >= rows - 3 || i % 64 == 63 || i % 64 == 0) {
+                writer.gotoBookmark(i);
+                writer.remove();
+            } else {
+                live.append(QStringLiteral("wiersz %1").arg(i));
+            }
+        }
+    }
+    const int naz = 0;
+    DbfTable table;
+    table.open(appDir(), QStringLiteral("t.dbf"));
+    EXPECT_EQ(table.text(naz), live.first());
+    table.last();
+    EXPECT_EQ(table.text(naz), live.last());
+    QStringList backwards;
+    for (; !table.bof(); table.prior())
+        backwards.prepend(table.text(naz));
+    EXPECT_EQ(backwards, live);
+    EXPECT_EQ(cursorNames(table), live);
+
+    // Rows read out of order, far apart, so that blocks are dropped and read again.
+    const QList<int> records = table.visibleRecords();
+    ASSERT_EQ(records.size(), live.size());
+    for (int step = 0; step < records.size(); ++step) {
+        const int at = (step * 397) % int(records.size());
+        ASSERT_EQ(table.textAt(records.at(at), naz), live.at(at)) << at;
+    }
+
+    // Changes to a row in a block read before, and a new row after the last one read.
+    table.gotoBookmark(records.at(3));
+    table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(naz, QStringLiteral("zmieniony")); });
+    live[3] = QStringLiteral("zmieniony");
+    table.last();
+    table.writeRow(DbfTable::RowChange::Append, [&] { table.setText(naz, QStringLiteral("nowy")); });
+    live.append(QStringLiteral("nowy"));
+    EXPECT_EQ(cursorNames(table), live);
+    DbfTable fresh;
+    fresh.open(appDir(), QStringLiteral("t.dbf"));
+    EXPECT_EQ(cursorNames(fresh), live);
+    fresh.last();
+    EXPECT_EQ(fresh.text(naz), QStringLiteral("nowy"));
+}

@@ -146,3 +146,31 @@ TEST_F(DbfOutsideChangeTest, AnotherTableObjectOfTheProgramIsNoOtherProgram)
     table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(QStringLiteral("_naz"), "po nim"); });
     EXPECT_EQ(reported.size(), 0);
 }
+
+TEST_F(DbfOutsideChangeTest, RowsReadAfterACutNobodyLookedForAreWhatIsLeft)
+{
+    // Most blocks of rows are read only after the cut: a row past the end reads empty, never faults.
+    const int rows = 1500;
+    makeWideTable(QStringLiteral("wide.dbf"), rows);
+    DbfTable big;
+    big.open(appDir(), QStringLiteral("wide.dbf"));
+    const QString bigPath = path(QStringLiteral("wide.dbf"));
+    const QByteArray bytes = fileBytes(bigPath);
+    const int bigHeader = qFromLittleEndian<quint16>(bytes.constData() + 8);
+    const int bigRecord = qFromLittleEndian<quint16>(bytes.constData() + 10);
+    writeBytes(bigPath, bytes.left(bigHeader + rows / 2 * bigRecord + bigRecord / 2));
+
+    QStringList names;
+    for (; !big.eof(); big.next()) // steps do not look at the file
+        names.append(big.text(0));
+    ASSERT_GE(names.size(), rows / 2);
+    for (int i = 0; i < rows / 2; ++i)
+        EXPECT_EQ(names.at(i), QStringLiteral("wiersz %1").arg(i));
+    for (int rec = 0; rec < rows; ++rec) {
+        const QString text = big.textAt(rec, 0);
+        EXPECT_TRUE(rec < rows / 2 ? text == QStringLiteral("wiersz %1").arg(rec) : text.isEmpty()) << rec;
+    }
+    big.last(); // looks at the file: the rows left are the table
+    EXPECT_EQ(big.recordCount(), rows / 2);
+    EXPECT_EQ(big.text(0), QStringLiteral("wiersz %1").arg(rows / 2 - 1));
+}

@@ -36,6 +36,21 @@ protected:
         }
     }
 
+    // A table of ~1 kB rows named "wiersz 0", "wiersz 1", ...: it spans many of the blocks of
+    // rows the table reads at once, more than it keeps in memory.
+    void makeWideTable(const QString& fileName, int rows)
+    {
+        FieldList wide;
+        for (const char* name : {"_naz", "_a", "_b", "_c"})
+            wide.append(FieldDef::text(QString::fromLatin1(name), 250));
+        DbfTable::create(appDir(), fileName, wide);
+        DbfTable writer;
+        writer.open(appDir(), fileName);
+        for (int i = 0; i < rows; ++i)
+            writer.writeRow(DbfTable::RowChange::Append,
+                            [&] { writer.setText(0, QStringLiteral("wiersz %1").arg(i)); });
+    }
+
     QByteArray fileBytes(const QString& file) const
     {
         QFile f(file);
