@@ -2,6 +2,7 @@
 
 #include "commerce/LineDialog.h"
 #include "commerce/SendStatusWindow.h"
+#include "common/Collaborators.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -72,7 +73,9 @@ void chooseByText(QComboBox* chooser, const QString& text)
 
 } // namespace
 
-InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
+InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog,
+                             SendStatusWindow& sendStatus, QWidget* parent)
+    : QDialog(parent), m_shared(shared), m_lineDialog(lineDialog), m_sendStatus(sendStatus)
 {
     setObjectName(QStringLiteral("invoiceEditor"));
     setWindowTitle(QStringLiteral("Nowa faktura"));
@@ -585,10 +588,8 @@ void InvoiceEditor::CheckPaymentDate()
 
 void InvoiceEditor::fillLineDialog(const QString& caption)
 {
-    if (!m_lineDialog)
-        throw AppError(QStringLiteral("Okno pozycji faktury nie jest dostępne."));
-    m_lineDialog->setWindowTitle(caption);
-    m_lineDialog->setLineDialogCaller(LineDialog::invoiceEditorCaller);
+    m_lineDialog.setWindowTitle(caption);
+    m_lineDialog.setLineDialogCaller(LineDialog::invoiceEditorCaller);
 }
 
 // The columns the line dialog gives; the kind and the number are the caller's.
@@ -611,10 +612,10 @@ void InvoiceEditor::addLine()
         return;
     fillLineDialog(QStringLiteral("Dodaj usługę do faktury"));
     if (m_kind->currentIndex() >= 0)
-        m_lineDialog->setLine(LineValues::newLine());
-    if (m_lineDialog->exec() != QDialog::Accepted)
+        m_lineDialog.setLine(LineValues::newLine());
+    if (m_lineDialog.exec() != QDialog::Accepted)
         return;
-    const LineValues line = m_lineDialog->line();
+    const LineValues line = m_lineDialog.line();
     const QString type = InvoiceKind::fromItem(m_kind->currentIndex()).code();
     const QString number = m_number->text();
     m_lines->writeRow(DbfTable::RowChange::Append, [&] {
@@ -641,11 +642,11 @@ void InvoiceEditor::editLine()
         stored.netValue = m_lines->text(InvoiceLineColumn::NetValue);
         stored.vatRate = m_lines->text(InvoiceLineColumn::VatRate);
         stored.grossValue = m_lines->text(InvoiceLineColumn::GrossValue);
-        m_lineDialog->setLine(stored);
+        m_lineDialog.setLine(stored);
     }
-    if (m_lineDialog->exec() != QDialog::Accepted)
+    if (m_lineDialog.exec() != QDialog::Accepted)
         return;
-    const LineValues line = m_lineDialog->line();
+    const LineValues line = m_lineDialog.line();
     // The line the edit started on, wherever the cursor went meanwhile.
     m_lines->gotoBookmark(row);
     if (m_lines->currentRecord() != row)
@@ -671,17 +672,16 @@ void InvoiceEditor::deleteLine()
 
 void InvoiceEditor::pickClient()
 {
-    if (!m_clients)
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    clients.setWindowTitle(QStringLiteral("Klienci"));
+    if (clients.exec() != QDialog::Accepted)
         return;
-    m_clients->setWindowTitle(QStringLiteral("Klienci"));
-    if (m_clients->exec() != QDialog::Accepted)
-        return;
-    m_taxNumber->setText(m_clients->currentValue(ClientColumn::Nip));
-    m_buyerName->setText(m_clients->currentValue(ClientColumn::Name));
-    m_address->setText(m_clients->currentValue(ClientColumn::Address));
-    m_postcode->setText(m_clients->currentValue(ClientColumn::PostCode));
-    m_postTown->setText(m_clients->currentValue(ClientColumn::PostOffice));
-    m_clientEmail = m_clients->currentValue(ClientColumn::Email);
+    m_taxNumber->setText(clients.currentValue(ClientColumn::Nip));
+    m_buyerName->setText(clients.currentValue(ClientColumn::Name));
+    m_address->setText(clients.currentValue(ClientColumn::Address));
+    m_postcode->setText(clients.currentValue(ClientColumn::PostCode));
+    m_postTown->setText(clients.currentValue(ClientColumn::PostOffice));
+    m_clientEmail = clients.currentValue(ClientColumn::Email);
 }
 
 // --- printouts ---
@@ -745,13 +745,12 @@ void InvoiceEditor::sendInvoice()
                                 QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + m_clientEmail +
                                 QStringLiteral("?")))
         return;
-    if (!m_memoDialog)
-        throw AppError(QStringLiteral("Okno treści wiadomości nie jest dostępne."));
-    m_memoDialog->setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
-    m_memoDialog->setText(QStringLiteral("W załączniku przesyłam fakturę. Pozdrawiam."));
-    if (m_memoDialog->exec() != QDialog::Accepted)
+    MemoDialog& memoDialog = Collaborators::need(m_shared.memoDialog);
+    memoDialog.setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
+    memoDialog.setText(QStringLiteral("W załączniku przesyłam fakturę. Pozdrawiam."));
+    if (memoDialog.exec() != QDialog::Accepted)
         return;
-    const QString memo = m_memoDialog->text();
+    const QString memo = memoDialog.text();
 
     const QString pdfPath = AppDir::file(mailPdfName);
     writeInvoicePdf(InvoiceKind::Printout::Original, pdfPath);
@@ -767,8 +766,7 @@ void InvoiceEditor::sendInvoice()
                                            m_clientEmail + QStringLiteral("?")))
         return;
 
-    const MailSettings settings =
-        m_mailSettings ? m_mailSettings() : ProgramSettings::current().mailSettings();
+    const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = m_clientEmail;
     mail.subject = QStringLiteral("Faktura");
@@ -786,22 +784,19 @@ void InvoiceEditor::sendInvoice()
                 window->setCloseEnabled(true);
             QFile::remove(path);
         }
-    } cleanup{pdfPath, m_sendStatus};
+    } cleanup{pdfPath, &m_sendStatus};
 
     // The memo is the user's own text: escaped like every value in a mail body, so "a < b"
     // arrives as typed; its line breaks stay in the one paragraph.
     mail.htmlBody =
         BuildDocumentMailHtml({QStringLiteral("<p>") + htmlEscape(memo) + QStringLiteral("</p>")}, settings);
-    if (m_sendStatus)
-        m_sendStatus->setCloseEnabled(false);
+    m_sendStatus.setCloseEnabled(false);
     // The window comes up with the first status, so it never shows the last send's word, and
     // is drawn before the exchange starts.
     const auto status = [this](const QString& word) {
         m_sendStatusText = word;
-        if (m_sendStatus) {
-            m_sendStatus->setStatus(word);
-            m_sendStatus->showNow();
-        }
+        m_sendStatus.setStatus(word);
+        m_sendStatus.showNow();
     };
     SendDocumentMail(this, settings.account, mail, status, m_mailTransport);
 }

@@ -19,7 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(parent)
+InvoiceRegisterWindow::InvoiceRegisterWindow(InvoiceEditor& editor, QWidget* parent)
+    : ListWindow(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("invoiceRegisterWindow"));
     setWindowTitle(QStringLiteral("Faktury"));
@@ -108,19 +109,19 @@ bool InvoiceRegisterWindow::numberTaken(const QString& number) const
 
 void InvoiceRegisterWindow::newInvoice()
 {
-    if (!m_editor || !table()->isOpen())
+    if (!table()->isOpen())
         return;
-    m_editor->setDateCheckActive(false);
+    m_editor.setDateCheckActive(false);
     m_newInvoiceMode = true;
     m_numbers = MonthlyInvoiceCounter::prepare(QDate::currentDate(),
                                                [this](const QString& number) { return numberTaken(number); });
-    m_editor->prepareNew(m_numbers, ProgramSettings::current().company);
-    m_editor->setDateCheckActive(true);
-    if (m_editor->exec() != QDialog::Accepted) {
-        m_editor->deleteShownLines();
+    m_editor.prepareNew(m_numbers, ProgramSettings::current().company);
+    m_editor.setDateCheckActive(true);
+    if (m_editor.exec() != QDialog::Accepted) {
+        m_editor.deleteShownLines();
         return;
     }
-    const InvoiceHeader header = m_editor->header();
+    const InvoiceHeader header = m_editor.header();
     const InvoiceKind kind = InvoiceKind::fromItem(InvoiceKind::itemOfCode(header.type));
     table()->writeRow(DbfTable::RowChange::Append, [&] { header.write(*table(), true); });
     MonthlyInvoiceCounter::commit(kind, m_numbers.sequenceFor(kind), QDate::currentDate());
@@ -131,7 +132,7 @@ void InvoiceRegisterWindow::newInvoice()
 
 void InvoiceRegisterWindow::ShowInvoiceDetails()
 {
-    if (!m_editor || !hasRows())
+    if (!hasRows())
         return;
     // Lines belong to an invoice by its number: a header without one (written by other
     // software) has none, and "Anuluj" would store 0,00 over its totals.
@@ -140,13 +141,13 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
         return;
     }
     const DbfTable::Bookmark row = table()->currentRecord();
-    m_editor->setDateCheckActive(false);
+    m_editor.setDateCheckActive(false);
     m_newInvoiceMode = false;
-    m_editor->loadInvoice(InvoiceHeader::read(*table()));
-    m_editor->setDateCheckActive(true);
-    const bool confirmed = m_editor->exec() == QDialog::Accepted;
-    const InvoiceHeader header = m_editor->header();
-    m_editor->resetTotals();
+    m_editor.loadInvoice(InvoiceHeader::read(*table()));
+    m_editor.setDateCheckActive(true);
+    const bool confirmed = m_editor.exec() == QDialog::Accepted;
+    const InvoiceHeader header = m_editor.header();
+    m_editor.resetTotals();
 
     // The header the details were opened on, wherever the register's cursor went meanwhile.
     table()->gotoBookmark(row);
@@ -171,15 +172,15 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
 
 void InvoiceRegisterWindow::deleteInvoice()
 {
-    if (!m_editor || !hasRows())
+    if (!hasRows())
         return;
     const DbfTable::Bookmark row = table()->currentRecord();
     const QString number = table()->text(InvoiceColumn::Number);
-    m_editor->setNumber(number);
+    m_editor.setNumber(number);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
                                 QStringLiteral(" z listy faktur?")))
         return;
-    m_editor->deleteShownLines();
+    m_editor.deleteShownLines();
     table()->gotoBookmark(row);
     if (table()->currentRecord() == row)
         table()->remove();

@@ -69,7 +69,8 @@ WholesalerDocumentWindow::Texts orderTexts()
 
 } // namespace
 
-OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentWindow(orderTexts(), parent)
+OrdersWindow::OrdersWindow(const Collaborators& shared, QWidget* parent)
+    : WholesalerDocumentWindow(shared, orderTexts(), parent)
 {
     setObjectName(QStringLiteral("ordersWindow"));
     m_print = addCommand(QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"),
@@ -133,7 +134,10 @@ bool OrdersWindow::orderWasSent()
 
 void OrdersWindow::bookLine()
 {
-    if (!hasLines() || !warehousePicker() || !orderWasSent())
+    if (!hasLines())
+        return;
+    DbfTable& warehouse = *warehousePicker().table();
+    if (!orderWasSent())
         return;
     const DbfTable::Bookmark line = lineTable()->currentRecord();
     if (line < 0)
@@ -146,15 +150,18 @@ void OrdersWindow::bookLine()
     if (lineTable()->currentRecord() != line)
         return;
     const QString name = lineTable()->text(OrderLineColumn::Name);
-    if (!OrderDelivery::bookCurrentLine(*lineTable(), *warehousePicker()->table()))
+    if (!OrderDelivery::bookCurrentLine(*lineTable(), warehouse))
         Prompts::warn(this, OrderDelivery::notInWarehouseMessage(name));
 }
 
 void OrdersWindow::bookOrder()
 {
-    if (!hasLines() || !warehousePicker() || !orderWasSent())
+    if (!hasLines())
+        return;
+    DbfTable& warehouse = *warehousePicker().table();
+    if (!orderWasSent())
         return;
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?")))
         return;
-    Prompts::info(this, OrderDelivery::bookAllLines(*lineTable(), *warehousePicker()->table()).report());
+    Prompts::info(this, OrderDelivery::bookAllLines(*lineTable(), warehouse).report());
 }
