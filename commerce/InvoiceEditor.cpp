@@ -3,6 +3,7 @@
 #include "commerce/LineDialog.h"
 #include "commerce/SendStatusWindow.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -172,30 +173,32 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     toolBar->setObjectName(QStringLiteral("invoiceToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBarKeys::attach(toolBar);
-    const auto action = [&](const char* objectName, const QString& text, const QString& hint) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(objectName));
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        toolBar->addAction(a);
-        return a;
+    const auto command = [&](const Command::Spec& spec, std::function<void()> run = {}) {
+        QAction* action = Command::make(this, spec, std::move(run));
+        toolBar->addAction(action);
+        return action;
     };
     m_addAction =
-        action("addLineAction", QStringLiteral("Dodaj"), QStringLiteral("Dodaj do faktury nową usługę"));
+        command({"addLineAction", QStringLiteral("Dodaj"), QStringLiteral("Dodaj do faktury nową usługę")},
+                [this] { addLine(); });
     m_deleteAction =
-        action("deleteLineAction", QStringLiteral("Usuń"), QStringLiteral("Usuń z faktury usługę"));
+        command({"deleteLineAction", QStringLiteral("Usuń"), QStringLiteral("Usuń z faktury usługę")},
+                [this] { deleteLine(); });
     m_editAction =
-        action("editLineAction", QStringLiteral("Edytuj"), QStringLiteral("Edytuj usługę na fakturze"));
-    m_printAction = action("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj fakturę"));
+        command({"editLineAction", QStringLiteral("Edytuj"), QStringLiteral("Edytuj usługę na fakturze")},
+                [this] { editLine(); });
+    m_printAction = command({"printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj fakturę")},
+                            [this] { printInvoice(); });
     m_sendAction =
-        action("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij fakturę do klienta"));
-    m_pdfAction =
-        action("pdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Utwórz fakturę w formacie PDF"));
+        command({"sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij fakturę do klienta")},
+                [this] { sendInvoice(); });
+    m_pdfAction = command(
+        {"pdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Utwórz fakturę w formacie PDF")});
     auto* pdfMenu = new QMenu(this);
-    QAction* originalAction = pdfMenu->addAction(QStringLiteral("Oryginał"));
-    originalAction->setObjectName(QStringLiteral("originalPdfAction"));
-    QAction* copyAction = pdfMenu->addAction(QStringLiteral("Kopia"));
-    copyAction->setObjectName(QStringLiteral("copyPdfAction"));
+    Command::addTo(pdfMenu, this, {"originalPdfAction", QStringLiteral("Oryginał")},
+                   [this] { exportPdf(InvoiceKind::Printout::Original); });
+    Command::addTo(pdfMenu, this, {"copyPdfAction", QStringLiteral("Kopia")},
+                   [this] { exportPdf(InvoiceKind::Printout::Copy); });
     setToolButtonMenu(toolBar, m_pdfAction, pdfMenu);
     contentLayout->addWidget(toolBar);
 
@@ -291,19 +294,6 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     connect(m_lines, &DbfTable::rowsChanged, this, &InvoiceEditor::updateLineActions);
     connect(m_lines, &DbfTable::currentRowChanged, this, &InvoiceEditor::updateLineActions);
 
-    const auto guardedCommand = [this](QAction* a, void (InvoiceEditor::*command)()) {
-        connect(a, &QAction::triggered, this,
-                [this, command] { ErrorBox::guarded(this, [&] { (this->*command)(); }); });
-    };
-    guardedCommand(m_addAction, &InvoiceEditor::addLine);
-    guardedCommand(m_editAction, &InvoiceEditor::editLine);
-    guardedCommand(m_deleteAction, &InvoiceEditor::deleteLine);
-    guardedCommand(m_printAction, &InvoiceEditor::printInvoice);
-    guardedCommand(m_sendAction, &InvoiceEditor::sendInvoice);
-    connect(originalAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { exportPdf(InvoiceKind::Printout::Original); }); });
-    connect(copyAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { exportPdf(InvoiceKind::Printout::Copy); }); });
     connect(m_pickClient, &QToolButton::clicked, this,
             [this] { ErrorBox::guarded(this, [&] { pickClient(); }); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] {

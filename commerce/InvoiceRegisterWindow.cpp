@@ -1,6 +1,7 @@
 #include "commerce/InvoiceRegisterWindow.h"
 
 #include "commerce/InvoiceEditor.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/ToolButtonMenu.h"
@@ -26,37 +27,30 @@ InvoiceRegisterWindow::InvoiceRegisterWindow(InvoiceEditor& editor, QWidget* par
     setWindowTitle(QStringLiteral("Faktury"));
     setFixedSize(1282, 493);
 
-    const auto action = [this](const char* objectName, const QString& text, const QString& hint) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(objectName));
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        toolBar()->addAction(a);
-        return a;
+    const auto command = [this](const Command::Spec& spec, std::function<void()> run = {}) {
+        QAction* action = Command::make(this, spec, std::move(run));
+        toolBar()->addAction(action);
+        return action;
     };
     m_newAction =
-        action("newInvoiceAction", QStringLiteral("Nowa faktura"), QStringLiteral("Utwórz nową fakturę"));
-    m_deleteAction = action("deleteInvoiceAction", QStringLiteral("Usuń"), QStringLiteral("Usuń fakturę"));
+        command({"newInvoiceAction", QStringLiteral("Nowa faktura"), QStringLiteral("Utwórz nową fakturę")},
+                [this] { newInvoice(); });
+    m_deleteAction = command({"deleteInvoiceAction", QStringLiteral("Usuń"), QStringLiteral("Usuń fakturę")},
+                             [this] { deleteInvoice(); });
     m_detailsAction =
-        action("invoiceDetailsAction", QStringLiteral("Szczegóły"), QStringLiteral("Szczegóły faktury"));
+        command({"invoiceDetailsAction", QStringLiteral("Szczegóły"), QStringLiteral("Szczegóły faktury")},
+                [this] { ShowInvoiceDetails(); });
     m_statusAction =
-        action("paymentStatusAction", QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
+        command({"paymentStatusAction", QStringLiteral("Status"), QStringLiteral("Zmień status płatności")});
     auto* statusMenu = new QMenu(this);
-    for (const QString& status : {statusUnpaid, statusPaid}) {
-        QAction* item = statusMenu->addAction(status);
-        connect(item, &QAction::triggered, this,
-                [this, status] { ErrorBox::guarded(this, [&] { setPaymentStatus(status); }); });
-    }
+    Command::addTo(statusMenu, this, {"unpaidStatusAction", statusUnpaid},
+                   [this] { setPaymentStatus(statusUnpaid); });
+    Command::addTo(statusMenu, this, {"paidStatusAction", statusPaid},
+                   [this] { setPaymentStatus(statusPaid); });
     setToolButtonMenu(toolBar(), m_statusAction, statusMenu);
     addRowAction(m_deleteAction);
     addRowAction(m_detailsAction);
     addRowAction(m_statusAction);
-    connect(m_newAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { newInvoice(); }); });
-    connect(m_deleteAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { deleteInvoice(); }); });
-    connect(m_detailsAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { ShowInvoiceDetails(); }); });
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     setGridColumns({{InvoiceColumn::Kind, QStringLiteral("Typ faktury"), Qt::AlignCenter},

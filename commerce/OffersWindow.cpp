@@ -4,6 +4,7 @@
 #include "commerce/LineDialog.h"
 #include "commerce/rules/OfferRows.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/ListWindow.h"
@@ -70,8 +71,10 @@ OffersWindow::OffersWindow(const Collaborators& shared, LineDialog& lineDialog, 
     setObjectName(QStringLiteral("offersWindow"));
     const auto command = [this](const char* text, const char* hint, const char* name,
                                 QStyle::StandardPixmap icon, void (OffersWindow::*run)()) {
-        return addCommand(QString::fromUtf8(text), QString::fromUtf8(hint), QLatin1String(name), icon,
-                          [this, run] { (this->*run)(); });
+        QAction* action = Command::make(this, {name, QString::fromUtf8(text), QString::fromUtf8(hint), icon},
+                                        [this, run] { (this->*run)(); });
+        toolBar()->addAction(action);
+        return action;
     };
     m_new = command("Nowa wycena", "Nowa wycena dla klienta", "newOfferAction", QStyle::SP_FileIcon,
                     &OffersWindow::newOffer);
@@ -86,19 +89,17 @@ OffersWindow::OffersWindow(const Collaborators& shared, LineDialog& lineDialog, 
     m_send = command("Wyślij wycenę", "Wyślij wycenę dla klienta", "sendAction", QStyle::SP_ArrowForward,
                      &OffersWindow::send);
     toolBar()->addSeparator();
-    m_addLine =
-        addCommand(QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"),
-                   QStringLiteral("addLineAction"), QStyle::SP_FileDialogNewFolder, [] {});
+    m_addLine = Command::make(this, {"addLineAction", QStringLiteral("Dodaj do wyceny"),
+                                     QStringLiteral("Dodaj do wyceny materiał lub usługę"),
+                                     QStyle::SP_FileDialogNewFolder});
+    toolBar()->addAction(m_addLine);
     m_addMenu = new QMenu(this);
-    m_addMaterial = m_addMenu->addAction(QStringLiteral("Materiał do wykonania roboty elektrycznej"));
-    m_addMaterial->setObjectName(QStringLiteral("addMaterialAction"));
-    m_addService = m_addMenu->addAction(QStringLiteral("Usługę za robotę"));
-    m_addService->setObjectName(QStringLiteral("addServiceAction"));
+    m_addMaterial = Command::addTo(
+        m_addMenu, this, {"addMaterialAction", QStringLiteral("Materiał do wykonania roboty elektrycznej")},
+        [this] { addMaterial(); });
+    m_addService = Command::addTo(m_addMenu, this, {"addServiceAction", QStringLiteral("Usługę za robotę")},
+                                  [this] { addService(); });
     setToolButtonMenu(toolBar(), m_addLine, m_addMenu);
-    connect(m_addMaterial, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { addMaterial(); }); });
-    connect(m_addService, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { addService(); }); });
     m_removeLine = command("Usuń z wyceny", "Usuń z wyceny", "removeLineAction",
                            QStyle::SP_DialogDiscardButton, &OffersWindow::removeLine);
     m_editLine = command("Edytuj pozycję w wycenie", "Edytuj pozycję w wycenie", "editLineAction",

@@ -1,7 +1,7 @@
 #include "commerce/OrdersWindow.h"
 
 #include "commerce/rules/OrderDelivery.h"
-#include "common/ErrorBox.h"
+#include "common/Command.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"
 #include "common/ToolButtonMenu.h"
@@ -73,23 +73,24 @@ OrdersWindow::OrdersWindow(const Collaborators& shared, QWidget* parent)
     : WholesalerDocumentWindow(shared, orderTexts(), parent)
 {
     setObjectName(QStringLiteral("ordersWindow"));
-    m_print = addCommand(QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"),
-                         QStringLiteral("printAction"), QStyle::SP_FileDialogListView, [this] { print(); });
+    m_print = Command::make(this,
+                            {"printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"),
+                             QStyle::SP_FileDialogListView},
+                            [this] { print(); });
     toolBar()->insertAction(sendAction(), m_print);
 
-    m_book = addCommand(QStringLiteral("Dodaj do magazynu"),
-                        QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"),
-                        QStringLiteral("bookAction"), QStyle::SP_DialogSaveButton, [] {});
+    m_book = Command::make(this, {"bookAction", QStringLiteral("Dodaj do magazynu"),
+                                  QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"),
+                                  QStyle::SP_DialogSaveButton});
+    toolBar()->addAction(m_book);
     m_bookMenu = new QMenu(this);
-    m_bookLine = m_bookMenu->addAction(QStringLiteral("Pojedynczo (zaznaczone)"));
-    m_bookLine->setObjectName(QStringLiteral("bookLineAction"));
-    m_bookOrder = m_bookMenu->addAction(QStringLiteral("Wszystko (całe zamówienie)"));
-    m_bookOrder->setObjectName(QStringLiteral("bookOrderAction"));
+    m_bookLine =
+        Command::addTo(m_bookMenu, this, {"bookLineAction", QStringLiteral("Pojedynczo (zaznaczone)")},
+                       [this] { bookLine(); });
+    m_bookOrder =
+        Command::addTo(m_bookMenu, this, {"bookOrderAction", QStringLiteral("Wszystko (całe zamówienie)")},
+                       [this] { bookOrder(); });
     setToolButtonMenu(toolBar(), m_book, m_bookMenu);
-    connect(m_bookLine, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookLine(); }); });
-    connect(m_bookOrder, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookOrder(); }); });
 
     m_report.setDataSet(QStringLiteral("orderLines"), *lineTable());
     m_report.setVariables([this](const QString& name) {

@@ -1,6 +1,5 @@
 #include "commerce/RegisterLinesWindow.h"
 
-#include "catalogues/CatalogueActions.h"
 #include "common/ErrorBox.h"
 #include "common/ToolBarKeys.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
@@ -146,14 +145,6 @@ QString RegisterLinesWindow::registerValue(const QString& column) const
     if (!registerHasRows() || m_register.currentRecord() < 0)
         return {};
     return m_register.text(column);
-}
-
-QAction* RegisterLinesWindow::addCommand(const QString& text, const QString& hint, const QString& objectName,
-                                         QStyle::StandardPixmap icon, const std::function<void()>& run)
-{
-    QAction* command = CatalogueActions::addToolAction(this, m_toolBar, text, hint, objectName, icon);
-    connect(command, &QAction::triggered, this, [this, run] { ErrorBox::guarded(this, run); });
-    return command;
 }
 
 void RegisterLinesWindow::openCurrentDocument()

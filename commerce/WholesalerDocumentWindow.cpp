@@ -2,6 +2,7 @@
 
 #include "commerce/DocumentMails.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
@@ -24,9 +25,11 @@ WholesalerDocumentWindow::WholesalerDocumentWindow(const Collaborators& shared, 
                                                    QWidget* parent)
     : RegisterLinesWindow(texts.setup, parent), m_texts(texts), m_shared(shared)
 {
-    const auto command = [this](const Command& c, const char* name, QStyle::StandardPixmap icon,
+    const auto command = [this](const Caption& c, const char* name, QStyle::StandardPixmap icon,
                                 void (WholesalerDocumentWindow::*run)()) {
-        return addCommand(c.text, c.hint, QLatin1String(name), icon, [this, run] { (this->*run)(); });
+        QAction* action = Command::make(this, {name, c.text, c.hint, icon}, [this, run] { (this->*run)(); });
+        toolBar()->addAction(action);
+        return action;
     };
     m_new = command(texts.newDocument, "newDocumentAction", QStyle::SP_FileIcon,
                     &WholesalerDocumentWindow::newDocument);

@@ -23,7 +23,7 @@ class WholesalerDocumentWindow : public RegisterLinesWindow
 {
     Q_OBJECT
 public:
-    struct Command
+    struct Caption
     {
         QString text;
         QString hint;
@@ -33,7 +33,7 @@ public:
         Setup setup;
         const DocumentSeries* series = nullptr;
         FieldList lineLayout;
-        Command newDocument, deleteDocument, editDocument, send, addLine, removeLine, editLine;
+        Caption newDocument, deleteDocument, editDocument, send, addLine, removeLine, editLine;
         QString deleteQuestionStart; // + number + deleteQuestionEnd
         QString deleteQuestionEnd;
         QString removeLineQuestion;                            // + the line's name, no question mark
