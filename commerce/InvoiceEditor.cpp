@@ -268,17 +268,17 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
 
     // Rules and reactions.
     InputRules::digits(m_term, QStringLiteral("0"), [this] { onTermChanged(); });
-    connect(m_number, &QLineEdit::textChanged, this, [this] { applyNumberFilter(); });
+    Command::connectGuarded(m_number, &QLineEdit::textChanged, this, [this] { applyNumberFilter(); });
     m_okRule = new OkRule(m_okButton, [this] { return okAllowed(); },
                           {m_number, m_place, m_buyerName, m_address, m_postcode, m_postTown});
     m_okRule->watch(m_saleDate, &QDateEdit::dateChanged);
     m_okRule->watch(m_lines, &DbfTable::rowsChanged);
-    connect(m_issueDate, &QDateEdit::dateChanged, this, [this] {
+    Command::connectGuarded(m_issueDate, &QDateEdit::dateChanged, this, [this] {
         m_okRule->reevaluate();
         if (m_dateCheckActive)
             CheckPaymentDate();
     });
-    connect(m_dueDate, &QDateEdit::dateChanged, this, [this] {
+    Command::connectGuarded(m_dueDate, &QDateEdit::dateChanged, this, [this] {
         if (m_dateCheckActive)
             CheckPaymentDate();
     });
@@ -288,17 +288,15 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
             if (!m_loading)
                 m_keptDates.remove(input);
         });
-    connect(m_kind, &QComboBox::activated, this,
-            [this] { ErrorBox::guarded(this, [this] { onKindChosen(); }); });
+    Command::connectGuarded(m_kind, &QComboBox::activated, this, [this] { onKindChosen(); });
     connect(m_payment, &QComboBox::activated, this, &InvoiceEditor::applyPaymentMethod);
-    connect(m_lines, &DbfTable::rowsChanged, this, &InvoiceEditor::updateLineActions);
-    connect(m_lines, &DbfTable::currentRowChanged, this, &InvoiceEditor::updateLineActions);
+    for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged})
+        Command::connectGuarded(m_lines, changed, this, [this] { updateLineActions(); });
 
-    connect(m_pickClient, &QToolButton::clicked, this,
-            [this] { ErrorBox::guarded(this, [&] { pickClient(); }); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+    Command::connectGuarded(m_pickClient, &QToolButton::clicked, this, [this] { pickClient(); });
+    Command::connectGuarded(m_grid, &QTableView::doubleClicked, this, [this] {
         if (lineCount() > 0)
-            ErrorBox::guarded(this, [&] { editLine(); });
+            editLine();
     });
 
     m_pdfDialog.setDefaultSuffix(QStringLiteral("pdf"));

@@ -1,6 +1,7 @@
 #include "commerce/LineDialog.h"
 
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -133,8 +134,7 @@ LineDialog::LineDialog(const Collaborators& shared, QWidget* parent) : QDialog(p
     m_okRule = new OkRule(m_okButton, [this] { return okAllowed(); },
                           {m_name, m_quantity, m_unitNet, m_net, m_rate, m_gross});
     m_okRule->watch(m_unit, &QComboBox::currentTextChanged);
-    connect(m_servicesButton, &QToolButton::clicked, this,
-            [this] { ErrorBox::guarded(this, [this] { pickService(); }); });
+    Command::connectGuarded(m_servicesButton, &QToolButton::clicked, this, [this] { pickService(); });
 
     fitColumns(TableLayouts::invoiceLines());
 
