@@ -94,9 +94,15 @@ void Windows::createAll()
     m_shared.quantityDialog = quantityDialog;
     create(jobRegister, parent, [&] { return new JobRegisterWindow(m_shared, main, parent); });
     m_shared.jobs = jobRegister;
-    create(invoiceRegister, parent);
+    create(lineDialog, parent, [&] { return new LineDialog(m_shared, parent); });
+    create(sendStatus, parent);
+    create(invoiceEditor, parent, [&] {
+        return new InvoiceEditor(m_shared, Collaborators::need(lineDialog), Collaborators::need(sendStatus),
+                                 parent);
+    });
+    create(invoiceRegister, parent,
+           [&] { return new InvoiceRegisterWindow(Collaborators::need(invoiceEditor), parent); });
     m_shownByMain.invoices = invoiceRegister;
-    create(invoiceEditor, parent);
     create(serviceDialog, parent);
     create(services, parent, [&] { return new ServicesWindow(Collaborators::need(serviceDialog), parent); });
     m_shared.services = services;
@@ -107,15 +113,14 @@ void Windows::createAll()
     create(wholesalers, parent,
            [&] { return new WholesalersWindow(Collaborators::need(wholesalerDialog), parent); });
     m_shared.wholesalers = wholesalers;
-    create(lineDialog, parent);
     create(settings, parent, [&] { return new SettingsWindow(m_shared, parent); });
     m_shownByMain.settings = settings;
     create(about, parent);
     m_shownByMain.about = about;
-    create(orders, parent);
+    create(orders, parent, [&] { return new OrdersWindow(m_shared, parent); });
     m_shownByMain.orders = orders;
     create(houseProtocolEditor, parent);
-    create(quoteRequests, parent);
+    create(quoteRequests, parent, [&] { return new QuoteRequestsWindow(m_shared, parent); });
     m_shownByMain.quoteRequests = quoteRequests;
     create(protocolRegister, parent);
     m_shownByMain.protocols = protocolRegister;
@@ -132,13 +137,13 @@ void Windows::createAll()
     create(copyProgress, parent);
     create(dateDialog, parent);
     m_shared.dateDialog = dateDialog;
-    create(offers, parent);
+    create(offers, parent,
+           [&] { return new OffersWindow(m_shared, Collaborators::need(lineDialog), parent); });
     m_shownByMain.offers = offers;
     create(correctionFactorHelp, parent);
     create(folderChooser, parent);
     create(memoDialog, parent);
     m_shared.memoDialog = memoDialog;
-    create(sendStatus, parent);
     create(instrumentChooser, parent);
     create(pvProtocolEditor, parent);
     create(pvInverterDialog, parent);
@@ -167,31 +172,6 @@ void Windows::wire()
             editor->setPointEditor(pointDialogs.get());
             ProtocolPrintout::attach(editor);
         }
-    if (lineDialog)
-        lineDialog->setServicesPicker(services);
-    if (invoiceRegister)
-        invoiceRegister->setInvoiceEditor(invoiceEditor);
-    if (invoiceEditor) {
-        invoiceEditor->setLineDialog(lineDialog);
-        invoiceEditor->setClientsPicker(clients);
-        invoiceEditor->setMemoDialog(memoDialog);
-        invoiceEditor->setSendStatusWindow(sendStatus);
-    }
-    for (WholesalerDocumentWindow* documents : {static_cast<WholesalerDocumentWindow*>(orders),
-                                                static_cast<WholesalerDocumentWindow*>(quoteRequests)})
-        if (documents) {
-            documents->setWholesalersPicker(wholesalers);
-            documents->setWarehousePicker(warehouse);
-            documents->setQuantityDialog(quantityDialog);
-        }
-    if (offers) {
-        offers->setNameDialog(nameDialog);
-        offers->setClientsPicker(clients);
-        offers->setWarehousePicker(warehouse);
-        offers->setQuantityDialog(quantityDialog);
-        offers->setLineDialog(lineDialog);
-        offers->setMemoDialog(memoDialog);
-    }
     if (protocolRegister)
         protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
     for (ProtocolEditor* editor :

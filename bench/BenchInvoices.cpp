@@ -6,6 +6,7 @@
 
 #include "BenchSupport.h"
 #include "commerce/InvoiceEditor.h"
+#include "common/Collaborators.h"
 #include "common/Prompts.h"
 #include "store/AppDir.h"
 #include "store/DbfTable.h"
@@ -93,7 +94,10 @@ void invoiceHistory()
     for (int round = 0; round < kRounds; ++round) {
         for (History& h : histories) {
             AppDir::set(h.folder);
-            InvoiceEditor editor;
+            const Collaborators shared;
+            LineDialog lineDialog(shared);
+            SendStatusWindow sendStatus;
+            InvoiceEditor editor(shared, lineDialog, sendStatus);
             editor.show();
             QApplication::processEvents();
             // Opening an invoice: an earlier one of the history, then a new number.

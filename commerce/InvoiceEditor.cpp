@@ -2,6 +2,8 @@
 
 #include "commerce/LineDialog.h"
 #include "commerce/SendStatusWindow.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -72,7 +74,9 @@ void chooseByText(QComboBox* chooser, const QString& text)
 
 } // namespace
 
-InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
+InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog,
+                             SendStatusWindow& sendStatus, QWidget* parent)
+    : QDialog(parent), m_shared(shared), m_lineDialog(lineDialog), m_sendStatus(sendStatus)
 {
     setObjectName(QStringLiteral("invoiceEditor"));
     setWindowTitle(QStringLiteral("Nowa faktura"));
@@ -169,30 +173,32 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     toolBar->setObjectName(QStringLiteral("invoiceToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBarKeys::attach(toolBar);
-    const auto action = [&](const char* objectName, const QString& text, const QString& hint) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(objectName));
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        toolBar->addAction(a);
-        return a;
+    const auto command = [&](const Command::Spec& spec, std::function<void()> run = {}) {
+        QAction* action = Command::make(this, spec, std::move(run));
+        toolBar->addAction(action);
+        return action;
     };
     m_addAction =
-        action("addLineAction", QStringLiteral("Dodaj"), QStringLiteral("Dodaj do faktury nową usługę"));
+        command({"addLineAction", QStringLiteral("Dodaj"), QStringLiteral("Dodaj do faktury nową usługę")},
+                [this] { addLine(); });
     m_deleteAction =
-        action("deleteLineAction", QStringLiteral("Usuń"), QStringLiteral("Usuń z faktury usługę"));
+        command({"deleteLineAction", QStringLiteral("Usuń"), QStringLiteral("Usuń z faktury usługę")},
+                [this] { deleteLine(); });
     m_editAction =
-        action("editLineAction", QStringLiteral("Edytuj"), QStringLiteral("Edytuj usługę na fakturze"));
-    m_printAction = action("printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj fakturę"));
+        command({"editLineAction", QStringLiteral("Edytuj"), QStringLiteral("Edytuj usługę na fakturze")},
+                [this] { editLine(); });
+    m_printAction = command({"printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj fakturę")},
+                            [this] { printInvoice(); });
     m_sendAction =
-        action("sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij fakturę do klienta"));
-    m_pdfAction =
-        action("pdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Utwórz fakturę w formacie PDF"));
+        command({"sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij fakturę do klienta")},
+                [this] { sendInvoice(); });
+    m_pdfAction = command(
+        {"pdfAction", QStringLiteral("Zapisz do PDF"), QStringLiteral("Utwórz fakturę w formacie PDF")});
     auto* pdfMenu = new QMenu(this);
-    QAction* originalAction = pdfMenu->addAction(QStringLiteral("Oryginał"));
-    originalAction->setObjectName(QStringLiteral("originalPdfAction"));
-    QAction* copyAction = pdfMenu->addAction(QStringLiteral("Kopia"));
-    copyAction->setObjectName(QStringLiteral("copyPdfAction"));
+    Command::addTo(pdfMenu, this, {"originalPdfAction", QStringLiteral("Oryginał")},
+                   [this] { exportPdf(InvoiceKind::Printout::Original); });
+    Command::addTo(pdfMenu, this, {"copyPdfAction", QStringLiteral("Kopia")},
+                   [this] { exportPdf(InvoiceKind::Printout::Copy); });
     setToolButtonMenu(toolBar, m_pdfAction, pdfMenu);
     contentLayout->addWidget(toolBar);
 
@@ -262,17 +268,17 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
 
     // Rules and reactions.
     InputRules::digits(m_term, QStringLiteral("0"), [this] { onTermChanged(); });
-    connect(m_number, &QLineEdit::textChanged, this, [this] { applyNumberFilter(); });
+    Command::connectGuarded(m_number, &QLineEdit::textChanged, this, [this] { applyNumberFilter(); });
     m_okRule = new OkRule(m_okButton, [this] { return okAllowed(); },
                           {m_number, m_place, m_buyerName, m_address, m_postcode, m_postTown});
     m_okRule->watch(m_saleDate, &QDateEdit::dateChanged);
     m_okRule->watch(m_lines, &DbfTable::rowsChanged);
-    connect(m_issueDate, &QDateEdit::dateChanged, this, [this] {
+    Command::connectGuarded(m_issueDate, &QDateEdit::dateChanged, this, [this] {
         m_okRule->reevaluate();
         if (m_dateCheckActive)
             CheckPaymentDate();
     });
-    connect(m_dueDate, &QDateEdit::dateChanged, this, [this] {
+    Command::connectGuarded(m_dueDate, &QDateEdit::dateChanged, this, [this] {
         if (m_dateCheckActive)
             CheckPaymentDate();
     });
@@ -282,30 +288,15 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
             if (!m_loading)
                 m_keptDates.remove(input);
         });
-    connect(m_kind, &QComboBox::activated, this,
-            [this] { ErrorBox::guarded(this, [this] { onKindChosen(); }); });
+    Command::connectGuarded(m_kind, &QComboBox::activated, this, [this] { onKindChosen(); });
     connect(m_payment, &QComboBox::activated, this, &InvoiceEditor::applyPaymentMethod);
-    connect(m_lines, &DbfTable::rowsChanged, this, &InvoiceEditor::updateLineActions);
-    connect(m_lines, &DbfTable::currentRowChanged, this, &InvoiceEditor::updateLineActions);
+    for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged})
+        Command::connectGuarded(m_lines, changed, this, [this] { updateLineActions(); });
 
-    const auto guardedCommand = [this](QAction* a, void (InvoiceEditor::*command)()) {
-        connect(a, &QAction::triggered, this,
-                [this, command] { ErrorBox::guarded(this, [&] { (this->*command)(); }); });
-    };
-    guardedCommand(m_addAction, &InvoiceEditor::addLine);
-    guardedCommand(m_editAction, &InvoiceEditor::editLine);
-    guardedCommand(m_deleteAction, &InvoiceEditor::deleteLine);
-    guardedCommand(m_printAction, &InvoiceEditor::printInvoice);
-    guardedCommand(m_sendAction, &InvoiceEditor::sendInvoice);
-    connect(originalAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { exportPdf(InvoiceKind::Printout::Original); }); });
-    connect(copyAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { exportPdf(InvoiceKind::Printout::Copy); }); });
-    connect(m_pickClient, &QToolButton::clicked, this,
-            [this] { ErrorBox::guarded(this, [&] { pickClient(); }); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+    Command::connectGuarded(m_pickClient, &QToolButton::clicked, this, [this] { pickClient(); });
+    Command::connectGuarded(m_grid, &QTableView::doubleClicked, this, [this] {
         if (lineCount() > 0)
-            ErrorBox::guarded(this, [&] { editLine(); });
+            editLine();
     });
 
     m_pdfDialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -585,10 +576,8 @@ void InvoiceEditor::CheckPaymentDate()
 
 void InvoiceEditor::fillLineDialog(const QString& caption)
 {
-    if (!m_lineDialog)
-        throw AppError(QStringLiteral("Okno pozycji faktury nie jest dostępne."));
-    m_lineDialog->setWindowTitle(caption);
-    m_lineDialog->setLineDialogCaller(LineDialog::invoiceEditorCaller);
+    m_lineDialog.setWindowTitle(caption);
+    m_lineDialog.setLineDialogCaller(LineDialog::invoiceEditorCaller);
 }
 
 // The columns the line dialog gives; the kind and the number are the caller's.
@@ -611,10 +600,10 @@ void InvoiceEditor::addLine()
         return;
     fillLineDialog(QStringLiteral("Dodaj usługę do faktury"));
     if (m_kind->currentIndex() >= 0)
-        m_lineDialog->setLine(LineValues::newLine());
-    if (m_lineDialog->exec() != QDialog::Accepted)
+        m_lineDialog.setLine(LineValues::newLine());
+    if (m_lineDialog.exec() != QDialog::Accepted)
         return;
-    const LineValues line = m_lineDialog->line();
+    const LineValues line = m_lineDialog.line();
     const QString type = InvoiceKind::fromItem(m_kind->currentIndex()).code();
     const QString number = m_number->text();
     m_lines->writeRow(DbfTable::RowChange::Append, [&] {
@@ -641,11 +630,11 @@ void InvoiceEditor::editLine()
         stored.netValue = m_lines->text(InvoiceLineColumn::NetValue);
         stored.vatRate = m_lines->text(InvoiceLineColumn::VatRate);
         stored.grossValue = m_lines->text(InvoiceLineColumn::GrossValue);
-        m_lineDialog->setLine(stored);
+        m_lineDialog.setLine(stored);
     }
-    if (m_lineDialog->exec() != QDialog::Accepted)
+    if (m_lineDialog.exec() != QDialog::Accepted)
         return;
-    const LineValues line = m_lineDialog->line();
+    const LineValues line = m_lineDialog.line();
     // The line the edit started on, wherever the cursor went meanwhile.
     m_lines->gotoBookmark(row);
     if (m_lines->currentRecord() != row)
@@ -671,17 +660,16 @@ void InvoiceEditor::deleteLine()
 
 void InvoiceEditor::pickClient()
 {
-    if (!m_clients)
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    clients.setWindowTitle(QStringLiteral("Klienci"));
+    if (clients.exec() != QDialog::Accepted)
         return;
-    m_clients->setWindowTitle(QStringLiteral("Klienci"));
-    if (m_clients->exec() != QDialog::Accepted)
-        return;
-    m_taxNumber->setText(m_clients->currentValue(ClientColumn::Nip));
-    m_buyerName->setText(m_clients->currentValue(ClientColumn::Name));
-    m_address->setText(m_clients->currentValue(ClientColumn::Address));
-    m_postcode->setText(m_clients->currentValue(ClientColumn::PostCode));
-    m_postTown->setText(m_clients->currentValue(ClientColumn::PostOffice));
-    m_clientEmail = m_clients->currentValue(ClientColumn::Email);
+    m_taxNumber->setText(clients.currentValue(ClientColumn::Nip));
+    m_buyerName->setText(clients.currentValue(ClientColumn::Name));
+    m_address->setText(clients.currentValue(ClientColumn::Address));
+    m_postcode->setText(clients.currentValue(ClientColumn::PostCode));
+    m_postTown->setText(clients.currentValue(ClientColumn::PostOffice));
+    m_clientEmail = clients.currentValue(ClientColumn::Email);
 }
 
 // --- printouts ---
@@ -745,13 +733,12 @@ void InvoiceEditor::sendInvoice()
                                 QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + m_clientEmail +
                                 QStringLiteral("?")))
         return;
-    if (!m_memoDialog)
-        throw AppError(QStringLiteral("Okno treści wiadomości nie jest dostępne."));
-    m_memoDialog->setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
-    m_memoDialog->setText(QStringLiteral("W załączniku przesyłam fakturę. Pozdrawiam."));
-    if (m_memoDialog->exec() != QDialog::Accepted)
+    MemoDialog& memoDialog = Collaborators::need(m_shared.memoDialog);
+    memoDialog.setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
+    memoDialog.setText(QStringLiteral("W załączniku przesyłam fakturę. Pozdrawiam."));
+    if (memoDialog.exec() != QDialog::Accepted)
         return;
-    const QString memo = m_memoDialog->text();
+    const QString memo = memoDialog.text();
 
     const QString pdfPath = AppDir::file(mailPdfName);
     writeInvoicePdf(InvoiceKind::Printout::Original, pdfPath);
@@ -767,8 +754,7 @@ void InvoiceEditor::sendInvoice()
                                            m_clientEmail + QStringLiteral("?")))
         return;
 
-    const MailSettings settings =
-        m_mailSettings ? m_mailSettings() : ProgramSettings::current().mailSettings();
+    const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = m_clientEmail;
     mail.subject = QStringLiteral("Faktura");
@@ -786,22 +772,19 @@ void InvoiceEditor::sendInvoice()
                 window->setCloseEnabled(true);
             QFile::remove(path);
         }
-    } cleanup{pdfPath, m_sendStatus};
+    } cleanup{pdfPath, &m_sendStatus};
 
     // The memo is the user's own text: escaped like every value in a mail body, so "a < b"
     // arrives as typed; its line breaks stay in the one paragraph.
     mail.htmlBody =
         BuildDocumentMailHtml({QStringLiteral("<p>") + htmlEscape(memo) + QStringLiteral("</p>")}, settings);
-    if (m_sendStatus)
-        m_sendStatus->setCloseEnabled(false);
+    m_sendStatus.setCloseEnabled(false);
     // The window comes up with the first status, so it never shows the last send's word, and
     // is drawn before the exchange starts.
     const auto status = [this](const QString& word) {
         m_sendStatusText = word;
-        if (m_sendStatus) {
-            m_sendStatus->setStatus(word);
-            m_sendStatus->showNow();
-        }
+        m_sendStatus.setStatus(word);
+        m_sendStatus.showNow();
     };
     SendDocumentMail(this, settings.account, mail, status, m_mailTransport);
 }

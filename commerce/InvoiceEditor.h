@@ -7,7 +7,6 @@
 #include "commerce/rules/MonthlyInvoiceCounter.h"
 #include "commerce/rules/VatRateTotals.h"
 #include "common/ListWindow.h"
-#include "common/documents/MemoDialog.h"
 #include "common/mail/DocumentMail.h"
 #include "common/report/ReportActions.h"
 
@@ -24,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
+struct Collaborators;
 struct CompanyData;
 
 // The invoice editor (caption "Nowa faktura" or "Szczegóły faktury"): one invoice's header inputs
@@ -32,19 +32,17 @@ struct CompanyData;
 // (InvoiceRegisterWindow fills the editor, shows it and reads header() back).
 //
 // Made once at start-up; opens faktury_d.dbf (widening an older table's number column) and keeps
-// it open. Hand it the shared dialogs with the setters before use.
+// it open. Lines are made in `lineDialog` and a send shows its progress in `sendStatus`, both
+// made before it; of the shared pieces it uses the clients picker, the memo dialog and the mail
+// settings.
 class InvoiceEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit InvoiceEditor(QWidget* parent = nullptr);
+    InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog, SendStatusWindow& sendStatus,
+                  QWidget* parent = nullptr);
     ~InvoiceEditor() override;
 
-    void setLineDialog(LineDialog* dialog) { m_lineDialog = dialog; }
-    void setClientsPicker(ListWindow* clients) { m_clients = clients; }
-    void setMemoDialog(MemoDialog* dialog) { m_memoDialog = dialog; }
-    void setSendStatusWindow(SendStatusWindow* window) { m_sendStatus = window; }
-    void setMailSettings(std::function<MailSettings()> source) { m_mailSettings = std::move(source); }
     void setMailTransport(const MailTransport& transport) { m_mailTransport = transport; }
 
     // The register's side. prepareNew() and loadInvoice() switch the payment date check off; the
@@ -173,10 +171,8 @@ private:
     QHash<const QDateEdit*, QString> m_keptDates;
     bool m_loading = false;
 
-    QPointer<LineDialog> m_lineDialog;
-    QPointer<ListWindow> m_clients;
-    QPointer<MemoDialog> m_memoDialog;
-    QPointer<SendStatusWindow> m_sendStatus;
-    std::function<MailSettings()> m_mailSettings;
+    const Collaborators& m_shared;
+    LineDialog& m_lineDialog;
+    SendStatusWindow& m_sendStatus;
     MailTransport m_mailTransport;
 };

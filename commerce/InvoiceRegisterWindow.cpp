@@ -1,6 +1,7 @@
 #include "commerce/InvoiceRegisterWindow.h"
 
 #include "commerce/InvoiceEditor.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/ToolButtonMenu.h"
@@ -19,43 +20,37 @@
 #include <QToolBar>
 #include <QToolButton>
 
-InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(parent)
+InvoiceRegisterWindow::InvoiceRegisterWindow(InvoiceEditor& editor, QWidget* parent)
+    : ListWindow(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("invoiceRegisterWindow"));
     setWindowTitle(QStringLiteral("Faktury"));
     setFixedSize(1282, 493);
 
-    const auto action = [this](const char* objectName, const QString& text, const QString& hint) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(objectName));
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        toolBar()->addAction(a);
-        return a;
+    const auto command = [this](const Command::Spec& spec, std::function<void()> run = {}) {
+        QAction* action = Command::make(this, spec, std::move(run));
+        toolBar()->addAction(action);
+        return action;
     };
     m_newAction =
-        action("newInvoiceAction", QStringLiteral("Nowa faktura"), QStringLiteral("Utwórz nową fakturę"));
-    m_deleteAction = action("deleteInvoiceAction", QStringLiteral("Usuń"), QStringLiteral("Usuń fakturę"));
+        command({"newInvoiceAction", QStringLiteral("Nowa faktura"), QStringLiteral("Utwórz nową fakturę")},
+                [this] { newInvoice(); });
+    m_deleteAction = command({"deleteInvoiceAction", QStringLiteral("Usuń"), QStringLiteral("Usuń fakturę")},
+                             [this] { deleteInvoice(); });
     m_detailsAction =
-        action("invoiceDetailsAction", QStringLiteral("Szczegóły"), QStringLiteral("Szczegóły faktury"));
+        command({"invoiceDetailsAction", QStringLiteral("Szczegóły"), QStringLiteral("Szczegóły faktury")},
+                [this] { ShowInvoiceDetails(); });
     m_statusAction =
-        action("paymentStatusAction", QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
+        command({"paymentStatusAction", QStringLiteral("Status"), QStringLiteral("Zmień status płatności")});
     auto* statusMenu = new QMenu(this);
-    for (const QString& status : {statusUnpaid, statusPaid}) {
-        QAction* item = statusMenu->addAction(status);
-        connect(item, &QAction::triggered, this,
-                [this, status] { ErrorBox::guarded(this, [&] { setPaymentStatus(status); }); });
-    }
+    Command::addTo(statusMenu, this, {"unpaidStatusAction", statusUnpaid},
+                   [this] { setPaymentStatus(statusUnpaid); });
+    Command::addTo(statusMenu, this, {"paidStatusAction", statusPaid},
+                   [this] { setPaymentStatus(statusPaid); });
     setToolButtonMenu(toolBar(), m_statusAction, statusMenu);
     addRowAction(m_deleteAction);
     addRowAction(m_detailsAction);
     addRowAction(m_statusAction);
-    connect(m_newAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { newInvoice(); }); });
-    connect(m_deleteAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { deleteInvoice(); }); });
-    connect(m_detailsAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [&] { ShowInvoiceDetails(); }); });
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     setGridColumns({{InvoiceColumn::Kind, QStringLiteral("Typ faktury"), Qt::AlignCenter},
@@ -108,19 +103,19 @@ bool InvoiceRegisterWindow::numberTaken(const QString& number) const
 
 void InvoiceRegisterWindow::newInvoice()
 {
-    if (!m_editor || !table()->isOpen())
+    if (!table()->isOpen())
         return;
-    m_editor->setDateCheckActive(false);
+    m_editor.setDateCheckActive(false);
     m_newInvoiceMode = true;
     m_numbers = MonthlyInvoiceCounter::prepare(QDate::currentDate(),
                                                [this](const QString& number) { return numberTaken(number); });
-    m_editor->prepareNew(m_numbers, ProgramSettings::current().company);
-    m_editor->setDateCheckActive(true);
-    if (m_editor->exec() != QDialog::Accepted) {
-        m_editor->deleteShownLines();
+    m_editor.prepareNew(m_numbers, ProgramSettings::current().company);
+    m_editor.setDateCheckActive(true);
+    if (m_editor.exec() != QDialog::Accepted) {
+        m_editor.deleteShownLines();
         return;
     }
-    const InvoiceHeader header = m_editor->header();
+    const InvoiceHeader header = m_editor.header();
     const InvoiceKind kind = InvoiceKind::fromItem(InvoiceKind::itemOfCode(header.type));
     table()->writeRow(DbfTable::RowChange::Append, [&] { header.write(*table(), true); });
     MonthlyInvoiceCounter::commit(kind, m_numbers.sequenceFor(kind), QDate::currentDate());
@@ -131,7 +126,7 @@ void InvoiceRegisterWindow::newInvoice()
 
 void InvoiceRegisterWindow::ShowInvoiceDetails()
 {
-    if (!m_editor || !hasRows())
+    if (!hasRows())
         return;
     // Lines belong to an invoice by its number: a header without one (written by other
     // software) has none, and "Anuluj" would store 0,00 over its totals.
@@ -140,13 +135,13 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
         return;
     }
     const DbfTable::Bookmark row = table()->currentRecord();
-    m_editor->setDateCheckActive(false);
+    m_editor.setDateCheckActive(false);
     m_newInvoiceMode = false;
-    m_editor->loadInvoice(InvoiceHeader::read(*table()));
-    m_editor->setDateCheckActive(true);
-    const bool confirmed = m_editor->exec() == QDialog::Accepted;
-    const InvoiceHeader header = m_editor->header();
-    m_editor->resetTotals();
+    m_editor.loadInvoice(InvoiceHeader::read(*table()));
+    m_editor.setDateCheckActive(true);
+    const bool confirmed = m_editor.exec() == QDialog::Accepted;
+    const InvoiceHeader header = m_editor.header();
+    m_editor.resetTotals();
 
     // The header the details were opened on, wherever the register's cursor went meanwhile.
     table()->gotoBookmark(row);
@@ -171,15 +166,15 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
 
 void InvoiceRegisterWindow::deleteInvoice()
 {
-    if (!m_editor || !hasRows())
+    if (!hasRows())
         return;
     const DbfTable::Bookmark row = table()->currentRecord();
     const QString number = table()->text(InvoiceColumn::Number);
-    m_editor->setNumber(number);
+    m_editor.setNumber(number);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
                                 QStringLiteral(" z listy faktur?")))
         return;
-    m_editor->deleteShownLines();
+    m_editor.deleteShownLines();
     table()->gotoBookmark(row);
     if (table()->currentRecord() == row)
         table()->remove();

@@ -3,8 +3,6 @@
 #include "commerce/rules/MonthlyInvoiceCounter.h"
 #include "common/ListWindow.h"
 
-#include <QPointer>
-
 class InvoiceEditor;
 class QAction;
 
@@ -13,14 +11,12 @@ class QAction;
 // InvoiceEditor and stores its header, deletes an invoice with its lines, sets the payment status.
 //
 // Made once at start-up: opens the table (widening an older table's number and e-mail columns)
-// and keeps it open; hand it the editor with setInvoiceEditor().
+// and keeps it open. Shows each invoice in `editor`, made before it.
 class InvoiceRegisterWindow : public ListWindow
 {
     Q_OBJECT
 public:
-    explicit InvoiceRegisterWindow(QWidget* parent = nullptr);
-
-    void setInvoiceEditor(InvoiceEditor* editor) { m_editor = editor; }
+    explicit InvoiceRegisterWindow(InvoiceEditor& editor, QWidget* parent = nullptr);
 
     // The commands (run inside the error box by the buttons).
     void newInvoice();
@@ -46,7 +42,7 @@ private:
     QAction* m_deleteAction = nullptr;
     QAction* m_detailsAction = nullptr;
     QAction* m_statusAction = nullptr;
-    QPointer<InvoiceEditor> m_editor;
+    InvoiceEditor& m_editor;
     bool m_newInvoiceMode = false;
     PreparedInvoiceNumbers m_numbers;
 };

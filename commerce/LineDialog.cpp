@@ -1,5 +1,7 @@
 #include "commerce/LineDialog.h"
 
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -46,7 +48,7 @@ LineValues LineValues::newLine()
     return line;
 }
 
-LineDialog::LineDialog(QWidget* parent) : QDialog(parent)
+LineDialog::LineDialog(const Collaborators& shared, QWidget* parent) : QDialog(parent), m_shared(shared)
 {
     setObjectName(QStringLiteral("lineDialog"));
     setWindowTitle(QStringLiteral("Dodaj usługę do faktury"));
@@ -132,8 +134,7 @@ LineDialog::LineDialog(QWidget* parent) : QDialog(parent)
     m_okRule = new OkRule(m_okButton, [this] { return okAllowed(); },
                           {m_name, m_quantity, m_unitNet, m_net, m_rate, m_gross});
     m_okRule->watch(m_unit, &QComboBox::currentTextChanged);
-    connect(m_servicesButton, &QToolButton::clicked, this,
-            [this] { ErrorBox::guarded(this, [this] { pickService(); }); });
+    Command::connectGuarded(m_servicesButton, &QToolButton::clicked, this, [this] { pickService(); });
 
     fitColumns(TableLayouts::invoiceLines());
 
@@ -339,17 +340,16 @@ void LineDialog::showUncomputable(std::initializer_list<QLineEdit*> figures)
 
 void LineDialog::pickService()
 {
-    if (!m_services)
-        return;
-    m_services->setWindowTitle(QStringLiteral("Usługi"));
-    if (m_services->exec() != QDialog::Accepted)
+    ListWindow& services = Collaborators::need(m_shared.services);
+    services.setWindowTitle(QStringLiteral("Usługi"));
+    if (services.exec() != QDialog::Accepted)
         return;
     if (m_caller != invoiceEditorCaller && m_caller != offersCaller)
         return;
     setMode(Mode::Net);
-    m_name->setText(m_services->currentValue(ServiceColumn::Name));
-    m_rate->setText(m_services->currentValue(ServiceColumn::VatRate));
-    m_unitNet->setText(m_services->currentValue(ServiceColumn::NetPrice));
+    m_name->setText(services.currentValue(ServiceColumn::Name));
+    m_rate->setText(services.currentValue(ServiceColumn::VatRate));
+    m_unitNet->setText(services.currentValue(ServiceColumn::NetPrice));
 }
 
 bool LineDialog::okAllowed() const

@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+struct Collaborators;
 
 // The texts of one service line of an invoice or an offer, as the line dialog shows them.
 struct LineValues
@@ -37,7 +38,7 @@ struct LineValues
 // net = quantity × unit net price, VAT = net × rate, gross = net + VAT. Gross mode (entering the
 // gross value): net and VAT worked back from the gross value (NetFromGross), unit net price =
 // net / quantity. The services button fills name, rate and unit net price from the services
-// catalogue and computes the line in net mode.
+// catalogue (the shared services picker) and computes the line in net mode.
 //
 // Caller protocol (the invoice editor, the offers window):
 //     dialog->setWindowTitle(QStringLiteral("Dodaj usługę do faktury"));
@@ -61,14 +62,11 @@ public:
     static constexpr int invoiceEditorCaller = 8;
     static constexpr int offersCaller = 32;
 
-    explicit LineDialog(QWidget* parent = nullptr);
+    explicit LineDialog(const Collaborators& shared, QWidget* parent = nullptr);
 
     // Also fits the inputs to the columns of the caller's lines table.
     void setLineDialogCaller(int code);
     int LineDialogCaller() const { return m_caller; }
-
-    // The services picker of the services button (ListWindow's picker protocol; not owned).
-    void setServicesPicker(ListWindow* services) { m_services = services; }
 
     // Sets the texts in the order name, unit, unit gross price, quantity, unit net price, net
     // value, rate, gross value - each text that differs from the one shown runs that input's
@@ -134,6 +132,6 @@ private:
     int m_caller = 0;
     Mode m_mode = Mode::None;
     QString m_lineVatText;
-    QString m_vatValuesKey; // the shown values LineVatText was computed for
-    QPointer<ListWindow> m_services;
+    QString m_vatValuesKey;        // the shown values LineVatText was computed for
+    const Collaborators& m_shared; // the services picker of the services button
 };

@@ -3,6 +3,8 @@
 #include "commerce/DocumentMails.h"
 #include "commerce/LineDialog.h"
 #include "commerce/rules/OfferRows.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/ListWindow.h"
@@ -63,15 +65,16 @@ RegisterLinesWindow::Setup offerSetup()
 
 } // namespace
 
-OffersWindow::OffersWindow(QWidget* parent)
-    : RegisterLinesWindow(offerSetup(), parent),
-      m_mailSettings([] { return ProgramSettings::current().mailSettings(); })
+OffersWindow::OffersWindow(const Collaborators& shared, LineDialog& lineDialog, QWidget* parent)
+    : RegisterLinesWindow(offerSetup(), parent), m_shared(shared), m_lineDialog(lineDialog)
 {
     setObjectName(QStringLiteral("offersWindow"));
     const auto command = [this](const char* text, const char* hint, const char* name,
                                 QStyle::StandardPixmap icon, void (OffersWindow::*run)()) {
-        return addCommand(QString::fromUtf8(text), QString::fromUtf8(hint), QLatin1String(name), icon,
-                          [this, run] { (this->*run)(); });
+        QAction* action = Command::make(this, {name, QString::fromUtf8(text), QString::fromUtf8(hint), icon},
+                                        [this, run] { (this->*run)(); });
+        toolBar()->addAction(action);
+        return action;
     };
     m_new = command("Nowa wycena", "Nowa wycena dla klienta", "newOfferAction", QStyle::SP_FileIcon,
                     &OffersWindow::newOffer);
@@ -86,19 +89,17 @@ OffersWindow::OffersWindow(QWidget* parent)
     m_send = command("Wyślij wycenę", "Wyślij wycenę dla klienta", "sendAction", QStyle::SP_ArrowForward,
                      &OffersWindow::send);
     toolBar()->addSeparator();
-    m_addLine =
-        addCommand(QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"),
-                   QStringLiteral("addLineAction"), QStyle::SP_FileDialogNewFolder, [] {});
+    m_addLine = Command::make(this, {"addLineAction", QStringLiteral("Dodaj do wyceny"),
+                                     QStringLiteral("Dodaj do wyceny materiał lub usługę"),
+                                     QStyle::SP_FileDialogNewFolder});
+    toolBar()->addAction(m_addLine);
     m_addMenu = new QMenu(this);
-    m_addMaterial = m_addMenu->addAction(QStringLiteral("Materiał do wykonania roboty elektrycznej"));
-    m_addMaterial->setObjectName(QStringLiteral("addMaterialAction"));
-    m_addService = m_addMenu->addAction(QStringLiteral("Usługę za robotę"));
-    m_addService->setObjectName(QStringLiteral("addServiceAction"));
+    m_addMaterial = Command::addTo(
+        m_addMenu, this, {"addMaterialAction", QStringLiteral("Materiał do wykonania roboty elektrycznej")},
+        [this] { addMaterial(); });
+    m_addService = Command::addTo(m_addMenu, this, {"addServiceAction", QStringLiteral("Usługę za robotę")},
+                                  [this] { addService(); });
     setToolButtonMenu(toolBar(), m_addLine, m_addMenu);
-    connect(m_addMaterial, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { addMaterial(); }); });
-    connect(m_addService, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { addService(); }); });
     m_removeLine = command("Usuń z wyceny", "Usuń z wyceny", "removeLineAction",
                            QStyle::SP_DialogDiscardButton, &OffersWindow::removeLine);
     m_editLine = command("Edytuj pozycję w wycenie", "Edytuj pozycję w wycenie", "editLineAction",
@@ -141,31 +142,6 @@ OffersWindow::OffersWindow(QWidget* parent)
 
 OffersWindow::~OffersWindow() = default;
 
-void OffersWindow::setNameDialog(NameDialog* dialog)
-{
-    m_nameDialog = dialog;
-}
-void OffersWindow::setClientsPicker(ListWindow* picker)
-{
-    m_clients = picker;
-}
-void OffersWindow::setWarehousePicker(ListWindow* picker)
-{
-    m_warehouse = picker;
-}
-void OffersWindow::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
-}
-void OffersWindow::setLineDialog(LineDialog* dialog)
-{
-    m_lineDialog = dialog;
-}
-void OffersWindow::setMemoDialog(MemoDialog* dialog)
-{
-    m_memoDialog = dialog;
-}
-
 void OffersWindow::updateRegisterActions()
 {
     for (QAction* a : {m_delete, m_edit, m_remarks})
@@ -201,27 +177,26 @@ void OffersWindow::RecalcTotals()
     m_grossTotal->setText(FormatMoney(OfferTotals.grand().gross));
 }
 
-OfferClient OffersWindow::pickedClient() const
+OfferClient OffersWindow::pickedClient(const ListWindow& clients) const
 {
-    return {
-        m_clients->currentValue(ClientColumn::Name),     m_clients->currentValue(ClientColumn::Address),
-        m_clients->currentValue(ClientColumn::PostCode), m_clients->currentValue(ClientColumn::PostOffice),
-        m_clients->currentValue(ClientColumn::Nip),      m_clients->currentValue(ClientColumn::Email)};
+    return {clients.currentValue(ClientColumn::Name),     clients.currentValue(ClientColumn::Address),
+            clients.currentValue(ClientColumn::PostCode), clients.currentValue(ClientColumn::PostOffice),
+            clients.currentValue(ClientColumn::Nip),      clients.currentValue(ClientColumn::Email)};
 }
 
 void OffersWindow::newOffer()
 {
-    if (!m_nameDialog || !m_clients)
+    NameDialog& nameDialog = Collaborators::need(m_shared.nameDialog);
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    nameDialog.setWindowTitle(QStringLiteral("Nazwa wyceny"));
+    InputRules::fitColumn(nameDialog.nameField(), TableLayouts::offers(), OfferColumn::Name);
+    nameDialog.setText(QString());
+    if (nameDialog.exec() != QDialog::Accepted)
         return;
-    m_nameDialog->setWindowTitle(QStringLiteral("Nazwa wyceny"));
-    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::offers(), OfferColumn::Name);
-    m_nameDialog->setText(QString());
-    if (m_nameDialog->exec() != QDialog::Accepted)
+    const QString offerName = nameDialog.text();
+    if (clients.exec() != QDialog::Accepted || !clients.hasRows())
         return;
-    const QString offerName = m_nameDialog->text();
-    if (m_clients->exec() != QDialog::Accepted || !m_clients->hasRows())
-        return;
-    const OfferClient client = pickedClient();
+    const OfferClient client = pickedClient(clients);
     createDocument(DocumentSeries::offers(), TableLayouts::offerLines(), [&](const QString& number) {
         OfferRows::fillNewOffer(*registerTable(), number, offerName, client);
     });
@@ -246,34 +221,37 @@ void OffersWindow::deleteOffer()
 
 void OffersWindow::editOffer()
 {
-    if (!registerHasRows() || !m_nameDialog || !m_clients)
+    if (!registerHasRows())
         return;
+    NameDialog& nameDialog = Collaborators::need(m_shared.nameDialog);
+    ListWindow& clients = Collaborators::need(m_shared.clients);
     const DbfTable::Bookmark row = registerTable()->currentRecord();
-    m_nameDialog->setWindowTitle(QStringLiteral("Edycja wyceny"));
-    InputRules::fitColumn(m_nameDialog->nameField(), TableLayouts::offers(), OfferColumn::Name);
-    m_nameDialog->setText(registerValue(OfferColumn::Name));
-    if (m_nameDialog->exec() != QDialog::Accepted)
+    nameDialog.setWindowTitle(QStringLiteral("Edycja wyceny"));
+    InputRules::fitColumn(nameDialog.nameField(), TableLayouts::offers(), OfferColumn::Name);
+    nameDialog.setText(registerValue(OfferColumn::Name));
+    if (nameDialog.exec() != QDialog::Accepted)
         return;
-    const QString offerName = m_nameDialog->text();
-    if (m_clients->exec() != QDialog::Accepted || !m_clients->hasRows())
+    const QString offerName = nameDialog.text();
+    if (clients.exec() != QDialog::Accepted || !clients.hasRows())
         return;
     registerTable()->gotoBookmark(row);
     if (registerTable()->currentRecord() != row)
         return;
-    const OfferClient client = pickedClient();
+    const OfferClient client = pickedClient(clients);
     writeRegisterRow([&] { OfferRows::fillNameAndClient(*registerTable(), offerName, client); });
 }
 
 void OffersWindow::editRemarks()
 {
-    if (!registerHasRows() || !m_memoDialog)
+    if (!registerHasRows())
         return;
+    MemoDialog& memoDialog = Collaborators::need(m_shared.memoDialog);
     const DbfTable::Bookmark row = registerTable()->currentRecord();
-    m_memoDialog->setWindowTitle(QStringLiteral("Uwagi do wyceny"));
-    m_memoDialog->setText(registerValue(OfferColumn::Remarks));
-    if (m_memoDialog->exec() != QDialog::Accepted)
+    memoDialog.setWindowTitle(QStringLiteral("Uwagi do wyceny"));
+    memoDialog.setText(registerValue(OfferColumn::Remarks));
+    if (memoDialog.exec() != QDialog::Accepted)
         return;
-    const QString remarks = m_memoDialog->text();
+    const QString remarks = memoDialog.text();
     registerTable()->gotoBookmark(row);
     if (registerTable()->currentRecord() != row)
         return;
@@ -282,25 +260,26 @@ void OffersWindow::editRemarks()
 
 bool OffersWindow::pickMaterialAndQuantity(const QString& key, QString* quantity)
 {
-    if (!m_warehouse || !m_quantityDialog)
-        return false;
-    m_warehouse->clearSearch();
-    m_warehouse->switchFilterOff();
+    ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
+    QuantityDialog& quantityDialog = Collaborators::need(m_shared.quantityDialog);
+    warehouse.clearSearch();
+    warehouse.switchFilterOff();
     if (!key.isEmpty())
-        m_warehouse->locate(MaterialColumn::Key, key);
-    if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
+        warehouse.locate(MaterialColumn::Key, key);
+    if (warehouse.exec() != QDialog::Accepted || !warehouse.hasRows())
         return false;
-    return m_quantityDialog->askNumber(QString(), quantity);
+    return quantityDialog.askNumber(QString(), quantity);
 }
 
 void OffersWindow::writeMaterialLine(DbfTable::RowChange change, const QString& quantity)
 {
     // Every value is worked out before the line is touched: a price or rate that is no number
     // ends the command with no line written.
+    const ListWindow& warehouse = Collaborators::need(m_shared.warehouse);
     const OfferMaterialLine values = OfferMaterialLine::compute(
-        m_warehouse->currentValue(MaterialColumn::Key), m_warehouse->currentValue(MaterialColumn::Name),
-        m_warehouse->currentValue(MaterialColumn::Unit), m_warehouse->currentValue(MaterialColumn::NetPrice),
-        m_warehouse->currentValue(MaterialColumn::VatRate), quantity);
+        warehouse.currentValue(MaterialColumn::Key), warehouse.currentValue(MaterialColumn::Name),
+        warehouse.currentValue(MaterialColumn::Unit), warehouse.currentValue(MaterialColumn::NetPrice),
+        warehouse.currentValue(MaterialColumn::VatRate), quantity);
     DbfTable& lines = *lineTable();
     lines.writeRow(change, [&] { OfferRows::fillMaterialLine(lines, values); });
     RecalcTotals();
@@ -308,7 +287,7 @@ void OffersWindow::writeMaterialLine(DbfTable::RowChange change, const QString& 
 
 void OffersWindow::writeServiceLine(DbfTable::RowChange change)
 {
-    const LineValues v = m_lineDialog->line();
+    const LineValues v = m_lineDialog.line();
     const OfferServiceLine values{v.name,     v.unit,    v.quantity, v.unitNetPrice,
                                   v.netValue, v.vatRate, v.vat,      v.grossValue};
     const QString number = currentNumber();
@@ -329,12 +308,12 @@ void OffersWindow::addMaterial()
 
 void OffersWindow::addService()
 {
-    if (!linesOpen() || !m_lineDialog)
+    if (!linesOpen())
         return;
-    m_lineDialog->setWindowTitle(QStringLiteral("Dodaj usługę do wyceny"));
-    m_lineDialog->setLineDialogCaller(LineDialog::offersCaller);
-    m_lineDialog->setLine(LineValues::newLine());
-    if (m_lineDialog->exec() == QDialog::Accepted)
+    m_lineDialog.setWindowTitle(QStringLiteral("Dodaj usługę do wyceny"));
+    m_lineDialog.setLineDialogCaller(LineDialog::offersCaller);
+    m_lineDialog.setLine(LineValues::newLine());
+    if (m_lineDialog.exec() == QDialog::Accepted)
         writeServiceLine(DbfTable::RowChange::Append);
 }
 
@@ -351,10 +330,8 @@ void OffersWindow::editCurrentLine()
         return lines.currentRecord() == line;
     };
     if (lines.text(OfferLineColumn::Kind) == OfferRows::serviceKind) {
-        if (!m_lineDialog)
-            return;
-        m_lineDialog->setWindowTitle(QStringLiteral("Edytuj usługę do wyceny"));
-        m_lineDialog->setLineDialogCaller(LineDialog::offersCaller);
+        m_lineDialog.setWindowTitle(QStringLiteral("Edytuj usługę do wyceny"));
+        m_lineDialog.setLineDialogCaller(LineDialog::offersCaller);
         LineValues values;
         values.name = lines.text(OfferLineColumn::Name);
         values.unit = lines.text(OfferLineColumn::Unit);
@@ -364,8 +341,8 @@ void OffersWindow::editCurrentLine()
         values.netValue = lines.text(OfferLineColumn::NetValue);
         values.vatRate = lines.text(OfferLineColumn::VatRate);
         values.grossValue = lines.text(OfferLineColumn::GrossValue);
-        m_lineDialog->setLine(values);
-        if (m_lineDialog->exec() == QDialog::Accepted && backToLine())
+        m_lineDialog.setLine(values);
+        if (m_lineDialog.exec() == QDialog::Accepted && backToLine())
             writeServiceLine(DbfTable::RowChange::Edit);
         return;
     }
@@ -457,7 +434,7 @@ void OffersWindow::send()
     if (!Prompts::ask(this, question))
         return;
 
-    const MailSettings settings = m_mailSettings();
+    const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = address;
     mail.subject = QStringLiteral("Wycena na ") + registerValue(OfferColumn::Name);

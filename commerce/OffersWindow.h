@@ -6,39 +6,29 @@
 #include "common/report/Report.h"
 #include "store/MailAccount.h"
 
-#include <QPointer>
 #include <functional>
 
+struct Collaborators;
 struct OfferClient;
 class LineDialog;
 class ListWindow;
-class MemoDialog;
-class NameDialog;
 class QLabel;
 class QMenu;
-class QuantityDialog;
 
 // Price offers for clients (caption "Wyceny dla klienta", oferty/oferty.dbf, numbers O7-2025):
 // each offer names its client and holds material lines taken from the warehouse and service
 // lines made in the line dialog, with the totals of the open offer shown below the lines. The
 // offer is printed (lrfs/oferta.lrf) and mailed to the client. Offers never change the stock.
 //
-// Wire it with the name dialog, the clients and warehouse pickers, the quantity, line and memo
-// dialogs and the mail settings; a command whose dialog is missing does nothing.
+// Service lines are made in `lineDialog`, made before it; of the shared pieces it uses the name,
+// quantity and memo dialogs, the clients and warehouse pickers and the mail settings.
 class OffersWindow : public RegisterLinesWindow
 {
     Q_OBJECT
 public:
-    explicit OffersWindow(QWidget* parent = nullptr);
+    OffersWindow(const Collaborators& shared, LineDialog& lineDialog, QWidget* parent = nullptr);
     ~OffersWindow() override;
 
-    void setNameDialog(NameDialog* dialog);
-    void setClientsPicker(ListWindow* picker);
-    void setWarehousePicker(ListWindow* picker);
-    void setQuantityDialog(QuantityDialog* dialog);
-    void setLineDialog(LineDialog* dialog);
-    void setMemoDialog(MemoDialog* dialog);
-    void setMailSettings(std::function<MailSettings()> source) { m_mailSettings = std::move(source); }
     void setMailTransport(const MailTransport& transport) { m_transport = transport; }
 
     QAction* newOfferAction() const { return m_new; }
@@ -82,17 +72,12 @@ private:
     bool pickMaterialAndQuantity(const QString& key, QString* quantity);
     void writeMaterialLine(DbfTable::RowChange change, const QString& quantity);
     void writeServiceLine(DbfTable::RowChange change);
-    OfferClient pickedClient() const; // the clients list's current row
+    OfferClient pickedClient(const ListWindow& clients) const; // the clients list's current row
     void RecalcTotals();
     QString reportValue(const QString& name) const;
 
-    QPointer<NameDialog> m_nameDialog;
-    QPointer<ListWindow> m_clients;
-    QPointer<ListWindow> m_warehouse;
-    QPointer<QuantityDialog> m_quantityDialog;
-    QPointer<LineDialog> m_lineDialog;
-    QPointer<MemoDialog> m_memoDialog;
-    std::function<MailSettings()> m_mailSettings;
+    const Collaborators& m_shared;
+    LineDialog& m_lineDialog;
     MailTransport m_transport;
     VatRateTotals OfferTotals;
     Report m_report;

@@ -1,7 +1,7 @@
 #include "commerce/OrdersWindow.h"
 
 #include "commerce/rules/OrderDelivery.h"
-#include "common/ErrorBox.h"
+#include "common/Command.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"
 #include "common/ToolButtonMenu.h"
@@ -69,26 +69,28 @@ WholesalerDocumentWindow::Texts orderTexts()
 
 } // namespace
 
-OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentWindow(orderTexts(), parent)
+OrdersWindow::OrdersWindow(const Collaborators& shared, QWidget* parent)
+    : WholesalerDocumentWindow(shared, orderTexts(), parent)
 {
     setObjectName(QStringLiteral("ordersWindow"));
-    m_print = addCommand(QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"),
-                         QStringLiteral("printAction"), QStyle::SP_FileDialogListView, [this] { print(); });
+    m_print = Command::make(this,
+                            {"printAction", QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"),
+                             QStyle::SP_FileDialogListView},
+                            [this] { print(); });
     toolBar()->insertAction(sendAction(), m_print);
 
-    m_book = addCommand(QStringLiteral("Dodaj do magazynu"),
-                        QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"),
-                        QStringLiteral("bookAction"), QStyle::SP_DialogSaveButton, [] {});
+    m_book = Command::make(this, {"bookAction", QStringLiteral("Dodaj do magazynu"),
+                                  QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"),
+                                  QStyle::SP_DialogSaveButton});
+    toolBar()->addAction(m_book);
     m_bookMenu = new QMenu(this);
-    m_bookLine = m_bookMenu->addAction(QStringLiteral("Pojedynczo (zaznaczone)"));
-    m_bookLine->setObjectName(QStringLiteral("bookLineAction"));
-    m_bookOrder = m_bookMenu->addAction(QStringLiteral("Wszystko (całe zamówienie)"));
-    m_bookOrder->setObjectName(QStringLiteral("bookOrderAction"));
+    m_bookLine =
+        Command::addTo(m_bookMenu, this, {"bookLineAction", QStringLiteral("Pojedynczo (zaznaczone)")},
+                       [this] { bookLine(); });
+    m_bookOrder =
+        Command::addTo(m_bookMenu, this, {"bookOrderAction", QStringLiteral("Wszystko (całe zamówienie)")},
+                       [this] { bookOrder(); });
     setToolButtonMenu(toolBar(), m_book, m_bookMenu);
-    connect(m_bookLine, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookLine(); }); });
-    connect(m_bookOrder, &QAction::triggered, this,
-            [this] { ErrorBox::guarded(this, [this] { bookOrder(); }); });
 
     m_report.setDataSet(QStringLiteral("orderLines"), *lineTable());
     m_report.setVariables([this](const QString& name) {
@@ -133,7 +135,10 @@ bool OrdersWindow::orderWasSent()
 
 void OrdersWindow::bookLine()
 {
-    if (!hasLines() || !warehousePicker() || !orderWasSent())
+    if (!hasLines())
+        return;
+    DbfTable& warehouse = *warehousePicker().table();
+    if (!orderWasSent())
         return;
     const DbfTable::Bookmark line = lineTable()->currentRecord();
     if (line < 0)
@@ -146,15 +151,18 @@ void OrdersWindow::bookLine()
     if (lineTable()->currentRecord() != line)
         return;
     const QString name = lineTable()->text(OrderLineColumn::Name);
-    if (!OrderDelivery::bookCurrentLine(*lineTable(), *warehousePicker()->table()))
+    if (!OrderDelivery::bookCurrentLine(*lineTable(), warehouse))
         Prompts::warn(this, OrderDelivery::notInWarehouseMessage(name));
 }
 
 void OrdersWindow::bookOrder()
 {
-    if (!hasLines() || !warehousePicker() || !orderWasSent())
+    if (!hasLines())
+        return;
+    DbfTable& warehouse = *warehousePicker().table();
+    if (!orderWasSent())
         return;
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?")))
         return;
-    Prompts::info(this, OrderDelivery::bookAllLines(*lineTable(), *warehousePicker()->table()).report());
+    Prompts::info(this, OrderDelivery::bookAllLines(*lineTable(), warehouse).report());
 }

@@ -13,7 +13,7 @@ class OrdersWindow : public WholesalerDocumentWindow
 {
     Q_OBJECT
 public:
-    explicit OrdersWindow(QWidget* parent = nullptr);
+    explicit OrdersWindow(const Collaborators& shared, QWidget* parent = nullptr);
 
     QAction* printAction() const { return m_print; }
     QAction* bookAction() const { return m_book; }           // "Dodaj do magazynu", opens its menu

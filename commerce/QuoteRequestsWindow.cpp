@@ -57,8 +57,8 @@ WholesalerDocumentWindow::Texts quoteRequestTexts()
 
 } // namespace
 
-QuoteRequestsWindow::QuoteRequestsWindow(QWidget* parent)
-    : WholesalerDocumentWindow(quoteRequestTexts(), parent)
+QuoteRequestsWindow::QuoteRequestsWindow(const Collaborators& shared, QWidget* parent)
+    : WholesalerDocumentWindow(shared, quoteRequestTexts(), parent)
 {
     setObjectName(QStringLiteral("quoteRequestsWindow"));
     updateRegisterActions();

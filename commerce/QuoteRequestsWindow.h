@@ -8,5 +8,5 @@ class QuoteRequestsWindow : public WholesalerDocumentWindow
 {
     Q_OBJECT
 public:
-    explicit QuoteRequestsWindow(QWidget* parent = nullptr);
+    explicit QuoteRequestsWindow(const Collaborators& shared, QWidget* parent = nullptr);
 };

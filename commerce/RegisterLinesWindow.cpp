@@ -1,6 +1,6 @@
 #include "commerce/RegisterLinesWindow.h"
 
-#include "catalogues/CatalogueActions.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/ToolBarKeys.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
@@ -99,18 +99,17 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     for (qsizetype i = 0; i < setup.lineWidths.size(); ++i)
         m_linesGrid->setColumnWidth(int(i), setup.lineWidths[i]);
 
-    connect(&m_register, &DbfTable::rowsChanged, this, &RegisterLinesWindow::onRegisterMovedOrWritten);
-    connect(&m_register, &DbfTable::currentRowChanged, this, &RegisterLinesWindow::onRegisterMovedOrWritten);
-    connect(&m_lines, &DbfTable::rowsChanged, this, [this] { updateLineActions(); });
-    connect(&m_lines, &DbfTable::currentRowChanged, this, [this] { updateLineActions(); });
+    for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged}) {
+        Command::connectGuarded(&m_register, changed, this, [this] { onRegisterMovedOrWritten(); });
+        Command::connectGuarded(&m_lines, changed, this, [this] { updateLineActions(); });
+    }
     m_registerGrid->installEventFilter(this);
     m_linesGrid->installEventFilter(this);
-    connect(m_registerGrid, &QTableView::doubleClicked, this, [this] { openCurrentDocument(); });
-    connect(m_linesGrid, &QTableView::doubleClicked, this, [this] {
-        ErrorBox::guarded(this, [this] {
-            if (hasLines())
-                editCurrentLine();
-        });
+    Command::connectGuarded(m_registerGrid, &QTableView::doubleClicked, this,
+                            [this] { openCurrentDocument(); });
+    Command::connectGuarded(m_linesGrid, &QTableView::doubleClicked, this, [this] {
+        if (hasLines())
+            editCurrentLine();
     });
 }
 
@@ -146,14 +145,6 @@ QString RegisterLinesWindow::registerValue(const QString& column) const
     if (!registerHasRows() || m_register.currentRecord() < 0)
         return {};
     return m_register.text(column);
-}
-
-QAction* RegisterLinesWindow::addCommand(const QString& text, const QString& hint, const QString& objectName,
-                                         QStyle::StandardPixmap icon, const std::function<void()>& run)
-{
-    QAction* command = CatalogueActions::addToolAction(this, m_toolBar, text, hint, objectName, icon);
-    connect(command, &QAction::triggered, this, [this, run] { ErrorBox::guarded(this, run); });
-    return command;
 }
 
 void RegisterLinesWindow::openCurrentDocument()

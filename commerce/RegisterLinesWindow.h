@@ -69,8 +69,6 @@ public:
 protected:
     RegisterLinesWindow(const Setup& setup, QWidget* parent);
 
-    QAction* addCommand(const QString& text, const QString& hint, const QString& objectName,
-                        QStyle::StandardPixmap icon, const std::function<void()>& run);
     QVBoxLayout* extraArea() const { return m_extraArea; }
     // Widens the window so that the whole tool bar shows and lets Tab reach its buttons; call
     // once the commands stand.

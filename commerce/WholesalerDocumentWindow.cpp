@@ -1,6 +1,8 @@
 #include "commerce/WholesalerDocumentWindow.h"
 
 #include "commerce/DocumentMails.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/ListWindow.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
@@ -8,7 +10,6 @@
 #include "common/mail/DocumentMailHtml.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/PolishFormat.h"
-#include "store/ProgramSettings.h"
 #include "store/TableLayouts.h"
 
 #include <QAction>
@@ -20,13 +21,15 @@
 const QString WholesalerDocumentWindow::sentStatus = QStringLiteral("Wysłane");
 const QString WholesalerDocumentWindow::notSentStatus = QStringLiteral("Nie wysłane");
 
-WholesalerDocumentWindow::WholesalerDocumentWindow(const Texts& texts, QWidget* parent)
-    : RegisterLinesWindow(texts.setup, parent), m_texts(texts),
-      m_mailSettings([] { return ProgramSettings::current().mailSettings(); })
+WholesalerDocumentWindow::WholesalerDocumentWindow(const Collaborators& shared, const Texts& texts,
+                                                   QWidget* parent)
+    : RegisterLinesWindow(texts.setup, parent), m_texts(texts), m_shared(shared)
 {
-    const auto command = [this](const Command& c, const char* name, QStyle::StandardPixmap icon,
+    const auto command = [this](const Caption& c, const char* name, QStyle::StandardPixmap icon,
                                 void (WholesalerDocumentWindow::*run)()) {
-        return addCommand(c.text, c.hint, QLatin1String(name), icon, [this, run] { (this->*run)(); });
+        QAction* action = Command::make(this, {name, c.text, c.hint, icon}, [this, run] { (this->*run)(); });
+        toolBar()->addAction(action);
+        return action;
     };
     m_new = command(texts.newDocument, "newDocumentAction", QStyle::SP_FileIcon,
                     &WholesalerDocumentWindow::newDocument);
@@ -46,24 +49,9 @@ WholesalerDocumentWindow::WholesalerDocumentWindow(const Texts& texts, QWidget* 
 
 WholesalerDocumentWindow::~WholesalerDocumentWindow() = default;
 
-void WholesalerDocumentWindow::setWholesalersPicker(ListWindow* picker)
+ListWindow& WholesalerDocumentWindow::warehousePicker() const
 {
-    m_wholesalers = picker;
-}
-
-void WholesalerDocumentWindow::setWarehousePicker(ListWindow* picker)
-{
-    m_warehouse = picker;
-}
-
-void WholesalerDocumentWindow::setQuantityDialog(QuantityDialog* dialog)
-{
-    m_quantityDialog = dialog;
-}
-
-ListWindow* WholesalerDocumentWindow::warehousePicker() const
-{
-    return m_warehouse;
+    return Collaborators::need(m_shared.warehouse);
 }
 
 void WholesalerDocumentWindow::updateRegisterActions()
@@ -82,25 +70,26 @@ void WholesalerDocumentWindow::updateLineActions()
 
 bool WholesalerDocumentWindow::pickWholesaler()
 {
-    return m_wholesalers && m_wholesalers->exec() == QDialog::Accepted;
+    return Collaborators::need(m_shared.wholesalers).exec() == QDialog::Accepted;
 }
 
 void WholesalerDocumentWindow::copyWholesaler()
 {
+    const ListWindow& wholesalers = Collaborators::need(m_shared.wholesalers);
     DbfTable& reg = *registerTable();
-    reg.setText(OrderColumn::Wholesaler, m_wholesalers->currentValue(WholesalerColumn::Name));
-    reg.setText(OrderColumn::RepName, m_wholesalers->currentValue(WholesalerColumn::RepName));
-    reg.setText(OrderColumn::RepEmail, m_wholesalers->currentValue(WholesalerColumn::RepEmail));
+    reg.setText(OrderColumn::Wholesaler, wholesalers.currentValue(WholesalerColumn::Name));
+    reg.setText(OrderColumn::RepName, wholesalers.currentValue(WholesalerColumn::RepName));
+    reg.setText(OrderColumn::RepEmail, wholesalers.currentValue(WholesalerColumn::RepEmail));
 }
 
 void WholesalerDocumentWindow::copyMaterial()
 {
+    const ListWindow& warehouse = warehousePicker();
     DbfTable& lines = *lineTable();
-    lines.setText(OrderLineColumn::Key, m_warehouse->currentValue(MaterialColumn::Key));
-    lines.setText(OrderLineColumn::CatalogueNumber,
-                  m_warehouse->currentValue(MaterialColumn::CatalogueNumber));
-    lines.setText(OrderLineColumn::Name, m_warehouse->currentValue(MaterialColumn::Name));
-    lines.setText(OrderLineColumn::Unit, m_warehouse->currentValue(MaterialColumn::Unit));
+    lines.setText(OrderLineColumn::Key, warehouse.currentValue(MaterialColumn::Key));
+    lines.setText(OrderLineColumn::CatalogueNumber, warehouse.currentValue(MaterialColumn::CatalogueNumber));
+    lines.setText(OrderLineColumn::Name, warehouse.currentValue(MaterialColumn::Name));
+    lines.setText(OrderLineColumn::Unit, warehouse.currentValue(MaterialColumn::Unit));
 }
 
 void WholesalerDocumentWindow::newDocument()
@@ -155,7 +144,7 @@ void WholesalerDocumentWindow::send()
     if (!Prompts::ask(this, sentBefore ? m_texts.resendQuestion(number) : m_texts.sendQuestion(number)))
         return;
 
-    const MailSettings settings = m_mailSettings();
+    const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = address;
     mail.subject = m_texts.mailSubject;
@@ -171,12 +160,14 @@ void WholesalerDocumentWindow::send()
 
 void WholesalerDocumentWindow::addLine()
 {
-    if (!linesOpen() || !m_warehouse || !m_quantityDialog)
+    if (!linesOpen())
         return;
-    if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
+    ListWindow& warehouse = warehousePicker();
+    QuantityDialog& quantityDialog = Collaborators::need(m_shared.quantityDialog);
+    if (warehouse.exec() != QDialog::Accepted || !warehouse.hasRows())
         return;
     QString quantity;
-    if (!m_quantityDialog->askNumber(QString(), &quantity))
+    if (!quantityDialog.askNumber(QString(), &quantity))
         return;
     const QString number = currentNumber();
     DbfTable& lines = *lineTable();
@@ -189,20 +180,22 @@ void WholesalerDocumentWindow::addLine()
 
 void WholesalerDocumentWindow::editCurrentLine()
 {
-    if (!hasLines() || !m_warehouse || !m_quantityDialog)
+    if (!hasLines())
         return;
+    ListWindow& warehouse = warehousePicker();
+    QuantityDialog& quantityDialog = Collaborators::need(m_shared.quantityDialog);
     DbfTable& lines = *lineTable();
     const DbfTable::Bookmark line = lines.currentRecord();
     if (line < 0)
         return;
     // The picker's search is emptied first, so that it opens on the line's own material and
     // OK cannot silently put another one into the line.
-    m_warehouse->clearSearch();
-    m_warehouse->locate(MaterialColumn::Key, lines.text(OrderLineColumn::Key));
-    if (m_warehouse->exec() != QDialog::Accepted || !m_warehouse->hasRows())
+    warehouse.clearSearch();
+    warehouse.locate(MaterialColumn::Key, lines.text(OrderLineColumn::Key));
+    if (warehouse.exec() != QDialog::Accepted || !warehouse.hasRows())
         return;
     QString quantity;
-    if (!m_quantityDialog->askNumber(lines.text(OrderLineColumn::Quantity), &quantity))
+    if (!quantityDialog.askNumber(lines.text(OrderLineColumn::Quantity), &quantity))
         return;
     lines.gotoBookmark(line);
     if (lines.currentRecord() != line)

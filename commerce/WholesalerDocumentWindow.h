@@ -4,11 +4,10 @@
 #include "common/mail/DocumentMail.h"
 #include "store/MailAccount.h"
 
-#include <QPointer>
 #include <functional>
 
 class ListWindow;
-class QuantityDialog;
+struct Collaborators;
 struct DocumentSeries;
 
 // The documents sent to a wholesaler's salesperson: orders and quote requests. Both keep a
@@ -18,13 +17,13 @@ struct DocumentSeries;
 // Tool bar: new, delete, edit (the wholesaler), send | add line, remove line, edit line; a
 // subclass adds its own commands (the order's printout and booking).
 //
-// Wire it with the wholesalers picker, the warehouse picker, the quantity dialog and the mail
-// settings; a command whose picker is missing does nothing.
+// Of the shared pieces it uses the wholesalers and warehouse pickers, the quantity dialog and
+// the mail settings.
 class WholesalerDocumentWindow : public RegisterLinesWindow
 {
     Q_OBJECT
 public:
-    struct Command
+    struct Caption
     {
         QString text;
         QString hint;
@@ -34,7 +33,7 @@ public:
         Setup setup;
         const DocumentSeries* series = nullptr;
         FieldList lineLayout;
-        Command newDocument, deleteDocument, editDocument, send, addLine, removeLine, editLine;
+        Caption newDocument, deleteDocument, editDocument, send, addLine, removeLine, editLine;
         QString deleteQuestionStart; // + number + deleteQuestionEnd
         QString deleteQuestionEnd;
         QString removeLineQuestion;                            // + the line's name, no question mark
@@ -46,11 +45,6 @@ public:
     };
 
     ~WholesalerDocumentWindow() override;
-    void setWholesalersPicker(ListWindow* picker);
-    void setWarehousePicker(ListWindow* picker);
-    void setQuantityDialog(QuantityDialog* dialog);
-    // Where the send takes the account and signature from at the moment of sending.
-    void setMailSettings(std::function<MailSettings()> source) { m_mailSettings = std::move(source); }
     void setMailTransport(const MailTransport& transport) { m_transport = transport; }
 
     QAction* newDocumentAction() const { return m_new; }
@@ -66,12 +60,12 @@ public:
     static const QString notSentStatus; // "Nie wysłane"
 
 protected:
-    WholesalerDocumentWindow(const Texts& texts, QWidget* parent);
+    WholesalerDocumentWindow(const Collaborators& shared, const Texts& texts, QWidget* parent);
 
     void updateRegisterActions() override;
     void updateLineActions() override;
     void editCurrentLine() override;
-    ListWindow* warehousePicker() const;
+    ListWindow& warehousePicker() const;
 
 private:
     void newDocument();
@@ -85,10 +79,7 @@ private:
     void copyMaterial();
 
     Texts m_texts;
-    QPointer<ListWindow> m_wholesalers;
-    QPointer<ListWindow> m_warehouse;
-    QPointer<QuantityDialog> m_quantityDialog;
-    std::function<MailSettings()> m_mailSettings;
+    const Collaborators& m_shared;
     MailTransport m_transport;
     QAction* m_new = nullptr;
     QAction* m_delete = nullptr;

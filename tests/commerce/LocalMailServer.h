@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Collaborators.h"
 #include "common/mail/DocumentMail.h"
 #include "store/MailAccount.h"
 #include "support/MailTestPeers.h"
@@ -16,10 +17,11 @@ struct LocalMailServer
         return o;
     }
 
-    // Gives `window` the account and a transport with a short timeout.
-    template <typename Window> static void use(Window& window, const SmtpTestServer& server)
+    // Gives the windows of `shared` the account and `window` a transport with a short timeout.
+    template <typename Window>
+    static void use(Collaborators& shared, Window& window, const SmtpTestServer& server)
     {
-        window.setMailSettings([port = server.port()] {
+        shared.mailSettings = [port = server.port()] {
             MailSettings s;
             s.account.senderName = QStringLiteral("Firma");
             s.account.mailbox = QStringLiteral("biuro@firma.pl");
@@ -29,7 +31,7 @@ struct LocalMailServer
             s.account.encryption = MailAccount::Encryption::None;
             s.signature.company = QStringLiteral("FIRMA");
             return s;
-        });
+        };
         MailTransport transport;
         transport.timeoutMs = 10000;
         window.setMailTransport(transport);

@@ -36,7 +36,7 @@ protected:
     }
     void useServer(quint16 port, const QString& accountPassword = password)
     {
-        editor->setMailSettings([port, accountPassword] {
+        shared.mailSettings = [port, accountPassword] {
             MailSettings settings;
             settings.account.senderName = QStringLiteral("ELEKTRO-MONT");
             settings.account.mailbox = user;
@@ -45,7 +45,7 @@ protected:
             settings.account.password = accountPassword;
             settings.account.encryption = MailAccount::Encryption::Auto;
             return settings;
-        });
+        };
     }
 
     static SmtpTestServer::Options serverOptions()

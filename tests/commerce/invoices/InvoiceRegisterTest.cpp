@@ -293,8 +293,7 @@ TEST_F(InvoiceRegisterTest, OlderTablesAreWidenedWhenTheWindowsAreMade)
             f.width = 12;
     DbfTable::create(path("datafile"), "faktury_m.dbf", headers);
     DbfTable::create(path("datafile"), "faktury_d.dbf", lines);
-    editor = std::make_unique<InvoiceEditor>();
-    registerWindow = std::make_unique<InvoiceRegisterWindow>();
+    makeInvoiceWindows();
     for (const auto& [table, column, width] : {std::tuple{registerWindow->table(), "_no_fakt", 20},
                                                std::tuple{registerWindow->table(), "_email", 50},
                                                std::tuple{editor->lineTable(), "_no_fakt", 20}}) {
@@ -331,11 +330,11 @@ TEST_F(InvoiceRegisterTest, DetailsOverDamagedOrMissingLinesKeepTheStoredTotals)
 
     // The same when the line table is gone at start-up: the details show and keep the stored
     // totals, and opening makes no line table.
+    registerWindow.reset();
     editor.reset();
     ASSERT_TRUE(QFile::remove(path("datafile/faktury_d.dbf")));
     prompts().reset();
-    editor = std::make_unique<InvoiceEditor>();
-    registerWindow->setInvoiceEditor(editor.get());
+    makeInvoiceWindows();
     EXPECT_EQ(prompts().messages(), QStringList{"Brak pliku " + path("datafile/faktury_d.dbf") + "."});
     QString shownGross;
     whenShown(editor.get(), [&] {

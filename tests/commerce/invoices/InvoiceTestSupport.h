@@ -7,6 +7,7 @@
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/SendStatusWindow.h"
+#include "common/Collaborators.h"
 #include "common/documents/MemoDialog.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
@@ -39,9 +40,11 @@ protected:
         ProgramSettings::store(settings);
 
         clients = std::make_unique<ClientsWindow>(clientDialog);
-        lineDialog = std::make_unique<LineDialog>();
+        lineDialog = std::make_unique<LineDialog>(shared);
         memo = std::make_unique<MemoDialog>();
         sendStatus = std::make_unique<SendStatusWindow>();
+        shared.clients = clients.get();
+        shared.memoDialog = memo.get();
         makeInvoiceWindows();
     }
 
@@ -50,13 +53,8 @@ protected:
     {
         registerWindow.reset();
         editor.reset();
-        editor = std::make_unique<InvoiceEditor>();
-        registerWindow = std::make_unique<InvoiceRegisterWindow>();
-        registerWindow->setInvoiceEditor(editor.get());
-        editor->setLineDialog(lineDialog.get());
-        editor->setClientsPicker(clients.get());
-        editor->setMemoDialog(memo.get());
-        editor->setSendStatusWindow(sendStatus.get());
+        editor = std::make_unique<InvoiceEditor>(shared, *lineDialog, *sendStatus);
+        registerWindow = std::make_unique<InvoiceRegisterWindow>(*editor);
     }
 
     void TearDown() override
@@ -144,6 +142,7 @@ protected:
         return columnValues(path("datafile"), "faktury_d.dbf", column);
     }
 
+    Collaborators shared;
     ClientDialog clientDialog;
     std::unique_ptr<ClientsWindow> clients;
     std::unique_ptr<LineDialog> lineDialog;

@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/ServiceDialog.h"
 #include "catalogues/ServicesWindow.h"
+#include "common/Collaborators.h"
 #include "common/InputRules.h"
 #include "support/AppFolderFixture.h"
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         AppFolderFixture::SetUp();
-        dialog = std::make_unique<LineDialog>();
+        dialog = std::make_unique<LineDialog>(shared);
         dialog->setLineDialogCaller(LineDialog::invoiceEditorCaller);
         dialog->setLine(LineValues::newLine());
         dialog->show();
@@ -39,6 +40,7 @@ protected:
         QTest::keyClicks(input, text);
     }
 
+    Collaborators shared;
     std::unique_ptr<LineDialog> dialog;
 };
 
@@ -168,7 +170,7 @@ TEST_F(LineDialogTest, ConfirmedLineCarriesTheVatOfTheValuesShown)
 
     // A dialog in neither mode shows a stored line without recalculating it; its VAT must not be
     // the 23,00 left in another use, nor empty.
-    LineDialog idle;
+    LineDialog idle(shared);
     LineValues stored = LineValues::newLine();
     stored.name = "KABEL";
     stored.unit = "MB.";
@@ -185,7 +187,7 @@ TEST_F(LineDialogTest, ConfirmedLineCarriesTheVatOfTheValuesShown)
     EXPECT_EQ(read.netValue, "6,00");
 
     // The first line of a run confirmed at "0,00" gets "0,00", not an empty text.
-    LineDialog fresh;
+    LineDialog fresh(shared);
     fresh.setLine(LineValues::newLine());
     fresh.nameInput()->setText("A");
     fresh.unitInput()->setCurrentIndex(0);
@@ -223,7 +225,7 @@ TEST_F(LineDialogTest, ServicePickFillsTheLineInNetMode)
         services.table()->setText("_cena_nett", "25,00");
         services.table()->setText("_cena_brut", "27,00");
     });
-    dialog->setServicesPicker(&services);
+    shared.services = &services;
     type(dialog->quantityInput(), "2");
     type(dialog->grossValueInput(), "7");
     ASSERT_TRUE(dialog->GrossMode());

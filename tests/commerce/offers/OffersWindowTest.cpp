@@ -78,13 +78,12 @@ protected:
 
         warehouse = std::make_unique<WarehouseWindow>(shared, materialEditor);
         clients = std::make_unique<ClientsWindow>(clientDialog);
-        window = std::make_unique<OffersWindow>();
-        window->setNameDialog(&nameDialog);
-        window->setClientsPicker(clients.get());
-        window->setWarehousePicker(warehouse.get());
-        window->setQuantityDialog(&quantity);
-        window->setLineDialog(&lineDialog);
-        window->setMemoDialog(&memo);
+        shared.nameDialog = &nameDialog;
+        shared.clients = clients.get();
+        shared.warehouse = warehouse.get();
+        shared.quantityDialog = &quantity;
+        shared.memoDialog = &memo;
+        window = std::make_unique<OffersWindow>(shared, lineDialog);
     }
 
     void TearDown() override
@@ -163,7 +162,7 @@ protected:
     std::unique_ptr<ClientsWindow> clients;
     NameDialog nameDialog;
     QuantityDialog quantity;
-    LineDialog lineDialog;
+    LineDialog lineDialog{shared};
     MemoDialog memo;
     std::unique_ptr<OffersWindow> window;
 };
@@ -340,7 +339,7 @@ TEST_F(OffersWindowTest, RegisterWritesCloseTheLinesAndTheOfferIsPrintedAndMaile
     // The mail to the client.
     SmtpTestServer server(LocalMailServer::options());
     ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-    LocalMailServer::use(*window, server);
+    LocalMailServer::use(shared, *window, server);
     const QString o1 = window->currentNumber();
     prompts().answerYes();
     window->sendAction()->trigger();

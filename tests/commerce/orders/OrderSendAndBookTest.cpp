@@ -26,9 +26,8 @@ TEST_F(OrderSendAndBookTest, SentOrderIsBookedWholeIntoTheWarehouse)
 {
     SmtpTestServer server(LocalMailServer::options());
     ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-    OrdersWindow w;
-    wire(w);
-    LocalMailServer::use(w, server);
+    OrdersWindow w(shared);
+    LocalMailServer::use(shared, w, server);
     newDocument(w, "ELEKTRO");
     const QString z1 = "Z1-" + thisYear();
     addLine(w, "MAG-1-MAG", "2,5");
@@ -103,8 +102,7 @@ TEST_F(OrderSendAndBookTest, SentOrderIsBookedWholeIntoTheWarehouse)
 
 TEST_F(OrderSendAndBookTest, OneLineIsBookedPastTheWarehouseSearchOrTheUserIsToldWhyNot)
 {
-    OrdersWindow w;
-    wire(w);
+    OrdersWindow w(shared);
     newDocument(w, "ELEKTRO");
     addLine(w, "MAG-1-MAG", "2");
     w.registerTable()->writeRow(DbfTable::RowChange::Edit,
@@ -163,9 +161,8 @@ TEST_F(OrderSendAndBookTest, QuoteRequestIsMailedWithItsOwnWords)
 {
     SmtpTestServer server(LocalMailServer::options());
     ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-    QuoteRequestsWindow q;
-    wire(q);
-    LocalMailServer::use(q, server);
+    QuoteRequestsWindow q(shared);
+    LocalMailServer::use(shared, q, server);
     newDocument(q, "ELEKTRO");
     addLine(q, "MAG-2-MAG", "4");
     const QString w1 = "W1-" + thisYear();

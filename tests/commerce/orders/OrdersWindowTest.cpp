@@ -39,7 +39,7 @@ protected:
 
 TEST_F(OrdersWindowTest, ToolBarTextsAndStartState)
 {
-    OrdersWindow w;
+    OrdersWindow w(shared);
     EXPECT_EQ(w.windowTitle(), "Zamówienia do hurtowni");
     QStringList shown;
     for (QAction* a : w.toolBar()->actions())
@@ -64,7 +64,7 @@ TEST_F(OrdersWindowTest, ToolBarTextsAndStartState)
                              lineActions),
               QStringList{"newDocumentAction"});
 
-    QuoteRequestsWindow q;
+    QuoteRequestsWindow q(shared);
     EXPECT_EQ(q.windowTitle(), "Wyceny towarów do hurtowni");
     shown.clear();
     for (QAction* a : q.toolBar()->actions())
@@ -95,8 +95,7 @@ TEST_F(OrdersWindowTest, NewDocumentsAreNumberedPerYearAndSeries)
         {"a new year restarts", 41, -1, 1},
         {"a counter from a later year goes on", 6, +1, 7},
     };
-    OrdersWindow w;
-    wire(w);
+    OrdersWindow w(shared);
     int rows = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +131,7 @@ TEST_F(OrdersWindowTest, NewDocumentsAreNumberedPerYearAndSeries)
     EXPECT_EQ(w.registerValue("_status"), "Nie wysłane");
 
     // The quote requests count by themselves.
-    QuoteRequestsWindow q;
-    wire(q);
+    QuoteRequestsWindow q(shared);
     newDocument(q, "BEZ MAILA");
     newDocument(q, "ELEKTRO");
     EXPECT_EQ(columnValues(path("wyceny"), "wyceny.dbf", "_wyc_numer"),
@@ -155,8 +153,7 @@ TEST_F(OrdersWindowTest, NewDocumentsAreNumberedPerYearAndSeries)
 
 TEST_F(OrdersWindowTest, StandingFolderIsReportedAndAFailedNewTakesBackWhatItMade)
 {
-    OrdersWindow w;
-    wire(w);
+    OrdersWindow w(shared);
     const QString z1 = "Z1-" + thisYear();
     QDir().mkpath(path("zamówienia/" + z1));
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -181,8 +178,7 @@ TEST_F(OrdersWindowTest, StandingFolderIsReportedAndAFailedNewTakesBackWhatItMad
 
 TEST_F(OrdersWindowTest, LinesBelongToTheCurrentRegisterRow)
 {
-    OrdersWindow w;
-    wire(w);
+    OrdersWindow w(shared);
     newDocument(w, "ELEKTRO");
     newDocument(w, "BEZ MAILA");
     const QString z1 = "Z1-" + thisYear(), z2 = "Z2-" + thisYear();
@@ -275,7 +271,7 @@ TEST_F(OrdersWindowTest, LinesBelongToTheCurrentRegisterRow)
 
 TEST_F(OrdersWindowTest, OpeningTakesOnlyAPlainNumberAndNeverCreates)
 {
-    OrdersWindow w;
+    OrdersWindow w(shared);
     const struct
     {
         const char* number;
@@ -301,8 +297,7 @@ TEST_F(OrdersWindowTest, OpeningTakesOnlyAPlainNumberAndNeverCreates)
 
 TEST_F(OrdersWindowTest, QuoteRequestLineEditEmptiesTheWarehouseSearchFirst)
 {
-    QuoteRequestsWindow q;
-    wire(q);
+    QuoteRequestsWindow q(shared);
     newDocument(q, "ELEKTRO");
     addLine(q, "MAG-2-MAG", "1");
     // The warehouse's search hides the line's material.
@@ -332,8 +327,7 @@ TEST_F(OrdersWindowTest, QuoteRequestLineEditEmptiesTheWarehouseSearchFirst)
 
 TEST_F(OrdersWindowTest, PrintShowsTheOrdersLinesNumberAndDate)
 {
-    OrdersWindow w;
-    wire(w);
+    OrdersWindow w(shared);
     newDocument(w, "ELEKTRO");
     addLine(w, "MAG-1-MAG", "2,5");
     QString caption, text;

@@ -50,13 +50,9 @@ protected:
             });
         warehouse = std::make_unique<WarehouseWindow>(shared, materialEditor);
         wholesalers = std::make_unique<WholesalersWindow>(wholesalerDialog);
-    }
-
-    void wire(WholesalerDocumentWindow& w)
-    {
-        w.setWarehousePicker(warehouse.get());
-        w.setWholesalersPicker(wholesalers.get());
-        w.setQuantityDialog(&quantity);
+        shared.warehouse = warehouse.get();
+        shared.wholesalers = wholesalers.get();
+        shared.quantityDialog = &quantity;
     }
 
     static int year() { return QDate::currentDate().year(); }
