@@ -124,11 +124,12 @@ void Windows::createAll()
     create(zsRangeDialog, parent);
     create(rcdPointDialog, parent);
     create(earthingPointDialog, parent);
-    create(switchboards, parent);
+    create(switchboardDialog, parent);
+    create(switchboards, parent,
+           [&] { return new SwitchboardsWindow(m_shared, Collaborators::need(switchboardDialog), parent); });
     m_shownByMain.switchboards = switchboards;
     create(photoDocumentation, parent);
     m_shownByMain.documentation = photoDocumentation;
-    create(switchboardDialog, parent);
     create(copyProgress, parent);
     create(dateDialog, parent);
     m_shared.dateDialog = dateDialog;
@@ -198,13 +199,6 @@ void Windows::wire()
          {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
         if (editor)
             editor->setInstrumentChooser(instrumentChooser);
-    if (switchboards) {
-        switchboards->setClientsPicker(clients);
-        switchboards->setNameDialog(nameDialog);
-        switchboards->setSwitchboardDialog(switchboardDialog);
-        switchboards->setMemoDialog(memoDialog);
-        switchboards->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
-    }
     // The house editor's sheets go through the circuit import, which runs "Importuj" itself and
     // hands adding and editing on to the point dialogs.
     m_circuitImport = std::make_unique<SwitchboardCircuitImport>(switchboards);
