@@ -128,7 +128,10 @@ void Windows::createAll()
     create(switchboards, parent,
            [&] { return new SwitchboardsWindow(m_shared, Collaborators::need(switchboardDialog), parent); });
     m_shownByMain.switchboards = switchboards;
-    create(photoDocumentation, parent);
+    create(folderChooser, parent);
+    create(photoDocumentation, parent, [&] {
+        return new PhotoDocumentationWindow(m_shared, Collaborators::need(folderChooser), parent);
+    });
     m_shownByMain.documentation = photoDocumentation;
     create(copyProgress, parent);
     create(dateDialog, parent);
@@ -136,7 +139,6 @@ void Windows::createAll()
     create(offers, parent);
     m_shownByMain.offers = offers;
     create(correctionFactorHelp, parent);
-    create(folderChooser, parent);
     create(memoDialog, parent);
     m_shared.memoDialog = memoDialog;
     create(sendStatus, parent);
@@ -205,14 +207,9 @@ void Windows::wire()
     m_circuitImport->setPointEditor(pointDialogs.get());
     if (houseProtocolEditor)
         houseProtocolEditor->setPointEditor(m_circuitImport.get());
-    if (photoDocumentation) {
-        photoDocumentation->setJobPicker(jobRegister);
-        photoDocumentation->setNameDialog(nameDialog);
-        photoDocumentation->setFolderChooser(folderChooser);
-        // The photo held for the viewer goes when the program ends.
+    if (photoDocumentation) // the photo held for the viewer goes when the program ends
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, photoDocumentation,
                          &PhotoDocumentationWindow::releasePicture);
-    }
 }
 
 void Windows::showMain()
