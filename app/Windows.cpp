@@ -120,10 +120,13 @@ void Windows::createAll()
     create(protocolRegister, parent);
     m_shownByMain.protocols = protocolRegister;
     create(insulationPointDialog, parent);
-    create(shockProtectionPointDialog, parent);
     create(zsRangeDialog, parent);
+    create(shockProtectionPointDialog, parent,
+           [&] { return new ShockProtectionPointDialog(Collaborators::need(zsRangeDialog), parent); });
     create(rcdPointDialog, parent);
-    create(earthingPointDialog, parent);
+    create(correctionFactorHelp, parent);
+    create(earthingPointDialog, parent,
+           [&] { return new EarthingPointDialog(Collaborators::need(correctionFactorHelp), parent); });
     create(switchboardDialog, parent);
     create(switchboards, parent,
            [&] { return new SwitchboardsWindow(m_shared, Collaborators::need(switchboardDialog), parent); });
@@ -138,7 +141,6 @@ void Windows::createAll()
     m_shared.dateDialog = dateDialog;
     create(offers, parent);
     m_shownByMain.offers = offers;
-    create(correctionFactorHelp, parent);
     create(memoDialog, parent);
     m_shared.memoDialog = memoDialog;
     create(sendStatus, parent);
@@ -157,10 +159,6 @@ void Windows::createAll()
 
 void Windows::wire()
 {
-    if (shockProtectionPointDialog)
-        shockProtectionPointDialog->setRangeDialog(zsRangeDialog);
-    if (earthingPointDialog)
-        earthingPointDialog->setCorrectionFactorHelp(correctionFactorHelp);
     pointDialogs = std::make_unique<ProtocolPointDialogs>(ProtocolPointDialogs::Dialogs{
         insulationPointDialog, shockProtectionPointDialog, rcdPointDialog, earthingPointDialog,
         pvInverterDialog, dcInsulationPointDialog, dcFireSwitchDialog});
