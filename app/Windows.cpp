@@ -114,11 +114,8 @@ void Windows::createAll()
     m_shownByMain.about = about;
     create(orders, parent);
     m_shownByMain.orders = orders;
-    create(houseProtocolEditor, parent);
     create(quoteRequests, parent);
     m_shownByMain.quoteRequests = quoteRequests;
-    create(protocolRegister, parent);
-    m_shownByMain.protocols = protocolRegister;
     create(insulationPointDialog, parent);
     create(zsRangeDialog, parent);
     create(shockProtectionPointDialog, parent,
@@ -145,7 +142,15 @@ void Windows::createAll()
     m_shared.memoDialog = memoDialog;
     create(sendStatus, parent);
     create(instrumentChooser, parent);
-    create(pvProtocolEditor, parent);
+    create(houseProtocolEditor, parent,
+           [&] { return new HouseProtocolEditor(Collaborators::need(instrumentChooser), parent); });
+    create(pvProtocolEditor, parent,
+           [&] { return new PvProtocolEditor(Collaborators::need(instrumentChooser), parent); });
+    create(protocolRegister, parent, [&] {
+        return new ProtocolRegisterWindow(Collaborators::need(houseProtocolEditor),
+                                          Collaborators::need(pvProtocolEditor), parent);
+    });
+    m_shownByMain.protocols = protocolRegister;
     create(pvInverterDialog, parent);
     create(dcInsulationPointDialog, parent);
     create(dcFireSwitchDialog, parent);
@@ -193,12 +198,6 @@ void Windows::wire()
         offers->setLineDialog(lineDialog);
         offers->setMemoDialog(memoDialog);
     }
-    if (protocolRegister)
-        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
-    for (ProtocolEditor* editor :
-         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
-        if (editor)
-            editor->setInstrumentChooser(instrumentChooser);
     // The house editor's sheets go through the circuit import, which runs "Importuj" itself and
     // hands adding and editing on to the point dialogs.
     m_circuitImport = std::make_unique<SwitchboardCircuitImport>(switchboards);
