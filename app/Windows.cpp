@@ -119,33 +119,43 @@ void Windows::createAll()
     m_shownByMain.about = about;
     create(orders, parent, [&] { return new OrdersWindow(m_shared, parent); });
     m_shownByMain.orders = orders;
-    create(houseProtocolEditor, parent);
     create(quoteRequests, parent, [&] { return new QuoteRequestsWindow(m_shared, parent); });
     m_shownByMain.quoteRequests = quoteRequests;
-    create(protocolRegister, parent);
-    m_shownByMain.protocols = protocolRegister;
     create(insulationPointDialog, parent);
-    create(shockProtectionPointDialog, parent);
     create(zsRangeDialog, parent);
+    create(shockProtectionPointDialog, parent,
+           [&] { return new ShockProtectionPointDialog(Collaborators::need(zsRangeDialog), parent); });
     create(rcdPointDialog, parent);
-    create(earthingPointDialog, parent);
-    create(switchboards, parent);
-    m_shownByMain.switchboards = switchboards;
-    create(photoDocumentation, parent);
-    m_shownByMain.documentation = photoDocumentation;
+    create(correctionFactorHelp, parent);
+    create(earthingPointDialog, parent,
+           [&] { return new EarthingPointDialog(Collaborators::need(correctionFactorHelp), parent); });
     create(switchboardDialog, parent);
+    create(switchboards, parent,
+           [&] { return new SwitchboardsWindow(m_shared, Collaborators::need(switchboardDialog), parent); });
+    m_shownByMain.switchboards = switchboards;
+    create(folderChooser, parent);
+    create(photoDocumentation, parent, [&] {
+        return new PhotoDocumentationWindow(m_shared, Collaborators::need(folderChooser), parent);
+    });
+    m_shownByMain.documentation = photoDocumentation;
     create(copyProgress, parent);
     create(dateDialog, parent);
     m_shared.dateDialog = dateDialog;
     create(offers, parent,
            [&] { return new OffersWindow(m_shared, Collaborators::need(lineDialog), parent); });
     m_shownByMain.offers = offers;
-    create(correctionFactorHelp, parent);
-    create(folderChooser, parent);
     create(memoDialog, parent);
     m_shared.memoDialog = memoDialog;
     create(instrumentChooser, parent);
-    create(pvProtocolEditor, parent);
+    create(houseProtocolEditor, parent,
+           [&] { return new HouseProtocolEditor(Collaborators::need(instrumentChooser), parent); });
+    create(pvProtocolEditor, parent,
+           [&] { return new PvProtocolEditor(Collaborators::need(instrumentChooser), parent); });
+    create(protocolRegister, parent, [&] {
+        return new ProtocolRegisterWindow(Collaborators::need(houseProtocolEditor),
+                                          Collaborators::need(pvProtocolEditor), parent);
+    });
+    m_shownByMain.protocols = protocolRegister;
     create(pvInverterDialog, parent);
     create(dcInsulationPointDialog, parent);
     create(dcFireSwitchDialog, parent);
@@ -154,15 +164,9 @@ void Windows::createAll()
     if (notes) // a note left pending by "Anuluj" is written when the program ends
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, notes, &NotesWindow::keepPendingNote);
 
-    wire();
-}
-
-void Windows::wire()
-{
-    if (shockProtectionPointDialog)
-        shockProtectionPointDialog->setRangeDialog(zsRangeDialog);
-    if (earthingPointDialog)
-        earthingPointDialog->setCorrectionFactorHelp(correctionFactorHelp);
+    // The protocol editors' sheets add and edit their points through the point dialogs; the house
+    // editor's go through the circuit import first, which runs "Importuj" itself. The sheets' point
+    // editor stays swappable, as the sheet tests put their own in its place.
     pointDialogs = std::make_unique<ProtocolPointDialogs>(ProtocolPointDialogs::Dialogs{
         insulationPointDialog, shockProtectionPointDialog, rcdPointDialog, earthingPointDialog,
         pvInverterDialog, dcInsulationPointDialog, dcFireSwitchDialog});
@@ -172,33 +176,13 @@ void Windows::wire()
             editor->setPointEditor(pointDialogs.get());
             ProtocolPrintout::attach(editor);
         }
-    if (protocolRegister)
-        protocolRegister->setEditors(houseProtocolEditor, pvProtocolEditor);
-    for (ProtocolEditor* editor :
-         {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)})
-        if (editor)
-            editor->setInstrumentChooser(instrumentChooser);
-    if (switchboards) {
-        switchboards->setClientsPicker(clients);
-        switchboards->setNameDialog(nameDialog);
-        switchboards->setSwitchboardDialog(switchboardDialog);
-        switchboards->setMemoDialog(memoDialog);
-        switchboards->setMailSettings([] { return ProgramSettings::current().mailSettings(); });
-    }
-    // The house editor's sheets go through the circuit import, which runs "Importuj" itself and
-    // hands adding and editing on to the point dialogs.
     m_circuitImport = std::make_unique<SwitchboardCircuitImport>(switchboards);
     m_circuitImport->setPointEditor(pointDialogs.get());
     if (houseProtocolEditor)
         houseProtocolEditor->setPointEditor(m_circuitImport.get());
-    if (photoDocumentation) {
-        photoDocumentation->setJobPicker(jobRegister);
-        photoDocumentation->setNameDialog(nameDialog);
-        photoDocumentation->setFolderChooser(folderChooser);
-        // The photo held for the viewer goes when the program ends.
+    if (photoDocumentation) // the photo held for the viewer goes when the program ends
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, photoDocumentation,
                          &PhotoDocumentationWindow::releasePicture);
-    }
 }
 
 void Windows::showMain()

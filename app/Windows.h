@@ -115,8 +115,6 @@ public:
     std::unique_ptr<ProtocolPointDialogs> pointDialogs;
 
 private:
-    void wire();
-
     Collaborators m_shared;
     MainWindow::OtherWindows m_shownByMain;
 

@@ -1,6 +1,7 @@
 #include "installation/documentation/PhotoDocumentationWindow.h"
 
-#include "catalogues/CatalogueActions.h"
+#include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/CopyProgressWindow.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -64,8 +65,10 @@ private:
 
 } // namespace
 
-PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
-    : ListWindow(parent), m_photos(new DbfTable(this)), m_documentation(*table(), *m_photos)
+PhotoDocumentationWindow::PhotoDocumentationWindow(const Collaborators& shared, FolderChooser& folderChooser,
+                                                   QWidget* parent)
+    : ListWindow(parent), m_photos(new DbfTable(this)), m_documentation(*table(), *m_photos),
+      m_shared(shared), m_folderChooser(folderChooser)
 {
     setObjectName(QStringLiteral("photoDocumentationWindow"));
     setWindowTitle(caption);
@@ -73,14 +76,13 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     okButton()->hide();
     cancelButton()->hide();
 
-    using CatalogueActions::addToolAction;
     auto add = [this](const QString& text, const QString& hint, const char* name, QStyle::StandardPixmap icon,
                       void (PhotoDocumentationWindow::*command)()) {
-        QAction* action = addToolAction(this, toolBar(), text, hint, QString::fromLatin1(name), icon);
-        connect(action, &QAction::triggered, this, [this, command] {
+        QAction* action = Command::make(this, {name, text, hint, icon}, [this, command] {
             if (!m_busy)
-                ErrorBox::guarded(this, [this, command] { (this->*command)(); });
+                (this->*command)();
         });
+        toolBar()->addAction(action);
         return action;
     };
     newEntryAction =
@@ -163,9 +165,8 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     gridSplitter()->setSizes({456, 642});
 
     auto* popup = new QMenu(this);
-    QAction* fullViewItem = popup->addAction(QStringLiteral("Pełny widok / Normalny widok"));
-    fullViewItem->setObjectName(QStringLiteral("fullViewItem"));
-    connect(fullViewItem, &QAction::triggered, this, &PhotoDocumentationWindow::toggleFullView);
+    Command::addTo(popup, this, {"fullViewItem", QStringLiteral("Pełny widok / Normalny widok")},
+                   [this] { toggleFullView(); });
     m_viewer->setContextMenuPolicy(Qt::CustomContextMenu);
     m_viewer->picture()->setContextMenuPolicy(Qt::CustomContextMenu);
     auto showPopup = [this, popup](QWidget* source, const QPoint& at) {
@@ -176,7 +177,7 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     connect(m_viewer->picture(), &QWidget::customContextMenuRequested, this,
             [this, showPopup](const QPoint& at) { showPopup(m_viewer->picture(), at); });
     connect(m_viewer, &PhotoViewer::doubleClicked, this, &PhotoDocumentationWindow::toggleFullView);
-    connect(m_viewer, &PhotoViewer::loaded, this, &PhotoDocumentationWindow::photoLoaded);
+    Command::connectGuarded(m_viewer, &PhotoViewer::loaded, this, [this](bool ok) { photoLoaded(ok); });
 
     ErrorBox::guarded(this, [this] {
         table()->open(AppDir::file(QStringLiteral("dokumentacja")), QStringLiteral("dokumentacja.dbf"));
@@ -197,15 +198,15 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
     m_photoGrid->setColumnWidth(0, 400);
 
     // Any new selection in the register closes the open entry; in the photo list, clears the viewer.
-    connect(table(), &DbfTable::currentRowChanged, this, &PhotoDocumentationWindow::closeOpenEntry);
-    connect(table(), &DbfTable::rowsChanged, this, &PhotoDocumentationWindow::closeOpenEntry);
+    Command::connectGuarded(table(), &DbfTable::currentRowChanged, this, [this] { closeOpenEntry(); });
+    Command::connectGuarded(table(), &DbfTable::rowsChanged, this, [this] { closeOpenEntry(); });
     connect(m_photos, &DbfTable::currentRowChanged, this, &PhotoDocumentationWindow::clearViewer);
     connect(m_photos, &DbfTable::rowsChanged, this, &PhotoDocumentationWindow::clearViewer);
     connect(m_photos, &DbfTable::currentRowChanged, this, &PhotoDocumentationWindow::updatePhotoActions);
     connect(m_photos, &DbfTable::rowsChanged, this, &PhotoDocumentationWindow::updatePhotoActions);
-    connect(m_photoGrid, &QTableView::doubleClicked, this, [this] {
+    Command::connectGuarded(m_photoGrid, &QTableView::doubleClicked, this, [this] {
         if (!m_busy)
-            ErrorBox::guarded(this, [this] { showPhoto(); });
+            showPhoto();
     });
     searchField()->installEventFilter(this);
 
@@ -217,21 +218,6 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(QWidget* parent)
 
 PhotoDocumentationWindow::~PhotoDocumentationWindow() = default;
 
-void PhotoDocumentationWindow::setJobPicker(ListWindow* jobs)
-{
-    m_jobPicker = jobs;
-}
-
-void PhotoDocumentationWindow::setNameDialog(NameDialog* dialog)
-{
-    m_nameDialog = dialog;
-}
-
-void PhotoDocumentationWindow::setFolderChooser(FolderChooser* chooser)
-{
-    m_folderChooser = chooser;
-}
-
 void PhotoDocumentationWindow::setPrinter(std::unique_ptr<QPrinter> printer)
 {
     m_printer = std::move(printer);
@@ -240,20 +226,6 @@ void PhotoDocumentationWindow::setPrinter(std::unique_ptr<QPrinter> printer)
 void PhotoDocumentationWindow::setPrinterDialog(std::function<bool(QPrinter&)> dialog)
 {
     m_printerDialog = std::move(dialog);
-}
-
-NameDialog* PhotoDocumentationWindow::nameDialog()
-{
-    if (!m_nameDialog)
-        m_nameDialog = new NameDialog(this);
-    return m_nameDialog;
-}
-
-FolderChooser* PhotoDocumentationWindow::folderChooser()
-{
-    if (!m_folderChooser)
-        m_folderChooser = new FolderChooser(this);
-    return m_folderChooser;
 }
 
 QPrinter& PhotoDocumentationWindow::printer()
@@ -272,10 +244,11 @@ void PhotoDocumentationWindow::releasePicture()
 
 void PhotoDocumentationWindow::newEntry()
 {
-    if (!m_jobPicker || m_jobPicker->exec() != QDialog::Accepted)
+    ListWindow& jobs = Collaborators::need(m_shared.jobs);
+    if (jobs.exec() != QDialog::Accepted)
         return;
-    const QString investor = m_jobPicker->currentValue(JobColumn::Client);
-    const QString job = m_jobPicker->currentValue(JobColumn::Name);
+    const QString investor = jobs.currentValue(JobColumn::Client);
+    const QString job = jobs.currentValue(JobColumn::Name);
     clearSearch(); // ends the filter, so the new row is shown and becomes the current one
     m_documentation.createEntry(investor, job);
     grid()->setFocus();
@@ -346,7 +319,7 @@ void PhotoDocumentationWindow::addPhoto()
                                                             QStringLiteral("JPG (*.jpg)"));
     if (source.isEmpty())
         return;
-    NameDialog* dialog = nameDialog();
+    NameDialog* dialog = &Collaborators::need(m_shared.nameDialog);
     dialog->setWindowTitle(QStringLiteral("Nazwa dokumentu"));
     InputRules::fitColumn(dialog->nameField(), TableLayouts::documentationPhotos(),
                           DocumentationPhotoColumn::Photo);
@@ -376,11 +349,10 @@ void PhotoDocumentationWindow::addFolderPhotos()
 {
     if (!m_documentation.isEntryOpen())
         return;
-    FolderChooser* chooser = folderChooser();
-    chooser->reset();
-    if (chooser->exec() != QDialog::Accepted)
+    m_folderChooser.reset();
+    if (m_folderChooser.exec() != QDialog::Accepted)
         return;
-    const QString folder = chooser->folder();
+    const QString folder = m_folderChooser.folder();
     const QStringList files = PhotoDocumentation::folderPhotos(folder);
 
     CopyProgressWindow& progress = CopyProgressWindow::shared();
@@ -409,7 +381,7 @@ void PhotoDocumentationWindow::renamePhoto()
 {
     if (!m_documentation.hasPhotos())
         return;
-    NameDialog* dialog = nameDialog();
+    NameDialog* dialog = &Collaborators::need(m_shared.nameDialog);
     InputRules::fitColumn(dialog->nameField(), TableLayouts::documentationPhotos(),
                           DocumentationPhotoColumn::Photo);
     dialog->setText(m_documentation.currentPhotoName());

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
+struct Collaborators;
 class FolderChooser;
-class NameDialog;
 class PhotoViewer;
 class QAction;
 class QLabel;
@@ -20,7 +20,8 @@ class QWidget;
 // drag, full view and printing. A double-click on a register row opens its entry; any new
 // selection in the register closes it again. Rules live in PhotoDocumentation and PhotoZoom.
 //
-// Wiring (app/Windows.cpp): setJobPicker(job register), setNameDialog, setFolderChooser.
+// "Nowa robota" picks from the shared job register and names go through the shared name dialog;
+// the folder chooser of "Dodaj dokumenty" is its own.
 class PhotoDocumentationWindow : public ListWindow
 {
     Q_OBJECT
@@ -29,12 +30,10 @@ public:
     static inline const QString fullViewCaption = QStringLiteral(
         "Dokumentacja robót elektrycznych (kliknij podwójnie, żeby powrócić do normalnego widoku)");
 
-    explicit PhotoDocumentationWindow(QWidget* parent = nullptr);
+    PhotoDocumentationWindow(const Collaborators& shared, FolderChooser& folderChooser,
+                             QWidget* parent = nullptr);
     ~PhotoDocumentationWindow() override;
 
-    void setJobPicker(ListWindow* jobs);
-    void setNameDialog(NameDialog* dialog);
-    void setFolderChooser(FolderChooser* chooser);
     // The printer "Drukuj" uses and "Ustawienia drukarki" changes (tests give a file printer), and
     // the printer dialog (tests answer it). Without a printer installed the printable page is empty.
     void setPrinter(std::unique_ptr<QPrinter> printer);
@@ -92,8 +91,6 @@ private:
     void zoomStep(long double k, QAction* button);
     void setBusy(bool busy); // while a copy runs, no second command starts
     void switchFullView(bool forceFull);
-    NameDialog* nameDialog();
-    FolderChooser* folderChooser();
     QPrinter& printer();
 
     DbfTable* m_photos = nullptr;
@@ -101,9 +98,8 @@ private:
     QTableView* m_photoGrid = nullptr;
     QWidget* m_leftPanel = nullptr;
     PhotoViewer* m_viewer = nullptr;
-    ListWindow* m_jobPicker = nullptr;
-    NameDialog* m_nameDialog = nullptr;
-    FolderChooser* m_folderChooser = nullptr;
+    const Collaborators& m_shared;
+    FolderChooser& m_folderChooser;
     std::unique_ptr<QPrinter> m_printer;
     std::function<bool(QPrinter&)> m_printerDialog;
     bool m_busy = false;

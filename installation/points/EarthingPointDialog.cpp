@@ -13,9 +13,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-EarthingPointDialog::EarthingPointDialog(QWidget* parent)
+EarthingPointDialog::EarthingPointDialog(CorrectionFactorHelp& help, QWidget* parent)
     : PointDialog(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"),
-                  TableLayouts::earthingPoints(), parent)
+                  TableLayouts::earthingPoints(), parent),
+      m_help(help)
 {
     setObjectName(QStringLiteral("earthingPointDialog"));
 
@@ -60,10 +61,7 @@ EarthingPointDialog::EarthingPointDialog(QWidget* parent)
     setTabOrder(m_helpButton, corrected);
 
     EnterReaction::attach(corrected, [this] { computeRealEarthResistance(); });
-    connect(m_helpButton, &QToolButton::clicked, this, [this] {
-        if (m_help)
-            m_help->exec();
-    });
+    connect(m_helpButton, &QToolButton::clicked, this, [this] { m_help.exec(); });
 }
 
 void EarthingPointDialog::computeRealEarthResistance()

@@ -13,14 +13,13 @@ class EarthingPointDialog : public PointDialog
 {
     Q_OBJECT
 public:
-    explicit EarthingPointDialog(QWidget* parent = nullptr);
+    explicit EarthingPointDialog(CorrectionFactorHelp& help, QWidget* parent = nullptr);
 
-    void setCorrectionFactorHelp(CorrectionFactorHelp* help) { m_help = help; }
     QToolButton* helpButton() const { return m_helpButton; }
 
 private:
     void computeRealEarthResistance();
 
     QToolButton* m_helpButton = nullptr;
-    CorrectionFactorHelp* m_help = nullptr;
+    CorrectionFactorHelp& m_help;
 };

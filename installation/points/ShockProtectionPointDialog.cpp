@@ -27,9 +27,10 @@ const QString zeroOhms = QStringLiteral("0,00");
 
 } // namespace
 
-ShockProtectionPointDialog::ShockProtectionPointDialog(QWidget* parent)
+ShockProtectionPointDialog::ShockProtectionPointDialog(ZsRangeDialog& rangeDialog, QWidget* parent)
     : PointDialog(QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]"),
-                  TableLayouts::shockProtectionPoints(), parent)
+                  TableLayouts::shockProtectionPoints(), parent),
+      m_rangeDialog(rangeDialog)
 {
     setObjectName(QStringLiteral("shockProtectionPointDialog"));
     QGridLayout* grid = inputGrid();
@@ -116,10 +117,7 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(QWidget* parent)
     connect(m_ratedCurrent, &QComboBox::activated, this, &ShockProtectionPointDialog::ratedCurrentPicked);
     EnterReaction::attach(m_zs, [this] { fillRandomZs(); });
     connect(m_random, &QCheckBox::toggled, m_rangeButton, &QToolButton::setEnabled);
-    connect(m_rangeButton, &QToolButton::clicked, this, [this] {
-        if (m_rangeDialog)
-            m_rangeDialog->exec();
-    });
+    connect(m_rangeButton, &QToolButton::clicked, this, [this] { m_rangeDialog.exec(); });
     connect(m_lastPointButton, &QToolButton::clicked, this, [this] { m_point->setText(m_lastPointName); });
 
     const QList<QWidget*> order{
@@ -200,10 +198,10 @@ void ShockProtectionPointDialog::afterBreakerPick()
 
 void ShockProtectionPointDialog::fillRandomZs()
 {
-    if (!m_random->isChecked() || !m_rangeDialog)
+    if (!m_random->isChecked())
         return;
     const QString drawn = ShockProtectionRules::randomLoopImpedanceText(
-        m_rangeDialog->startInput()->text(), m_rangeDialog->endInput()->text(), m_generator);
+        m_rangeDialog.startInput()->text(), m_rangeDialog.endInput()->text(), m_generator);
     // A stored point keeps its measured Zs.
     if (m_editingPoint)
         return;

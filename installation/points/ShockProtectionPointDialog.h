@@ -16,9 +16,7 @@ class ShockProtectionPointDialog : public PointDialog
 {
     Q_OBJECT
 public:
-    explicit ShockProtectionPointDialog(QWidget* parent = nullptr);
-
-    void setRangeDialog(ZsRangeDialog* range) { m_rangeDialog = range; }
+    explicit ShockProtectionPointDialog(ZsRangeDialog& rangeDialog, QWidget* parent = nullptr);
 
     QLineEdit* pointInput() const { return m_point; }
     QComboBox* breakerInput() const { return m_breaker; }
@@ -63,7 +61,7 @@ private:
     QComboBox* m_verdict = nullptr;
     QToolButton* m_lastPointButton = nullptr;
     QToolButton* m_rangeButton = nullptr;
-    ZsRangeDialog* m_rangeDialog = nullptr;
+    ZsRangeDialog& m_rangeDialog;
     QRandomGenerator m_generator{QRandomGenerator::securelySeeded()};
 
     int m_tripFactor = 0;    // k of the breaker type; 0 until a type is known

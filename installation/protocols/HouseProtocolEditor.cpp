@@ -13,7 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-HouseProtocolEditor::HouseProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRecord::house(), parent)
+HouseProtocolEditor::HouseProtocolEditor(InstrumentChooser& chooser, QWidget* parent)
+    : ProtocolEditor(ProtocolRecord::house(), chooser, parent)
 {
     setObjectName(QStringLiteral("houseProtocolEditor"));
     setWindowTitle(QStringLiteral("Protokół z pomiarów ochronnych instalacji elektrycznej"));

@@ -10,5 +10,5 @@ class HouseProtocolEditor : public ProtocolEditor
 {
     Q_OBJECT
 public:
-    explicit HouseProtocolEditor(QWidget* parent = nullptr);
+    explicit HouseProtocolEditor(InstrumentChooser& chooser, QWidget* parent = nullptr);
 };

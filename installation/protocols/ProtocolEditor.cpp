@@ -1,5 +1,6 @@
 #include "installation/protocols/ProtocolEditor.h"
 
+#include "common/Command.h"
 #include "common/DateInput.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
@@ -61,8 +62,8 @@ const QString numberCaption = QStringLiteral("Protokół numer: ");
 const QString fillHint = QStringLiteral("Import danych z ustawień programu");
 } // namespace
 
-ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
-    : QDialog(parent), m_record(record)
+ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, InstrumentChooser& chooser, QWidget* parent)
+    : QDialog(parent), m_record(record), m_chooser(chooser)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -104,9 +105,10 @@ ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
     m_instrumentsButton =
         makeFillButton(QStringLiteral("Użyte przyrządy pomiarowe - import danych z ustawień programu"),
                        "instrumentsFillButton");
-    connect(m_contractorButton, &QToolButton::clicked, this, &ProtocolEditor::fillContractor);
-    connect(m_placeButton, &QToolButton::clicked, this, &ProtocolEditor::fillPlace);
-    connect(m_instrumentsButton, &QToolButton::clicked, this, &ProtocolEditor::chooseInstruments);
+    Command::connectGuarded(m_contractorButton, &QToolButton::clicked, this, [this] { fillContractor(); });
+    Command::connectGuarded(m_placeButton, &QToolButton::clicked, this, [this] { fillPlace(); });
+    Command::connectGuarded(m_instrumentsButton, &QToolButton::clicked, this,
+                            [this] { chooseInstruments(); });
 
     m_printButton = new QToolButton(m_mainPage);
     m_printButton->setObjectName(QStringLiteral("printButton"));
@@ -115,9 +117,9 @@ ProtocolEditor::ProtocolEditor(const ProtocolRecord& record, QWidget* parent)
     m_printButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_printButton->setIconSize(QSize(32, 32));
     m_printButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    connect(m_printButton, &QToolButton::clicked, this, [this] {
+    Command::connectGuarded(m_printButton, &QToolButton::clicked, this, [this] {
         if (m_print)
-            ErrorBox::guarded(this, m_print);
+            m_print();
     });
 
     m_numberLabel = new QLabel(numberCaption, m_mainPage);
@@ -310,9 +312,7 @@ void ProtocolEditor::fillPlace()
 
 void ProtocolEditor::chooseInstruments()
 {
-    if (!m_chooser)
-        return;
-    if (const auto chosen = m_chooser->choose())
+    if (const auto chosen = m_chooser.choose())
         textInput(HeaderText::Instruments)->setText(*chosen);
 }
 

@@ -46,7 +46,6 @@ public:
 
     // Collaborators, not owned.
     void setPointEditor(SheetPointEditor* editor);
-    void setInstrumentChooser(InstrumentChooser* chooser) { m_chooser = chooser; }
     void setPrintHandler(std::function<void()> print) { m_print = std::move(print); }
 
     // Commands and controls, for tests and the printouts.
@@ -68,7 +67,7 @@ public:
     bool isSheetTabVisible(SheetKind kind) const;
 
 protected:
-    ProtocolEditor(const ProtocolRecord& record, QWidget* parent);
+    ProtocolEditor(const ProtocolRecord& record, InstrumentChooser& chooser, QWidget* parent);
 
     // Makes the sheet tabs (hidden) after the main page and "Orzeczenie"; `setups` in sheet order.
     void addSheets(const QList<SheetList::Setup>& setups);
@@ -109,6 +108,6 @@ private:
     QPushButton* m_cancelButton = nullptr;
     std::vector<std::unique_ptr<DbfTable>> m_tables; // the sheet table components, in sheet order
     QList<SheetList*> m_sheetLists;
-    InstrumentChooser* m_chooser = nullptr;
+    InstrumentChooser& m_chooser;
     std::function<void()> m_print;
 };

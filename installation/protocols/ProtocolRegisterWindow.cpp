@@ -1,5 +1,6 @@
 #include "installation/protocols/ProtocolRegisterWindow.h"
 
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
@@ -31,7 +32,9 @@ struct ProtocolRegisterWindow::Page
     QString newCaption;
 };
 
-ProtocolRegisterWindow::ProtocolRegisterWindow(QWidget* parent) : QDialog(parent)
+ProtocolRegisterWindow::ProtocolRegisterWindow(ProtocolEditor& houseEditor, ProtocolEditor& pvEditor,
+                                               QWidget* parent)
+    : QDialog(parent), m_houseEditor(houseEditor), m_pvEditor(pvEditor)
 {
     setObjectName(QStringLiteral("protocolRegister"));
     setWindowTitle(QStringLiteral("Protokoły elektryczne"));
@@ -85,21 +88,23 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
     ToolBarKeys::attach(bar);
     const QString suffix =
         p.record.kind() == ProtocolKind::House ? QStringLiteral("House") : QStringLiteral("Pv");
+    const ProtocolKind kind = p.record.kind();
     auto command = [&](QStyle::StandardPixmap icon, const QString& text, const QString& tip,
-                       const QString& name) {
-        QAction* action = bar->addAction(style()->standardIcon(icon), text);
-        action->setToolTip(tip);
-        action->setObjectName(name + suffix);
+                       const QString& name, std::function<void()> run) {
+        const QByteArray objectName = (name + suffix).toLatin1();
+        QAction* action = Command::make(this, {objectName.constData(), text, tip, icon}, std::move(run));
+        bar->addAction(action);
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
             button->setMinimumSize(50, 40);
         return action;
     };
-    p.add =
-        command(QStyle::SP_FileIcon, QStringLiteral("Nowy protokół"), newHint, QStringLiteral("newProtocol"));
+    p.add = command(QStyle::SP_FileIcon, QStringLiteral("Nowy protokół"), newHint,
+                    QStringLiteral("newProtocol"), [this, kind] { newProtocol(kind); });
     p.remove = command(QStyle::SP_TrashIcon, QStringLiteral("Usuń"), QStringLiteral("Usuń protokół"),
-                       QStringLiteral("deleteProtocol"));
+                       QStringLiteral("deleteProtocol"), [this, kind] { deleteProtocol(kind); });
     p.open = command(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edycja"),
-                     QStringLiteral("Szczegóły protokołu"), QStringLiteral("openProtocol"));
+                     QStringLiteral("Szczegóły protokołu"), QStringLiteral("openProtocol"),
+                     [this, kind] { openProtocol(kind); });
     p.remove->setEnabled(false);
     p.open->setEnabled(false);
     column->addWidget(bar);
@@ -126,22 +131,13 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
     const int index = m_pages->addTab(widget, title);
     m_pages->setTabToolTip(index, hint);
 
-    const ProtocolKind kind = p.record.kind();
-    connect(p.add, &QAction::triggered, this, [this, kind] { newProtocol(kind); });
-    connect(p.remove, &QAction::triggered, this, [this, kind] { deleteProtocol(kind); });
-    connect(p.open, &QAction::triggered, this, [this, kind] { openProtocol(kind); });
-    connect(p.grid, &QAbstractItemView::doubleClicked, this, [this, kind] { openProtocol(kind); });
+    Command::connectGuarded(p.grid, &QAbstractItemView::doubleClicked, this,
+                            [this, kind] { openProtocol(kind); });
     connect(&p.table, &DbfTable::rowsChanged, this, [this, &p] { updateActions(p); });
     connect(&p.table, &DbfTable::currentRowChanged, this, [this, &p] { updateActions(p); });
 }
 
-void ProtocolRegisterWindow::setEditors(ProtocolEditor* house, ProtocolEditor* pv)
-{
-    m_houseEditor = house;
-    m_pvEditor = pv;
-}
-
-ProtocolEditor* ProtocolRegisterWindow::editorFor(const Page& p) const
+ProtocolEditor& ProtocolRegisterWindow::editorFor(const Page& p) const
 {
     return p.record.kind() == ProtocolKind::House ? m_houseEditor : m_pvEditor;
 }
@@ -205,8 +201,8 @@ const QString discardNewProtocolQuestion =
 void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
 {
     Page& p = page(kind);
-    ProtocolEditor* editor = editorFor(p);
-    if (!editor || !p.table.isOpen() || p.table.isEmpty() || p.table.currentRecord() < 0)
+    ProtocolEditor* editor = &editorFor(p);
+    if (!p.table.isOpen() || p.table.isEmpty() || p.table.currentRecord() < 0)
         return;
     ErrorBox::guarded(this, [&] {
         const QString number = p.table.text(ProtocolColumn::Number);
@@ -230,8 +226,8 @@ void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
 void ProtocolRegisterWindow::newProtocol(ProtocolKind kind)
 {
     Page& p = page(kind);
-    ProtocolEditor* editor = editorFor(p);
-    if (!editor || !p.table.isOpen())
+    ProtocolEditor* editor = &editorFor(p);
+    if (!p.table.isOpen())
         return;
     ErrorBox::guarded(this, [&] {
         editor->setWindowTitle(p.newCaption);
@@ -278,8 +274,7 @@ void ProtocolRegisterWindow::deleteProtocol(ProtocolKind kind)
         if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć protokół numer: ") + number))
             return;
         p.table.remove();
-        if (ProtocolEditor* editor = editorFor(p))
-            editor->closeSheetTables();
+        editorFor(p).closeSheetTables();
         // A number that is no plain folder name never becomes a path: the row goes, no file does.
         if (ProtocolRecord::isUsableNumber(number))
             p.record.removeProtocolFiles(p.record.protocolFolder(number));

@@ -22,10 +22,8 @@ class ProtocolRegisterWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ProtocolRegisterWindow(QWidget* parent = nullptr);
+    ProtocolRegisterWindow(ProtocolEditor& houseEditor, ProtocolEditor& pvEditor, QWidget* parent = nullptr);
     ~ProtocolRegisterWindow() override;
-
-    void setEditors(ProtocolEditor* house, ProtocolEditor* pv);
 
     // The commands of a page.
     void newProtocol(ProtocolKind kind);
@@ -46,12 +44,12 @@ private:
     Page& page(ProtocolKind kind) const;
     void buildPage(Page& page, const QString& title, const QString& hint, const QString& newHint);
     void updateActions(Page& page);
-    ProtocolEditor* editorFor(const Page& page) const;
+    ProtocolEditor& editorFor(const Page& page) const;
 
     std::array<std::unique_ptr<Page>, 2> m_pagesByKind;
     QTabWidget* m_pages = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    ProtocolEditor* m_houseEditor = nullptr;
-    ProtocolEditor* m_pvEditor = nullptr;
+    ProtocolEditor& m_houseEditor;
+    ProtocolEditor& m_pvEditor;
 };

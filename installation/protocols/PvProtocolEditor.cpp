@@ -29,7 +29,8 @@ const char* const inspectionCaptions[inspectionCount] = {"Kontrola połączeń D
 
 } // namespace
 
-PvProtocolEditor::PvProtocolEditor(QWidget* parent) : ProtocolEditor(ProtocolRecord::pv(), parent)
+PvProtocolEditor::PvProtocolEditor(InstrumentChooser& chooser, QWidget* parent)
+    : ProtocolEditor(ProtocolRecord::pv(), chooser, parent)
 {
     setObjectName(QStringLiteral("pvProtocolEditor"));
     setWindowTitle(QStringLiteral("Protokół z pomiarów ochronnych instalacji fotowoltaicznej"));

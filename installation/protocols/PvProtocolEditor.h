@@ -12,7 +12,7 @@ class PvProtocolEditor : public ProtocolEditor
 {
     Q_OBJECT
 public:
-    explicit PvProtocolEditor(QWidget* parent = nullptr);
+    explicit PvProtocolEditor(InstrumentChooser& chooser, QWidget* parent = nullptr);
 
     QCheckBox* inspectionTick(int item) const { return m_inspections.at(item); } // 0..5
     QComboBox* inspectionResult(int item) const { return m_results.at(item); }

@@ -2,6 +2,7 @@
 
 #include "catalogues/ClientsWindow.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/ListWindow.h"
@@ -82,19 +83,15 @@ QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
     return grid;
 }
 
-QString plainCaption(const QAction* action)
-{
-    return action->text().remove(QLatin1Char('&'));
-}
-
-QAction* findItem(const QMenu* menu, const QString& caption)
+// The item of `menu` or of one of its submenus with that object name.
+QAction* findItem(const QMenu* menu, const QString& objectName)
 {
     if (!menu)
         return nullptr;
     for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && plainCaption(action) == caption)
+        if (!action->isSeparator() && action->objectName() == objectName)
             return action;
-        if (QAction* inner = findItem(action->menu(), caption))
+        if (QAction* inner = findItem(action->menu(), objectName))
             return inner;
     }
     return nullptr;
@@ -123,7 +120,9 @@ struct AttachmentRemover
 
 } // namespace
 
-SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : ListWindow(parent)
+SwitchboardsWindow::SwitchboardsWindow(const Collaborators& shared, SwitchboardDialog& lineDialog,
+                                       QWidget* parent)
+    : ListWindow(parent), m_shared(shared), m_lineDialog(lineDialog)
 {
     setObjectName(QStringLiteral("switchboardsWindow"));
     setWindowTitle(QStringLiteral("Rozdzielnice elektryczne"));
@@ -154,8 +153,8 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : ListWindow(parent)
     m_report.setVariables([this](const QString& name) { return reportVariable(name); });
     m_pdfDialog.setFileName(QString());
 
-    connect(table(), &DbfTable::currentRowChanged, this, &SwitchboardsWindow::onRegisterMoved);
-    connect(table(), &DbfTable::rowsChanged, this, &SwitchboardsWindow::onRegisterMoved);
+    Command::connectGuarded(table(), &DbfTable::currentRowChanged, this, [this] { onRegisterMoved(); });
+    Command::connectGuarded(table(), &DbfTable::rowsChanged, this, [this] { onRegisterMoved(); });
     connect(m_description, &DbfTable::rowsChanged, this, &SwitchboardsWindow::updateLineActions);
     connect(m_description, &DbfTable::currentRowChanged, this, &SwitchboardsWindow::updateLineActions);
     for (int width = 1; width <= 4; ++width) {
@@ -180,72 +179,62 @@ SwitchboardsWindow::~SwitchboardsWindow() = default;
 
 void SwitchboardsWindow::buildTools()
 {
-    auto action = [this](const QString& text, const QString& hint, const char* name,
-                         QStyle::StandardPixmap icon) {
-        auto* a = new QAction(style()->standardIcon(icon), text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
+    auto tool = [this](const Command::Spec& spec, std::function<void()> run = {}) {
+        QAction* a = Command::make(this, spec, std::move(run));
         toolBar()->addAction(a);
         return a;
     };
     auto dropDown = [this](QAction* a, QMenu* menu) { setToolButtonMenu(toolBar(), a, menu); };
 
-    m_newAction = action(QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"),
-                         "newSwitchboardAction", QStyle::SP_FileIcon);
-    m_deleteAction =
-        action(QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"),
-               "deleteSwitchboardAction", QStyle::SP_TrashIcon);
-    m_editAction = action(QStringLiteral("Edycja rozdzielnicy"),
-                          QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"), "editSwitchboardAction",
-                          QStyle::SP_FileDialogDetailedView);
+    m_newAction = tool({"newSwitchboardAction", QStringLiteral("Nowa rozdzielnica"),
+                        QStringLiteral("Nowa rozdzielnica elektryczna"), QStyle::SP_FileIcon},
+                       [this] { newSwitchboard(); });
+    m_deleteAction = tool({"deleteSwitchboardAction", QStringLiteral("Usuń rozdzielnicę"),
+                           QStringLiteral("Usuń rozdzielnicę elektryczną"), QStyle::SP_TrashIcon},
+                          [this] { deleteSwitchboard(); });
+    m_editAction =
+        tool({"editSwitchboardAction", QStringLiteral("Edycja rozdzielnicy"),
+              QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"), QStyle::SP_FileDialogDetailedView});
     auto* editMenu = new QMenu(this);
-    m_editInvestorAction = editMenu->addAction(QStringLiteral("Inwestor"));
-    m_editJobAction = editMenu->addAction(QStringLiteral("Robota elektryczna"));
-    m_editNameAction = editMenu->addAction(QStringLiteral("Nazwa rozdzielnicy"));
-    dropDown(m_editAction, editMenu);
-    m_printAction =
-        action(QStringLiteral("Drukuj"), QStringLiteral("Drukowanie opisów rozdzielnic elektrycznych"),
-               "printAction", QStyle::SP_DialogSaveButton);
-    m_printMenu = new QMenu(this);
-    dropDown(m_printAction, m_printMenu);
-    m_sendAction =
-        action(QStringLiteral("Wyślij"), QStringLiteral("Wyślij"), "sendAction", QStyle::SP_ArrowForward);
-    toolBar()->addSeparator();
-    m_addLineAction = action(QStringLiteral("Dodaj opis"), QStringLiteral("Dodaj opis do rozdzielnicy"),
-                             "addLineAction", QStyle::SP_FileDialogNewFolder);
-    m_deleteLineAction = action(QStringLiteral("Usuń opis"), QStringLiteral("Usuń opis z rozdzielnicy"),
-                                "deleteLineAction", QStyle::SP_DialogDiscardButton);
-    m_editLineAction = action(QStringLiteral("Edycja opisu"), QStringLiteral("Edycja opisu rozdzielnicy"),
-                              "editLineAction", QStyle::SP_FileDialogContentsView);
-    m_moveDownAction = action(QStringLiteral("Przesuń opis w dół"), QStringLiteral("Przesuń opis w dół"),
-                              "moveLineDownAction", QStyle::SP_ArrowDown);
-    m_moveUpAction = action(QStringLiteral("Przesuń opis w górę"), QStringLiteral("Przesuń opis w górę"),
-                            "moveLineUpAction", QStyle::SP_ArrowUp);
-
-    for (QAction* a : {m_deleteAction, m_editAction, m_editInvestorAction, m_editJobAction, m_editNameAction})
-        addRowAction(a);
-
-    connect(m_newAction, &QAction::triggered, this, [this] { guarded([this] { newSwitchboard(); }); });
-    connect(m_deleteAction, &QAction::triggered, this, [this] { guarded([this] { deleteSwitchboard(); }); });
-    connect(m_editInvestorAction, &QAction::triggered, this, [this] { guarded([this] { editInvestor(); }); });
-    connect(m_editJobAction, &QAction::triggered, this, [this] {
-        guarded([this] {
+    m_editInvestorAction = Command::addTo(editMenu, this, {"editInvestorItem", QStringLiteral("Inwestor")},
+                                          [this] { editInvestor(); });
+    m_editJobAction =
+        Command::addTo(editMenu, this, {"editJobItem", QStringLiteral("Robota elektryczna")}, [this] {
             editRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"), SwitchboardColumn::Job);
         });
-    });
-    connect(m_editNameAction, &QAction::triggered, this, [this] {
-        guarded([this] {
+    m_editNameAction =
+        Command::addTo(editMenu, this, {"editBoardNameItem", QStringLiteral("Nazwa rozdzielnicy")}, [this] {
             editRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"),
                              SwitchboardColumn::Board);
         });
-    });
-    connect(m_sendAction, &QAction::triggered, this, [this] { guarded([this] { send(); }); });
-    connect(m_addLineAction, &QAction::triggered, this, [this] { guarded([this] { addLine(); }); });
-    connect(m_deleteLineAction, &QAction::triggered, this, [this] { guarded([this] { deleteLine(); }); });
-    connect(m_editLineAction, &QAction::triggered, this, [this] { guarded([this] { editLine(); }); });
-    connect(m_moveDownAction, &QAction::triggered, this, [this] { guarded([this] { moveLine(false); }); });
-    connect(m_moveUpAction, &QAction::triggered, this, [this] { guarded([this] { moveLine(true); }); });
+    dropDown(m_editAction, editMenu);
+    m_printAction =
+        tool({"printAction", QStringLiteral("Drukuj"),
+              QStringLiteral("Drukowanie opisów rozdzielnic elektrycznych"), QStyle::SP_DialogSaveButton});
+    m_printMenu = new QMenu(this);
+    dropDown(m_printAction, m_printMenu);
+    m_sendAction =
+        tool({"sendAction", QStringLiteral("Wyślij"), QStringLiteral("Wyślij"), QStyle::SP_ArrowForward},
+             [this] { send(); });
+    toolBar()->addSeparator();
+    m_addLineAction = tool({"addLineAction", QStringLiteral("Dodaj opis"),
+                            QStringLiteral("Dodaj opis do rozdzielnicy"), QStyle::SP_FileDialogNewFolder},
+                           [this] { addLine(); });
+    m_deleteLineAction = tool({"deleteLineAction", QStringLiteral("Usuń opis"),
+                               QStringLiteral("Usuń opis z rozdzielnicy"), QStyle::SP_DialogDiscardButton},
+                              [this] { deleteLine(); });
+    m_editLineAction = tool({"editLineAction", QStringLiteral("Edycja opisu"),
+                             QStringLiteral("Edycja opisu rozdzielnicy"), QStyle::SP_FileDialogContentsView},
+                            [this] { editLine(); });
+    m_moveDownAction = tool({"moveLineDownAction", QStringLiteral("Przesuń opis w dół"),
+                             QStringLiteral("Przesuń opis w dół"), QStyle::SP_ArrowDown},
+                            [this] { moveLine(false); });
+    m_moveUpAction = tool({"moveLineUpAction", QStringLiteral("Przesuń opis w górę"),
+                           QStringLiteral("Przesuń opis w górę"), QStyle::SP_ArrowUp},
+                          [this] { moveLine(true); });
+
+    for (QAction* a : {m_deleteAction, m_editAction, m_editInvestorAction, m_editJobAction, m_editNameAction})
+        addRowAction(a);
 }
 
 void SwitchboardsWindow::buildLists()
@@ -289,40 +278,47 @@ void SwitchboardsWindow::buildLists()
     gridSplitter()->addWidget(right);
     gridSplitter()->setSizes({595, 732});
 
-    connect(m_descriptionGrid, &QTableView::doubleClicked, this, [this] {
+    Command::connectGuarded(m_descriptionGrid, &QTableView::doubleClicked, this, [this] {
         if (isSwitchboardOpen() && !m_description->isEmpty())
-            guarded([this] { editLine(); });
+            editLine();
     });
 }
 
 void SwitchboardsWindow::buildMenus()
 {
-    auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
-        QAction* a = menu->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, run] { guarded(run); });
-        return a;
+    auto item = [this](QMenu* menu, const QByteArray& name, const QString& caption,
+                       std::function<void()> run) {
+        return Command::addTo(menu, this, {name.constData(), caption}, std::move(run));
+    };
+    auto numbered = [](const char* name, int width) -> QByteArray {
+        return QByteArray(name) + QByteArray::number(width);
     };
 
     // "Drukuj": the previews.
     // "Drukuj" itself follows the description list; its first two items are then always usable.
-    item(m_printMenu, QStringLiteral("Opisy rozdzielnicy (rozpiska)"),
+    item(m_printMenu, "previewDescriptionItem", QStringLiteral("Opisy rozdzielnicy (rozpiska)"),
          [this] { previewPrintout(descriptionTemplate, QStringLiteral("Rozdzielnica elektryczna")); });
-    item(m_printMenu, QStringLiteral("Oznaczniki modułów"),
+    item(m_printMenu, "previewMarkersItem", QStringLiteral("Oznaczniki modułów"),
          [this] { previewPrintout(markersTemplate, QStringLiteral("Oznaczenia modułów w rozdzielnicy.")); });
     QMenu* plain = m_printMenu->addMenu(QStringLiteral("Opisy modułów"));
     QMenu* glass = m_printMenu->addMenu(QStringLiteral("Opisy modułów za szybkę"));
+    plain->menuAction()->setObjectName(QStringLiteral("previewModuleLabelsMenu"));
+    glass->menuAction()->setObjectName(QStringLiteral("previewGlassModuleLabelsMenu"));
     // A greyed label printout says in its hint what fills its list.
     for (QMenu* menu : {plain, glass})
         menu->setToolTipsVisible(true);
     for (int width = 1; width <= 4; ++width) {
         const QString caption = QStringLiteral("%1-modułowe").arg(width);
-        m_printWidthItems[size_t(width - 1)] = item(plain, caption, [this, width] {
-            previewPrintout(moduleTemplate(width, false), QStringLiteral("Opisy modułów w rozdzielnicy."));
-        });
-        m_printGlassWidthItems[size_t(width - 1)] = item(glass, caption, [this, width] {
-            previewPrintout(moduleTemplate(width, true),
-                            QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
-        });
+        m_printWidthItems[size_t(width - 1)] =
+            item(plain, numbered("previewModuleLabelsItem", width), caption, [this, width] {
+                previewPrintout(moduleTemplate(width, false),
+                                QStringLiteral("Opisy modułów w rozdzielnicy."));
+            });
+        m_printGlassWidthItems[size_t(width - 1)] =
+            item(glass, numbered("previewGlassModuleLabelsItem", width), caption, [this, width] {
+                previewPrintout(moduleTemplate(width, true),
+                                QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
+            });
         m_modulePrintItems[size_t(width - 1)] << m_printWidthItems[size_t(width - 1)]
                                               << m_printGlassWidthItems[size_t(width - 1)];
     }
@@ -330,53 +326,65 @@ void SwitchboardsWindow::buildMenus()
     // The description list's pop-up menu.
     m_descriptionMenu = new QMenu(this);
     QMenu* d = m_descriptionMenu;
-    m_descriptionListItems.append(item(d, QStringLiteral("Przenieś w górę"), [this] { moveLine(true); }));
-    m_descriptionListItems.append(item(d, QStringLiteral("Przenieś w dół"), [this] { moveLine(false); }));
+    m_descriptionListItems.append(
+        item(d, "moveLineUpItem", QStringLiteral("Przenieś w górę"), [this] { moveLine(true); }));
+    m_descriptionListItems.append(
+        item(d, "moveLineDownItem", QStringLiteral("Przenieś w dół"), [this] { moveLine(false); }));
     d->addSeparator();
     for (int width = 1; width <= 4; ++width)
-        m_descriptionListItems.append(
-            item(d, QStringLiteral("Dodaj %1-modułowe").arg(width), [this, width] { refillModules(width); }));
-    m_descriptionListItems.append(item(d, QStringLiteral("Dodaj wybrany"), [this] { addSelectedLine(); }));
+        m_descriptionListItems.append(item(d, numbered("addModuleLinesItem", width),
+                                           QStringLiteral("Dodaj %1-modułowe").arg(width),
+                                           [this, width] { refillModules(width); }));
     m_descriptionListItems.append(
-        item(d, QStringLiteral("Podziel rozpiskę rozdzielnicy według szerokości modułów"),
+        item(d, "addSelectedLineItem", QStringLiteral("Dodaj wybrany"), [this] { addSelectedLine(); }));
+    m_descriptionListItems.append(
+        item(d, "splitByWidthItem", QStringLiteral("Podziel rozpiskę rozdzielnicy według szerokości modułów"),
              [this] { splitByWidth(); }));
     d->addSeparator();
     QMenu* descriptionPdf = d->addMenu(QStringLiteral("Utwórz PDF"));
-    item(descriptionPdf, QStringLiteral("Rozpiska rozdzielnicy"),
+    descriptionPdf->menuAction()->setObjectName(QStringLiteral("descriptionPdfMenu"));
+    item(descriptionPdf, "exportDescriptionItem", QStringLiteral("Rozpiska rozdzielnicy"),
          [this] { exportPrintout(descriptionTemplate); });
-    item(descriptionPdf, QStringLiteral("Oznaczniki modułów"), [this] { exportPrintout(markersTemplate); });
+    item(descriptionPdf, "exportMarkersItem", QStringLiteral("Oznaczniki modułów"),
+         [this] { exportPrintout(markersTemplate); });
     m_descriptionListItems.append(descriptionPdf->menuAction());
     connect(m_descriptionGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         m_descriptionMenu->popup(m_descriptionGrid->viewport()->mapToGlobal(at));
     });
 
-    // Each module list's pop-up menu.
+    // Each module list's pop-up menu; its items' names end in the list's width.
     for (int width = 1; width <= 4; ++width) {
         auto* menu = new QMenu(this);
         m_moduleMenus[size_t(width - 1)] = menu;
         DbfTable* list = &moduleList(width);
-        item(menu, QStringLiteral("Usuń"), [list] {
+        item(menu, numbered("removeModuleLineItem", width), QStringLiteral("Usuń"), [list] {
             if (list->isOpen() && !list->isEmpty())
                 list->remove();
         });
-        item(menu, QStringLiteral("Usuń wszystkie"), [list] {
+        item(menu, numbered("removeAllModuleLinesItem", width), QStringLiteral("Usuń wszystkie"), [list] {
             if (list->isOpen())
                 ModuleDescriptionLists::removeAll(*list);
         });
         menu->addSeparator();
         QList<QAction*>& printItems = m_modulePrintItems[size_t(width - 1)];
-        printItems << item(menu, QStringLiteral("Drukuj %1-modułowe za szybkę").arg(width), [this, width] {
-            previewPrintout(moduleTemplate(width, true),
-                            QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
-        });
-        printItems << item(menu, QStringLiteral("Drukuj %1-modułowe").arg(width), [this, width] {
-            previewPrintout(moduleTemplate(width, false), QStringLiteral("Opisy modułów w rozdzielnicy."));
-        });
+        printItems << item(menu, numbered("previewGlassModuleListItem", width),
+                           QStringLiteral("Drukuj %1-modułowe za szybkę").arg(width), [this, width] {
+                               previewPrintout(moduleTemplate(width, true),
+                                               QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
+                           });
+        printItems << item(menu, numbered("previewModuleListItem", width),
+                           QStringLiteral("Drukuj %1-modułowe").arg(width), [this, width] {
+                               previewPrintout(moduleTemplate(width, false),
+                                               QStringLiteral("Opisy modułów w rozdzielnicy."));
+                           });
         menu->addSeparator();
         QMenu* pdf = menu->addMenu(QStringLiteral("Utwórz PDF"));
-        printItems << item(pdf, QStringLiteral("Opisy %1-modułowe za szybkę").arg(width),
+        pdf->menuAction()->setObjectName(QStringLiteral("modulePdfMenu%1").arg(width));
+        printItems << item(pdf, numbered("exportGlassModuleListItem", width),
+                           QStringLiteral("Opisy %1-modułowe za szybkę").arg(width),
                            [this, width] { exportPrintout(moduleTemplate(width, true)); });
-        printItems << item(pdf, QStringLiteral("Opisy %1-modułowe").arg(width),
+        printItems << item(pdf, numbered("exportModuleListItem", width),
+                           QStringLiteral("Opisy %1-modułowe").arg(width),
                            [this, width] { exportPrintout(moduleTemplate(width, false)); });
         for (QMenu* m : {menu, pdf})
             m->setToolTipsVisible(true);
@@ -393,65 +401,13 @@ void SwitchboardsWindow::upgradeRegister()
     SchemaUpgrade(*table(), int(layout.size()), QStringLiteral("convert_tablice_tmp.dbf"), layout);
 }
 
-// --- wiring --------------------------------------------------------------------------------
-
-void SwitchboardsWindow::setClientsPicker(ListWindow* clients)
+QAction* SwitchboardsWindow::descriptionItem(const char* objectName) const
 {
-    m_clients = clients;
+    return findItem(m_descriptionMenu, QLatin1String(objectName));
 }
-void SwitchboardsWindow::setNameDialog(NameDialog* dialog)
+QAction* SwitchboardsWindow::moduleItem(int width, const char* objectName) const
 {
-    m_nameDialog = dialog;
-}
-void SwitchboardsWindow::setSwitchboardDialog(SwitchboardDialog* dialog)
-{
-    m_lineDialog = dialog;
-}
-void SwitchboardsWindow::setMemoDialog(MemoDialog* dialog)
-{
-    m_memoDialog = dialog;
-}
-void SwitchboardsWindow::setMailSettings(std::function<MailSettings()> source)
-{
-    m_mailSettings = std::move(source);
-}
-
-ListWindow* SwitchboardsWindow::clientsPicker()
-{
-    // The one clients window of the program; a copy would keep its own cursor and search.
-    return &Collaborators::need(m_clients.data());
-}
-NameDialog* SwitchboardsWindow::nameDialog()
-{
-    if (!m_nameDialog)
-        m_nameDialog = new NameDialog(this);
-    return m_nameDialog;
-}
-SwitchboardDialog* SwitchboardsWindow::switchboardDialog()
-{
-    if (!m_lineDialog)
-        m_lineDialog = new SwitchboardDialog(this);
-    return m_lineDialog;
-}
-MemoDialog* SwitchboardsWindow::memoDialog()
-{
-    if (!m_memoDialog)
-        m_memoDialog = new MemoDialog(this);
-    return m_memoDialog;
-}
-
-void SwitchboardsWindow::guarded(const std::function<void()>& action)
-{
-    ErrorBox::guarded(this, action);
-}
-
-QAction* SwitchboardsWindow::descriptionItem(const QString& caption) const
-{
-    return findItem(m_descriptionMenu, caption);
-}
-QAction* SwitchboardsWindow::moduleItem(int width, const QString& caption) const
-{
-    return findItem(moduleMenu(width), caption);
+    return findItem(moduleMenu(width), QLatin1String(objectName) + QString::number(width));
 }
 QAction* SwitchboardsWindow::printWidthItem(int width, bool glass) const
 {
@@ -481,7 +437,7 @@ bool SwitchboardsWindow::atOpenRecord()
 
 void SwitchboardsWindow::editCurrentRow()
 {
-    guarded([this] { openSwitchboard(table()->text(SwitchboardColumn::Number)); });
+    ErrorBox::guarded(this, [this] { openSwitchboard(table()->text(SwitchboardColumn::Number)); });
 }
 
 void SwitchboardsWindow::openSwitchboard(const QString& number)
@@ -555,11 +511,11 @@ void SwitchboardsWindow::updateLineActions()
         a->setEnabled(lines);
     if (lines && m_description->bof()) {
         m_moveUpAction->setEnabled(false);
-        descriptionItem(QStringLiteral("Przenieś w górę"))->setEnabled(false);
+        descriptionItem("moveLineUpItem")->setEnabled(false);
     }
     if (lines && m_description->eof()) {
         m_moveDownAction->setEnabled(false);
-        descriptionItem(QStringLiteral("Przenieś w dół"))->setEnabled(false);
+        descriptionItem("moveLineDownItem")->setEnabled(false);
     }
 }
 
@@ -593,24 +549,24 @@ void SwitchboardsWindow::newSwitchboard()
 {
     if (!table()->isOpen())
         return;
-    ListWindow* clients = clientsPicker();
-    if (clients->exec() != QDialog::Accepted)
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    if (clients.exec() != QDialog::Accepted)
         return;
-    const QString clientName = clients->currentValue(ClientColumn::Name);
-    const QString clientMail = clients->currentValue(ClientColumn::Email);
-    NameDialog* names = nameDialog();
-    names->setWindowTitle(QStringLiteral("Nazwa roboty elektrycznej"));
-    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), SwitchboardColumn::Job);
-    names->setText({});
-    if (names->exec() != QDialog::Accepted)
+    const QString clientName = clients.currentValue(ClientColumn::Name);
+    const QString clientMail = clients.currentValue(ClientColumn::Email);
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    names.setWindowTitle(QStringLiteral("Nazwa roboty elektrycznej"));
+    InputRules::fitColumn(names.nameField(), TableLayouts::switchboards(), SwitchboardColumn::Job);
+    names.setText({});
+    if (names.exec() != QDialog::Accepted)
         return;
-    const QString jobName = names->text();
-    names->setWindowTitle(QStringLiteral("Nazwa rozdzielnicy elektrycznej"));
-    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), SwitchboardColumn::Board);
-    names->setText({});
-    if (names->exec() != QDialog::Accepted)
+    const QString jobName = names.text();
+    names.setWindowTitle(QStringLiteral("Nazwa rozdzielnicy elektrycznej"));
+    InputRules::fitColumn(names.nameField(), TableLayouts::switchboards(), SwitchboardColumn::Board);
+    names.setText({});
+    if (names.exec() != QDialog::Accepted)
         return;
-    const QString switchboardName = names->text();
+    const QString switchboardName = names.text();
 
     if (!QFileInfo(DocumentSeries::switchboards().folderPath()).isDir())
         return; // no series folder: nothing is made, and nothing said
@@ -663,11 +619,11 @@ void SwitchboardsWindow::editInvestor()
     if (!hasRows())
         return;
     const DbfTable::Bookmark record = table()->currentRecord();
-    ListWindow* clients = clientsPicker();
-    if (clients->exec() != QDialog::Accepted)
+    ListWindow& clients = Collaborators::need(m_shared.clients);
+    if (clients.exec() != QDialog::Accepted)
         return;
-    const QString name = clients->currentValue(ClientColumn::Name);
-    const QString mail = clients->currentValue(ClientColumn::Email);
+    const QString name = clients.currentValue(ClientColumn::Name);
+    const QString mail = clients.currentValue(ClientColumn::Email);
     table()->gotoBookmark(record);
     if (table()->currentRecord() != record)
         throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
@@ -682,13 +638,13 @@ void SwitchboardsWindow::editRegisterText(const QString& caption, const QString&
     if (!hasRows())
         return;
     const DbfTable::Bookmark record = table()->currentRecord();
-    NameDialog* names = nameDialog();
-    names->setWindowTitle(caption);
-    InputRules::fitColumn(names->nameField(), TableLayouts::switchboards(), column);
-    names->setText(table()->text(column));
-    if (names->exec() != QDialog::Accepted)
+    NameDialog& names = Collaborators::need(m_shared.nameDialog);
+    names.setWindowTitle(caption);
+    InputRules::fitColumn(names.nameField(), TableLayouts::switchboards(), column);
+    names.setText(table()->text(column));
+    if (names.exec() != QDialog::Accepted)
         return;
-    const QString text = names->text();
+    const QString text = names.text();
     table()->gotoBookmark(record);
     if (table()->currentRecord() != record)
         throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
@@ -712,11 +668,10 @@ void SwitchboardsWindow::addLine()
 {
     if (!isSwitchboardOpen())
         return;
-    SwitchboardDialog* dialog = switchboardDialog();
-    dialog->clear();
-    if (dialog->exec() != QDialog::Accepted || !isSwitchboardOpen())
+    m_lineDialog.clear();
+    if (m_lineDialog.exec() != QDialog::Accepted || !isSwitchboardOpen())
         return;
-    const SwitchboardDialog::Line line = dialog->line();
+    const SwitchboardDialog::Line line = m_lineDialog.line();
     m_description->writeRow(DbfTable::RowChange::Append, [&] { setLineValues(*m_description, line); });
     m_description->last();
     updateLineActions();
@@ -728,13 +683,12 @@ void SwitchboardsWindow::editLine()
         return;
     const DbfTable::Bookmark record = m_description->currentRecord();
     DbfTable& d = *m_description;
-    SwitchboardDialog* dialog = switchboardDialog();
-    dialog->setLine({d.text(ModuleColumn::Mark), d.text(ModuleColumn::Circuit),
-                     d.text(ModuleColumn::Description), d.text(ModuleColumn::Parameters),
-                     d.text(ModuleColumn::Type), d.text(ModuleColumn::Poles)});
-    if (dialog->exec() != QDialog::Accepted || !isSwitchboardOpen())
+    m_lineDialog.setLine({d.text(ModuleColumn::Mark), d.text(ModuleColumn::Circuit),
+                          d.text(ModuleColumn::Description), d.text(ModuleColumn::Parameters),
+                          d.text(ModuleColumn::Type), d.text(ModuleColumn::Poles)});
+    if (m_lineDialog.exec() != QDialog::Accepted || !isSwitchboardOpen())
         return;
-    const SwitchboardDialog::Line line = dialog->line();
+    const SwitchboardDialog::Line line = m_lineDialog.line();
     d.gotoBookmark(record);
     if (d.currentRecord() != record)
         throw AppError(QStringLiteral("Opis nie jest już na liście; nic nie zapisano."));
@@ -848,12 +802,12 @@ void SwitchboardsWindow::send()
                                          address + QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") +
                                          address + QStringLiteral("?")))
         return;
-    MemoDialog* memo = memoDialog();
-    memo->setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
-    memo->setText(again ? SwitchboardMail::againMessageText(name) : SwitchboardMail::firstMessageText(name));
-    if (memo->exec() != QDialog::Accepted)
+    MemoDialog& memo = Collaborators::need(m_shared.memoDialog);
+    memo.setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
+    memo.setText(again ? SwitchboardMail::againMessageText(name) : SwitchboardMail::firstMessageText(name));
+    if (memo.exec() != QDialog::Accepted)
         return;
-    const QString memoText = memo->text();
+    const QString memoText = memo.text();
     if (!atOpenRecord())
         return;
 
@@ -878,7 +832,7 @@ void SwitchboardsWindow::send()
 void SwitchboardsWindow::sendSwitchboardMail(const QString& address, const QString& name,
                                              const QString& memoText)
 {
-    const MailSettings settings = m_mailSettings ? m_mailSettings() : MailSettings{};
+    const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = address;
     mail.subject = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name;

@@ -5,12 +5,10 @@
 #include "common/report/ReportActions.h"
 #include "store/MailAccount.h"
 
-#include <QPointer>
 #include <array>
 #include <functional>
 
-class MemoDialog;
-class NameDialog;
+struct Collaborators;
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -26,21 +24,16 @@ class SwitchboardDialog;
 // closed again as soon as the register's current row is another one, by the user, a search or a
 // deletion; every command of the open switchboard is disabled while none is open.
 //
-// Created once at start-up (it upgrades an older register to six columns). Wire it with
-// setClientsPicker(), setNameDialog(), setSwitchboardDialog(), setMemoDialog() and
-// setMailSettings(); missing dialogs are made by the window itself.
+// Created once at start-up (it upgrades an older register to six columns). Its commands read the
+// clients picker, the name and memo dialogs and the mail settings from the shared pieces; the
+// description dialog is its own.
 class SwitchboardsWindow : public ListWindow
 {
     Q_OBJECT
 public:
-    explicit SwitchboardsWindow(QWidget* parent = nullptr);
+    SwitchboardsWindow(const Collaborators& shared, SwitchboardDialog& lineDialog, QWidget* parent = nullptr);
     ~SwitchboardsWindow() override;
 
-    void setClientsPicker(ListWindow* clients);
-    void setNameDialog(NameDialog* dialog);
-    void setSwitchboardDialog(SwitchboardDialog* dialog);
-    void setMemoDialog(MemoDialog* dialog);
-    void setMailSettings(std::function<MailSettings()> source);
     void setMailTransport(const MailTransport& transport) { m_transport = transport; }
 
     // The open switchboard's description list, or null when none is open.
@@ -67,9 +60,10 @@ public:
     QMenu* descriptionMenu() const { return m_descriptionMenu; }
     QMenu* printMenu() const { return m_printMenu; }
     QMenu* moduleMenu(int width) const { return m_moduleMenus[size_t(width - 1)]; }
-    // The items of the pop-up menus, by caption ("Przenieś w górę", "Usuń", "Drukuj 2-modułowe").
-    QAction* descriptionItem(const QString& caption) const;
-    QAction* moduleItem(int width, const QString& caption) const;
+    // The items of the pop-up menus, by object name: descriptionItem("moveLineUpItem"),
+    // moduleItem(2, "removeModuleLineItem") for the item named "removeModuleLineItem2".
+    QAction* descriptionItem(const char* objectName) const;
+    QAction* moduleItem(int width, const char* objectName) const;
     // "Drukuj" ▸ "Opisy modułów" (glass false) or "Opisy modułów za szybkę" (glass true) ▸ width.
     QAction* printWidthItem(int width, bool glass) const;
     QTableView* descriptionGrid() const { return m_descriptionGrid; }
@@ -114,12 +108,7 @@ private:
     void send();
     void sendSwitchboardMail(const QString& address, const QString& name, const QString& memoText);
 
-    ListWindow* clientsPicker();
-    NameDialog* nameDialog();
-    SwitchboardDialog* switchboardDialog();
-    MemoDialog* memoDialog();
     bool atOpenRecord(); // the register's current row is the open switchboard's
-    void guarded(const std::function<void()>& action);
 
     DbfTable* m_description = nullptr;
     std::array<DbfTable*, 4> m_modules{};
@@ -127,13 +116,10 @@ private:
 
     Report m_report;
     PdfSaveDialog m_pdfDialog;
-    std::function<MailSettings()> m_mailSettings;
     MailTransport m_transport;
 
-    QPointer<ListWindow> m_clients;
-    QPointer<NameDialog> m_nameDialog;
-    QPointer<SwitchboardDialog> m_lineDialog;
-    QPointer<MemoDialog> m_memoDialog;
+    const Collaborators& m_shared;
+    SwitchboardDialog& m_lineDialog;
 
     QAction* m_newAction = nullptr;
     QAction* m_deleteAction = nullptr;

@@ -46,10 +46,9 @@ protected:
         jobs = std::make_unique<JobRegisterWindow>(shared, nullptr);
         names = std::make_unique<NameDialog>();
         chooser = std::make_unique<FolderChooser>();
-        window = std::make_unique<PhotoDocumentationWindow>();
-        window->setJobPicker(jobs.get());
-        window->setNameDialog(names.get());
-        window->setFolderChooser(chooser.get());
+        shared.jobs = jobs.get();
+        shared.nameDialog = names.get();
+        window = std::make_unique<PhotoDocumentationWindow>(shared, *chooser);
         window->show(); // the grids lay their rows out, so a double-click lands on one
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

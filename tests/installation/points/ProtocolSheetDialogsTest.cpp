@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         ProtocolWindowsFixture::SetUp();
-        shock.setRangeDialog(&range);
         points = std::make_unique<ProtocolPointDialogs>(ProtocolPointDialogs::Dialogs{
             &insulation, &shock, &rcd, &earthing, &inverter, &dcInsulation, &fireSwitch});
         house->setPointEditor(points.get());
@@ -64,10 +63,11 @@ protected:
     }
 
     InsulationPointDialog insulation;
-    ShockProtectionPointDialog shock;
     ZsRangeDialog range;
+    ShockProtectionPointDialog shock{range};
     RcdPointDialog rcd;
-    EarthingPointDialog earthing;
+    CorrectionFactorHelp help;
+    EarthingPointDialog earthing{help};
     PvInverterDialog inverter;
     DcInsulationPointDialog dcInsulation;
     DcFireSwitchDialog fireSwitch;

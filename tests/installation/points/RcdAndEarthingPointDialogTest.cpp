@@ -74,15 +74,11 @@ TEST_F(RcdPointDialogTest, EditLoadsAndRewritesEveryColumn)
 class EarthingPointDialogTest : public PointSheetTest
 {
 protected:
-    void SetUp() override
-    {
-        PointSheetTest::SetUp();
-        dialog.setCorrectionFactorHelp(&help);
-    }
+    void SetUp() override { PointSheetTest::SetUp(); }
     QLineEdit* field(const char* column) { return dialog.lineInput(QString::fromLatin1(column)); }
 
-    EarthingPointDialog dialog;
     CorrectionFactorHelp help;
+    EarthingPointDialog dialog{help};
     const QString newCaption = QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]");
     const QString editCaption = QStringLiteral("Edycja punktu [Badanie rezystancji uziemienia]");
 };

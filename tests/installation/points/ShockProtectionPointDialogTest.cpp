@@ -20,13 +20,12 @@ protected:
     void SetUp() override
     {
         PointSheetTest::SetUp();
-        dialog.setRangeDialog(&range);
         dialog.seedRandom(7);
     }
     int warnings() const { return int(ScriptedPrompts::current().messages().count(warning)); }
 
-    ShockProtectionPointDialog dialog;
     ZsRangeDialog range;
+    ShockProtectionPointDialog dialog{range};
     const QString newCaption = QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]");
     const QString editCaption = QStringLiteral("Edycja punktu [Badanie skuteczności przeciwporażeniowej]");
 };

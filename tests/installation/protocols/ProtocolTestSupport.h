@@ -23,13 +23,10 @@ protected:
         makeStartupTables();
         writeFile(path("opis.txt"), "Instalacja nadaje się do eksploatacji.\n");
         writeFile(path("opis_pv.txt"), "Instalacja PV sprawna.\n");
-        house = std::make_unique<HouseProtocolEditor>();
-        pv = std::make_unique<PvProtocolEditor>();
         chooser = std::make_unique<InstrumentChooser>();
-        reg = std::make_unique<ProtocolRegisterWindow>();
-        reg->setEditors(house.get(), pv.get());
-        house->setInstrumentChooser(chooser.get());
-        pv->setInstrumentChooser(chooser.get());
+        house = std::make_unique<HouseProtocolEditor>(*chooser);
+        pv = std::make_unique<PvProtocolEditor>(*chooser);
+        reg = std::make_unique<ProtocolRegisterWindow>(*house, *pv);
     }
     void TearDown() override
     {

@@ -35,7 +35,7 @@ protected:
 
     void useServer(quint16 port)
     {
-        window->setMailSettings([port] {
+        shared.mailSettings = [port] {
             MailSettings s;
             s.account.senderName = "Elektro";
             s.account.mailbox = "biuro@elektro.pl";
@@ -44,7 +44,7 @@ protected:
             s.account.password = "hasło";
             s.account.encryption = MailAccount::Encryption::Auto;
             return s;
-        });
+        };
     }
 
     static SmtpTestServer::Options serverOptions(const QString& password = "hasło")

@@ -68,7 +68,7 @@ protected:
         };
         for (const TestLine& line : lines)
             appendLine(window->descriptionList(), line);
-        window->descriptionItem("Podziel rozpiskę rozdzielnicy według szerokości modułów")->trigger();
+        window->descriptionItem("splitByWidthItem")->trigger();
         QDir().mkpath(path("out"));
     }
 
@@ -113,9 +113,9 @@ TEST_F(SwitchboardPrintoutTest, EveryPrintoutIsPreviewedWithTheSwitchboardsName)
         {window->printWidthItem(4, false), "Opisy modułów w rozdzielnicy.", "30mA"},
         {window->printWidthItem(1, true), "Opisy modułów w rozdzielnicy za szybką.", "GNIAZDA"},
         {window->printWidthItem(4, true), "Opisy modułów w rozdzielnicy za szybką.", "RÓŻNICOWOPRĄDOWY"},
-        {window->moduleItem(3, "Drukuj 3-modułowe za szybkę"), "Opisy modułów w rozdzielnicy za szybką.",
+        {window->moduleItem(3, "previewGlassModuleListItem"), "Opisy modułów w rozdzielnicy za szybką.",
          "PŁYTA"},
-        {window->moduleItem(2, "Drukuj 2-modułowe"), "Opisy modułów w rozdzielnicy.", "BOJLER"},
+        {window->moduleItem(2, "previewModuleListItem"), "Opisy modułów w rozdzielnicy.", "BOJLER"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -134,7 +134,7 @@ TEST_F(SwitchboardPrintoutTest, PdfFilesWithTheOverwriteQuestionAndLabelsTrueToS
 {
     const QString list = path("out/rozpiska.pdf");
     prompts().chooseFile(list);
-    window->descriptionItem("Rozpiska rozdzielnicy")->trigger();
+    window->descriptionItem("exportDescriptionItem")->trigger();
     EXPECT_EQ(prompts().lastMessage(), "Plik PDF został utworzony");
     const QString text = pdfText(list);
     EXPECT_TRUE(text.contains("ROZPISKA ROZDZIELNICY ELEKTRYCZNEJ"));
@@ -146,7 +146,7 @@ TEST_F(SwitchboardPrintoutTest, PdfFilesWithTheOverwriteQuestionAndLabelsTrueToS
     QFile(list).resize(100);
     prompts().chooseFile(list);
     prompts().answerNo();
-    window->descriptionItem("Rozpiska rozdzielnicy")->trigger();
+    window->descriptionItem("exportDescriptionItem")->trigger();
     EXPECT_EQ(prompts().questions(),
               QStringList{"Plik o podanej nazwie już istnieje. Czy chcesz go zastąpić?"});
     EXPECT_TRUE(prompts().messages().isEmpty());
@@ -160,12 +160,12 @@ TEST_F(SwitchboardPrintoutTest, PdfFilesWithTheOverwriteQuestionAndLabelsTrueToS
         int width; // modules a label takes
     };
     const Case cases[] = {
-        {window->descriptionItem("Oznaczniki modułów"), "ozn_mod", 1},
-        {window->moduleItem(1, "Opisy 1-modułowe"), "opisy_mod_1x", 1},
-        {window->moduleItem(1, "Opisy 1-modułowe za szybkę"), "opisy_mod_szybka_1x", 1},
-        {window->moduleItem(2, "Opisy 2-modułowe"), "opisy_mod_2x", 2},
-        {window->moduleItem(3, "Opisy 3-modułowe za szybkę"), "opisy_mod_szybka_3x", 3},
-        {window->moduleItem(4, "Opisy 4-modułowe"), "opisy_mod_4x", 4},
+        {window->descriptionItem("exportMarkersItem"), "ozn_mod", 1},
+        {window->moduleItem(1, "exportModuleListItem"), "opisy_mod_1x", 1},
+        {window->moduleItem(1, "exportGlassModuleListItem"), "opisy_mod_szybka_1x", 1},
+        {window->moduleItem(2, "exportModuleListItem"), "opisy_mod_2x", 2},
+        {window->moduleItem(3, "exportGlassModuleListItem"), "opisy_mod_szybka_3x", 3},
+        {window->moduleItem(4, "exportModuleListItem"), "opisy_mod_4x", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

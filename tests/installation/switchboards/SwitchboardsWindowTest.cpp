@@ -32,11 +32,12 @@ protected:
     std::string lineStates()
     {
         std::string s;
-        for (QAction* a : {window->addLineAction(), window->deleteLineAction(), window->editLineAction(),
-                           window->moveLineUpAction(), window->moveLineDownAction(), window->printAction(),
-                           window->sendAction(), window->descriptionItem("Przenieś w górę"),
-                           window->descriptionItem("Przenieś w dół"),
-                           window->descriptionItem("Dodaj wybrany"), window->descriptionItem("Utwórz PDF")})
+        for (QAction* a :
+             {window->addLineAction(), window->deleteLineAction(), window->editLineAction(),
+              window->moveLineUpAction(), window->moveLineDownAction(), window->printAction(),
+              window->sendAction(), window->descriptionItem("moveLineUpItem"),
+              window->descriptionItem("moveLineDownItem"), window->descriptionItem("addSelectedLineItem"),
+              window->descriptionItem("descriptionPdfMenu")})
             s += a->isEnabled() ? '+' : '-';
         return s;
     }
@@ -167,7 +168,7 @@ TEST_F(SwitchboardsWindowTest, SearchEditAndDelete)
     openRow(0);
     ASSERT_TRUE(window->isSwitchboardOpen());
     addLine({"F1", "1", "GNIAZDA", "3x2,5", "Moduł", "1"});
-    window->descriptionItem("Podziel rozpiskę rozdzielnicy według szerokości modułów")->trigger();
+    window->descriptionItem("splitByWidthItem")->trigger();
     EXPECT_EQ(moduleStates(), "+---");
     prompts().answerNo();
     window->deleteSwitchboardAction()->trigger();
@@ -233,7 +234,7 @@ TEST_F(SwitchboardsWindowTest, DescriptionLinesAndTheirButtons)
     window->moveLineDownAction()->trigger();
     EXPECT_EQ(descriptions(), QStringList({"OŚWIETLENIE", "GNIAZDA KUCHNIA", "PRALKA"}));
     EXPECT_EQ(window->descriptionList().text("_opis"), "GNIAZDA KUCHNIA");
-    window->descriptionItem("Przenieś w dół")->trigger();
+    window->descriptionItem("moveLineDownItem")->trigger();
     EXPECT_EQ(descriptions(), QStringList({"OŚWIETLENIE", "PRALKA", "GNIAZDA KUCHNIA"}));
     window->moveLineDownAction()->trigger(); // at the end: nothing moves, down disables itself
     EXPECT_EQ(lineStates(), "++++-+++-++");
@@ -277,7 +278,7 @@ TEST_F(SwitchboardsWindowTest, ModuleListsAndTheirPrintItems)
     addLine({"F3", "3", "D", "B10", "Moduł", ""}); // no count: belongs to no list
     addLine({"F4", "4", "E", "B10", "Moduł", "1"});
 
-    window->descriptionItem("Podziel rozpiskę rozdzielnicy według szerokości modułów")->trigger();
+    window->descriptionItem("splitByWidthItem")->trigger();
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(moduleNames(1), QStringList({"A", "E"}));
     EXPECT_EQ(moduleNames(3), QStringList{"C"});
@@ -288,25 +289,25 @@ TEST_F(SwitchboardsWindowTest, ModuleListsAndTheirPrintItems)
     window->moduleTabs()->setCurrentIndex(0);
     window->descriptionGrid()->setCurrentIndex(window->descriptionGrid()->model()->index(2, 0));
     ASSERT_EQ(window->descriptionList().text("_opis"), "C");
-    window->descriptionItem("Dodaj wybrany")->trigger();
+    window->descriptionItem("addSelectedLineItem")->trigger();
     EXPECT_EQ(window->moduleTabs()->currentIndex(), 2);
     EXPECT_EQ(moduleNames(3), QStringList({"C", "C"}));
     window->descriptionGrid()->setCurrentIndex(window->descriptionGrid()->model()->index(1, 0));
-    window->descriptionItem("Dodaj wybrany")->trigger();
+    window->descriptionItem("addSelectedLineItem")->trigger();
     EXPECT_EQ(window->moduleTabs()->currentIndex(), 2);
     window->descriptionGrid()->setCurrentIndex(window->descriptionGrid()->model()->index(0, 0));
-    window->descriptionItem("Dodaj wybrany")->trigger();
+    window->descriptionItem("addSelectedLineItem")->trigger();
     EXPECT_EQ(moduleNames(1), QStringList({"A", "E", "A"}));
 
     // Refill of width 1 gives back exactly its lines; "Usuń" and "Usuń wszystkie" ask nothing.
-    window->descriptionItem("Dodaj 1-modułowe")->trigger();
+    window->descriptionItem("addModuleLinesItem1")->trigger();
     EXPECT_EQ(window->moduleTabs()->currentIndex(), 0);
     EXPECT_EQ(moduleNames(1), QStringList({"A", "E"}));
     EXPECT_EQ(moduleNames(3), QStringList({"C", "C"}));
     window->moduleList(1).first();
-    window->moduleItem(1, "Usuń")->trigger();
+    window->moduleItem(1, "removeModuleLineItem")->trigger();
     EXPECT_EQ(moduleNames(1), QStringList{"E"});
-    window->moduleItem(3, "Usuń wszystkie")->trigger();
+    window->moduleItem(3, "removeAllModuleLinesItem")->trigger();
     EXPECT_TRUE(moduleNames(3).isEmpty());
     EXPECT_EQ(moduleStates(), "+---");
     EXPECT_TRUE(prompts().questions().isEmpty());
@@ -433,7 +434,7 @@ TEST_F(SwitchboardsWindowTest, GreyedLabelPrintoutsSayWhatFillsTheirList)
             }
         }
     }
-    window->descriptionItem("Podziel rozpiskę rozdzielnicy według szerokości modułów")->trigger();
+    window->descriptionItem("splitByWidthItem")->trigger();
     for (QAction* a : printItems(1)) {
         SCOPED_TRACE(a->text().toStdString());
         EXPECT_TRUE(a->isEnabled());

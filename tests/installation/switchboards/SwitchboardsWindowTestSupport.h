@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/ClientDialog.h"
 #include "catalogues/ClientsWindow.h"
+#include "common/Collaborators.h"
 #include "common/NameDialog.h"
 #include "common/documents/MemoDialog.h"
 #include "installation/switchboards/SwitchboardDialog.h"
@@ -37,11 +38,10 @@ protected:
     void makeWindow()
     {
         clients = std::make_unique<ClientsWindow>(clientDialog);
-        window = std::make_unique<SwitchboardsWindow>();
-        window->setClientsPicker(clients.get());
-        window->setNameDialog(&names);
-        window->setSwitchboardDialog(&lineDialog);
-        window->setMemoDialog(&memo);
+        shared.clients = clients.get();
+        shared.nameDialog = &names;
+        shared.memoDialog = &memo;
+        window = std::make_unique<SwitchboardsWindow>(shared, lineDialog);
     }
 
     static QString year() { return QString::number(QDate::currentDate().year()); }
@@ -124,6 +124,7 @@ protected:
     MemoDialog memo;
     ClientDialog clientDialog;
     std::unique_ptr<ClientsWindow> clients;
+    Collaborators shared;
     std::unique_ptr<SwitchboardsWindow> window;
     QStringList captions;
 };
