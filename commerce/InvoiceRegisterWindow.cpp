@@ -74,8 +74,6 @@ InvoiceRegisterWindow::InvoiceRegisterWindow(QWidget* parent) : ListWindow(paren
                       {QStringLiteral("Data wystawienia"), InvoiceColumn::IssueDate},
                       {QStringLiteral("Nazwa klienta/firmy"), InvoiceColumn::Client}},
                      0);
-    grid()->horizontalHeader()->setMinimumSectionSize(110); // a NIP or a date whole
-    grid()->resizeColumnsToContents();                      // titles whole
     columnChooser()->setToolTip(QStringLiteral("Kryteria wyszukiwania"));
 
     ErrorBox::guarded(this, [this] {

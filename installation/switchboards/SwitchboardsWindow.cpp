@@ -63,13 +63,6 @@ QList<TableModel::Column> lineColumns()
             {ModuleColumn::Poles, QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter}};
 }
 
-// The widths the window was drawn with, widened where this system's font would cut a title.
-void setColumnWidths(QTableView* grid, const QList<int>& widths)
-{
-    for (int i = 0; i < widths.size(); ++i)
-        grid->setColumnWidth(i, qMax(widths[i], grid->horizontalHeader()->sectionSizeHint(i)));
-}
-
 QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
 {
     auto* grid = new QTableView(parent);
@@ -78,7 +71,6 @@ QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* model = new TableModel(table, lineColumns(), grid);
     model->attach(grid);
-    setColumnWidths(grid, {80, 110, 130, 120, 70, 180});
     return grid;
 }
 
@@ -142,7 +134,6 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : ListWindow(parent)
                     {SwitchboardColumn::Job, QStringLiteral("Nazwa roboty")},
                     {SwitchboardColumn::Board, QStringLiteral("Nazwa rozdzielnicy elektrycznej")},
                     {SwitchboardColumn::Status, QStringLiteral("Status wysyłki")}});
-    setColumnWidths(grid(), {215, 180, 195, 104});
     setSearchColumns({{QStringLiteral("Nazwa inwestora"), SwitchboardColumn::Investor},
                       {QStringLiteral("Nazwa roboty"), SwitchboardColumn::Job}},
                      1);
@@ -287,7 +278,7 @@ void SwitchboardsWindow::buildLists()
     lowerLayout->addWidget(m_moduleTabs);
     right->addWidget(lower);
     gridSplitter()->addWidget(right);
-    gridSplitter()->setSizes({595, 732});
+    gridSplitter()->setSizes({680, 647}); // the list's titles whole
 
     connect(m_descriptionGrid, &QTableView::doubleClicked, this, [this] {
         if (isSwitchboardOpen() && !m_description->isEmpty())
