@@ -364,10 +364,6 @@ void MainWindow::buildCentralArea()
     };
     m_model = new TableModel(&m_workspace.jobTable(), columns, this);
     m_model->attach(m_grid);
-    const int widths[] = {104, 120, 400, 69, 64, 96, 96, 50, 96};
-    // The designed widths, widened where the font does not fit the title.
-    for (int i = 0; i < int(std::size(widths)); ++i)
-        m_grid->setColumnWidth(i, qMax(widths[i], m_grid->horizontalHeader()->sectionSizeHint(i)));
 
     // The search panel: hidden until "Szukaj" is pressed.
     m_searchPanel = new QWidget(central);

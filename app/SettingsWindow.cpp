@@ -340,7 +340,6 @@ QWidget* SettingsWindow::buildDocumentsPage()
     m_documentsGrid->setAccessibleName(QStringLiteral("Uprawnienia i certyfikaty"));
     m_documentsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_documentsGrid->verticalHeader()->hide();
-    m_documentsGrid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_documentsGrid, 1);
 
     // The table stays open for the whole run; without it the page only shows that it is empty.

@@ -79,10 +79,3 @@ void CatalogueWindow::openDataTable(const QString& fileName, const std::function
     });
     updateActions();
 }
-
-void CatalogueWindow::fitColumnTitles()
-{
-    QHeaderView* header = grid()->horizontalHeader();
-    for (int i = 0; i < header->count(); ++i)
-        header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
-}

@@ -35,9 +35,6 @@ protected:
 
     // Asks "Czy chcesz usunąć <the row's column> z bazy danych?" and deletes the row on Yes.
     void askAndDeleteCurrent(const QString& nameColumn);
-    // Widens the grid's columns whose titles would be cut to the titles' width; call after
-    // setGridColumns().
-    void fitColumnTitles();
     // Opens datafile/<fileName>; an error is shown and leaves the window without a table.
     void openDataTable(const QString& fileName, const std::function<void()>& afterOpen = {});
 

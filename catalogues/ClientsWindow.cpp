@@ -23,7 +23,6 @@ ClientsWindow::ClientsWindow(ClientDialog& dialog, QWidget* parent)
                     {ClientColumn::PostOffice, QStringLiteral("Poczta")},
                     {ClientColumn::Phone, QStringLiteral("Telefon")},
                     {ClientColumn::Email, QStringLiteral("E-mail")}});
-    fitColumnTitles();
     setSearchColumns({{QStringLiteral("NIP"), ClientColumn::Nip},
                       {QStringLiteral("Nazwa klienta/firmy"), ClientColumn::Name}},
                      1);

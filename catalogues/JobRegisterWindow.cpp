@@ -42,7 +42,6 @@ JobRegisterWindow::JobRegisterWindow(const Collaborators& shared, OpenJobHost* o
                     {JobColumn::Name, QStringLiteral("Nazwa roboty")},
                     {JobColumn::ClientEmail, QStringLiteral("E-mail")},
                     {JobColumn::SendStatus, QStringLiteral("Status wysyłki")}});
-    fitColumnTitles();
 
     openDataTable(QStringLiteral("roboty.dbf"));
 }

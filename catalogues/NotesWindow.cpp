@@ -73,7 +73,6 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
     m_grid->setTabKeyNavigation(false);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_noteText = new QPlainTextEdit(splitter);
     m_noteText->setObjectName(QStringLiteral("noteText"));
     m_noteText->setAccessibleName(QStringLiteral("Treść notatki"));

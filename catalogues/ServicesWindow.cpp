@@ -22,9 +22,6 @@ ServicesWindow::ServicesWindow(ServiceDialog& dialog, QWidget* parent)
                     {ServiceColumn::NetPrice, QStringLiteral("Cena netto"), right},
                     {ServiceColumn::VatRate, QStringLiteral("Stawka VAT"), right},
                     {ServiceColumn::GrossPrice, QStringLiteral("Cena brutto"), right}});
-    fitColumnTitles();
-    // The names run long; the title alone would cut them after a few letters.
-    grid()->setColumnWidth(model()->columnOf(ServiceColumn::Name), 300);
     setSearchColumns({{QStringLiteral("Nazwa usługi"), ServiceColumn::Name}}, 0);
     openDataTable(QStringLiteral("service.dbf"));
 }

@@ -70,6 +70,7 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
 {
     setObjectName(QStringLiteral("warehouseWindow"));
     setWindowTitle(QStringLiteral("Magazyn"));
+    resize(1240, 640); // the names, stock and prices in sight beside the picture
     grid()->setAccessibleName(QStringLiteral("Magazyn"));
     buildSidePane();
     buildCommands();
@@ -96,8 +97,6 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
         {MaterialColumn::GrossPrice, QStringLiteral("Cena brutto za j.m."), right},
         {MaterialColumn::PriceDate, QStringLiteral("Cena z dnia")},
     });
-    fitColumnTitles();
-    grid()->setColumnWidth(model()->columnOf(MaterialColumn::Name), 240); // names run long
     setSearchColumns({{QStringLiteral("Nr. katalogowy"), MaterialColumn::CatalogueNumber},
                       {QStringLiteral("Nazwa towaru"), MaterialColumn::Name},
                       {QStringLiteral("Symbol/Indeks"), MaterialColumn::Symbol},

@@ -25,7 +25,6 @@ WholesalersWindow::WholesalersWindow(WholesalerDialog& dialog, QWidget* parent)
                     {WholesalerColumn::RepName, QStringLiteral("Handlowiec")},
                     {WholesalerColumn::RepPhone, QStringLiteral("Tel. handlowca")},
                     {WholesalerColumn::RepEmail, QStringLiteral("E-mail handlowca")}});
-    fitColumnTitles();
     openDataTable(QStringLiteral("hurtownie.dbf"));
 }
 

@@ -221,10 +221,6 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
                         {InvoiceLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}},
                        this);
     m_model->attach(m_grid);
-    // Titles whole; the name takes what is left.
-    m_grid->horizontalHeader()->setMinimumSectionSize(60);
-    m_grid->resizeColumnsToContents();
-    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     contentLayout->addWidget(m_grid, 1);
 
     auto* totalsBox = new QGroupBox(QStringLiteral("Razem"), contentBox);

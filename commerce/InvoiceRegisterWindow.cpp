@@ -69,8 +69,6 @@ InvoiceRegisterWindow::InvoiceRegisterWindow(InvoiceEditor& editor, QWidget* par
                       {QStringLiteral("Data wystawienia"), InvoiceColumn::IssueDate},
                       {QStringLiteral("Nazwa klienta/firmy"), InvoiceColumn::Client}},
                      0);
-    grid()->horizontalHeader()->setMinimumSectionSize(110); // a NIP or a date whole
-    grid()->resizeColumnsToContents();                      // titles whole
     columnChooser()->setToolTip(QStringLiteral("Kryteria wyszukiwania"));
 
     ErrorBox::guarded(this, [this] {

@@ -58,8 +58,6 @@ RegisterLinesWindow::Setup offerSetup()
                      {OfferLineColumn::VatRate, QStringLiteral("VAT %"), centre},
                      {OfferLineColumn::VatValue, QStringLiteral("Wartość podatku"), right},
                      {OfferLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}};
-    s.registerWidths = {80, 90, 240, 240, 160, 152};
-    s.lineWidths = {320, 56, 40, 120, 120, 50, 120, 120};
     return s;
 }
 

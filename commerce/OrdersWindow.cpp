@@ -37,8 +37,6 @@ WholesalerDocumentWindow::Texts orderTexts()
                            {OrderLineColumn::Name, QStringLiteral("Nazwa towaru")},
                            {OrderLineColumn::Unit, QStringLiteral("J.m."), centre},
                            {OrderLineColumn::Quantity, QStringLiteral("Ilość"), right}};
-    t.setup.registerWidths = {80, 110, 240, 160, 180, 152};
-    t.setup.lineWidths = {140, 420, 60, 80};
     t.series = &DocumentSeries::orders();
     t.lineLayout = TableLayouts::orderLines();
     t.newDocument = {QStringLiteral("Nowe zamówienie"),

@@ -25,8 +25,6 @@ WholesalerDocumentWindow::Texts quoteRequestTexts()
         {QuoteRequestLineColumn::Name, QStringLiteral("Nazwa towaru")},
         {QuoteRequestLineColumn::Unit, QStringLiteral("J.m."), Qt::AlignCenter},
         {QuoteRequestLineColumn::Quantity, QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter}};
-    t.setup.registerWidths = {80, 110, 240, 160, 180, 152};
-    t.setup.lineWidths = {140, 420, 60, 80};
     t.series = &DocumentSeries::quoteRequests();
     t.lineLayout = TableLayouts::quoteRequestLines();
     t.newDocument = {QStringLiteral("Nowa wycena"),

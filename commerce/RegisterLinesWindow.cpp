@@ -53,7 +53,6 @@ QTableView* gridUnderStrip(const QString& objectName, const QString& heading, QS
     grid->setAccessibleName(heading);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
     strip->setBuddy(grid);
     layout->addWidget(strip);
     layout->addWidget(grid);
@@ -94,10 +93,6 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     m_registerModel->attach(m_registerGrid);
     m_linesModel = new TableModel(&m_lines, setup.lineColumns, this);
     m_linesModel->attach(m_linesGrid);
-    for (qsizetype i = 0; i < setup.registerWidths.size(); ++i)
-        m_registerGrid->setColumnWidth(int(i), setup.registerWidths[i]);
-    for (qsizetype i = 0; i < setup.lineWidths.size(); ++i)
-        m_linesGrid->setColumnWidth(int(i), setup.lineWidths[i]);
 
     for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged}) {
         Command::connectGuarded(&m_register, changed, this, [this] { onRegisterMovedOrWritten(); });

@@ -39,8 +39,6 @@ public:
         QString linesHeading;
         QList<TableModel::Column> registerColumns;
         QList<TableModel::Column> lineColumns;
-        QList<int> registerWidths; // pixels per column, in order; the last column stretches
-        QList<int> lineWidths;
     };
 
     DbfTable* registerTable() { return &m_register; }

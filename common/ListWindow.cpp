@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -90,7 +89,6 @@ QMenuBar* ListWindow::menuBar()
 void ListWindow::setGridColumns(const QList<TableModel::Column>& columns)
 {
     m_model->setColumns(columns);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void ListWindow::setSearchColumns(const QList<SearchFilter::Column>& columns, int initialMode)

@@ -1,6 +1,7 @@
 #include "common/TableModel.h"
 
 #include "common/ErrorBox.h"
+#include "common/GridColumns.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -242,6 +243,7 @@ void TableModel::attach(QTableView* view)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setSectionsMovable(true);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    GridColumns::install(view, this);
     // setModel() replaces the selection model, so connect after it.
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

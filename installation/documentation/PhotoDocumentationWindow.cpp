@@ -184,9 +184,6 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(const Collaborators& shared, 
     });
     setGridColumns({{DocumentationColumn::Investor, QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
                     {DocumentationColumn::Job, QStringLiteral("Nazwa roboty")}});
-    // The widths the window was drawn with, widened where a title would be cut.
-    grid()->setColumnWidth(0, qMax(224, grid()->horizontalHeader()->sectionSizeHint(0)));
-    grid()->setColumnWidth(1, qMax(200, grid()->horizontalHeader()->sectionSizeHint(1)));
     setSearchColumns({{QStringLiteral("Nazwa inwestora"), DocumentationColumn::Investor},
                       {QStringLiteral("Nazwa roboty"), DocumentationColumn::Job}},
                      1);
@@ -194,8 +191,6 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(const Collaborators& shared, 
     auto* photoModel = new TableModel(
         m_photos, {{DocumentationPhotoColumn::Photo, QStringLiteral("Nazwa dokumentu")}}, this);
     photoModel->attach(m_photoGrid);
-    m_photoGrid->horizontalHeader()->setStretchLastSection(true);
-    m_photoGrid->setColumnWidth(0, 400);
 
     // Any new selection in the register closes the open entry; in the photo list, clears the viewer.
     Command::connectGuarded(table(), &DbfTable::currentRowChanged, this, [this] { closeOpenEntry(); });

@@ -123,10 +123,6 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
                               {objectColumn, QStringLiteral("Obiekt")}},
                              this);
     p.model->attach(p.grid);
-    // The widths the window was drawn with, widened where this system's font would cut a title.
-    for (const auto& [section, width] :
-         {std::pair{0, 110}, std::pair{1, 96}, std::pair{2, 240}, std::pair{3, 320}})
-        p.grid->setColumnWidth(section, qMax(width, p.grid->horizontalHeader()->sectionSizeHint(section)));
     column->addWidget(p.grid, 1);
     const int index = m_pages->addTab(widget, title);
     m_pages->setTabToolTip(index, hint);

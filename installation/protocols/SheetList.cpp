@@ -55,13 +55,6 @@ SheetList::SheetList(DbfTable* table, const Setup& setup, QWidget* parent)
     m_grid->setAccessibleName(setup.columns.isEmpty() ? QString() : setup.columns.first().title);
     m_model = new TableModel(table, setup.columns, this);
     m_model->attach(m_grid);
-    // Each column as wide as its title; the point's name gets room of its own.
-    for (int column = 0; column < setup.columns.size(); ++column)
-        m_grid->setColumnWidth(column, column == 0
-                                           ? 200
-                                           : m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(
-                                                 setup.columns.at(column).title) +
-                                                 24);
     layout->addWidget(m_grid);
 
     connect(m_add, &QAction::triggered, this, &SheetList::addRow);

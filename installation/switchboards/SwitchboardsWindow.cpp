@@ -64,13 +64,6 @@ QList<TableModel::Column> lineColumns()
             {ModuleColumn::Poles, QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter}};
 }
 
-// The widths the window was drawn with, widened where this system's font would cut a title.
-void setColumnWidths(QTableView* grid, const QList<int>& widths)
-{
-    for (int i = 0; i < widths.size(); ++i)
-        grid->setColumnWidth(i, qMax(widths[i], grid->horizontalHeader()->sectionSizeHint(i)));
-}
-
 QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
 {
     auto* grid = new QTableView(parent);
@@ -79,7 +72,6 @@ QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* model = new TableModel(table, lineColumns(), grid);
     model->attach(grid);
-    setColumnWidths(grid, {80, 110, 130, 120, 70, 180});
     return grid;
 }
 
@@ -141,7 +133,6 @@ SwitchboardsWindow::SwitchboardsWindow(const Collaborators& shared, SwitchboardD
                     {SwitchboardColumn::Job, QStringLiteral("Nazwa roboty")},
                     {SwitchboardColumn::Board, QStringLiteral("Nazwa rozdzielnicy elektrycznej")},
                     {SwitchboardColumn::Status, QStringLiteral("Status wysyłki")}});
-    setColumnWidths(grid(), {215, 180, 195, 104});
     setSearchColumns({{QStringLiteral("Nazwa inwestora"), SwitchboardColumn::Investor},
                       {QStringLiteral("Nazwa roboty"), SwitchboardColumn::Job}},
                      1);
@@ -276,7 +267,7 @@ void SwitchboardsWindow::buildLists()
     lowerLayout->addWidget(m_moduleTabs);
     right->addWidget(lower);
     gridSplitter()->addWidget(right);
-    gridSplitter()->setSizes({595, 732});
+    gridSplitter()->setSizes({680, 647}); // the list's titles whole
 
     Command::connectGuarded(m_descriptionGrid, &QTableView::doubleClicked, this, [this] {
         if (isSwitchboardOpen() && !m_description->isEmpty())
