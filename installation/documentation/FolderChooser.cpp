@@ -1,5 +1,6 @@
 #include "installation/documentation/FolderChooser.h"
 
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/LabelledInput.h"
 #include "common/Prompts.h"
@@ -50,8 +51,8 @@ FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent)
     const DialogButtons buttons = addDialogButtons(this, layout);
     m_okButton = buttons.ok;
 
-    connect(m_folderField, &QLineEdit::textChanged, this, &FolderChooser::onFolderChanged);
-    connect(m_browseButton, &QToolButton::clicked, this, &FolderChooser::chooseFolder);
+    Command::connectGuarded(m_folderField, &QLineEdit::textChanged, this, [this] { onFolderChanged(); });
+    Command::connectGuarded(m_browseButton, &QToolButton::clicked, this, [this] { chooseFolder(); });
     setFixedSize(686, 331);
     onFolderChanged();
 }

@@ -1,5 +1,7 @@
 #include "installation/documentation/PhotoViewer.h"
 
+#include "common/Command.h"
+
 #include <QCursor>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -80,7 +82,8 @@ void PhotoViewer::load(const QString& path)
     dropPendingLoad();
     auto* watcher = new QFutureWatcher<QImage>(this);
     m_pending = watcher;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    // result() hands on what the reader threw.
+    Command::connectGuarded(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
         if (watcher != m_pending)
             return; // a later request or clear() has taken its place

@@ -1,5 +1,6 @@
 #include "installation/points/PointDialog.h"
 
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/EnterReaction.h"
 #include "common/ErrorBox.h"
@@ -147,18 +148,18 @@ void PointDialog::tabThroughBoundInputs()
 void PointDialog::countForOk(QLineEdit* input)
 {
     m_counted.append(input);
-    connect(input, &QLineEdit::textChanged, this, [this] {
+    Command::connectGuarded(input, &QLineEdit::textChanged, this, [this] {
         if (!m_loading)
-            runOkRule();
+            updateOkButton();
     });
 }
 
 void PointDialog::countForOk(QComboBox* input)
 {
     m_counted.append(input);
-    connect(input, &QComboBox::currentTextChanged, this, [this] {
+    Command::connectGuarded(input, &QComboBox::currentTextChanged, this, [this] {
         if (!m_loading)
-            runOkRule();
+            updateOkButton();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "installation/points/ShockProtectionPointDialog.h"
 
+#include "common/Command.h"
 #include "common/EnterReaction.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -103,9 +104,9 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(ZsRangeDialog& rangeDialo
     countForOk(m_breaker);
     countForOk(m_zs);
     countForOk(m_verdict);
-    connect(m_za, &QLineEdit::textChanged, this, [this] {
+    Command::connectGuarded(m_za, &QLineEdit::textChanged, this, [this] {
         if (!loadingInputs())
-            runOkRule();
+            updateOkButton();
     });
     // An emptied Ia becomes "0", selected.
     InputRules::decimal(m_tripCurrent, QStringLiteral("0"), [this] { tripCurrentChanged(); });

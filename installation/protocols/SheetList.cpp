@@ -1,12 +1,13 @@
 #include "installation/protocols/SheetList.h"
 
-#include "common/ErrorBox.h"
+#include "common/Command.h"
 #include "common/Prompts.h"
 #include "common/ToolBarKeys.h"
 #include "installation/protocols/rules/SheetRows.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -23,27 +24,36 @@ SheetList::SheetList(DbfTable* table, const Setup& setup, QWidget* parent)
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(24, 24));
     ToolBarKeys::attach(m_toolBar);
-    auto command = [this](QStyle::StandardPixmap icon, const QString& text, const QString& hint,
-                          const char* name) {
-        QAction* action = m_toolBar->addAction(style()->standardIcon(icon), text);
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-        action->setObjectName(QString::fromLatin1(name));
+    // Every command runs through the error box and leaves the buttons matching the table, also
+    // when its step failed (a failed step may set a flag without moving the cursor).
+    auto command = [this](const Command::Spec& spec, std::function<void()> step) {
+        QAction* action = Command::make(this, spec, [this, step = std::move(step)] {
+            const auto refresh = qScopeGuard([this] { updateSheetButtons(); });
+            step();
+        });
+        m_toolBar->addAction(action);
         return action;
     };
-    m_add = command(QStyle::SP_FileIcon, QStringLiteral("Dodaj nowy"), setup.hints.add, "addPointAction");
+    m_add = command({"addPointAction", QStringLiteral("Dodaj nowy"), setup.hints.add, QStyle::SP_FileIcon},
+                    [this] { addRow(); });
     if (setup.importButton)
-        m_import = command(QStyle::SP_ArrowDown, QStringLiteral("Importuj"),
-                           QStringLiteral("Importuj dane (nazwy obwodów) z rozdzielnicy elektrycznej"),
-                           "importCircuitsAction");
-    m_remove = command(QStyle::SP_TrashIcon, QStringLiteral("Usuń"), setup.hints.remove, "removePointAction");
-    m_edit = command(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edycja"), setup.hints.edit,
-                     "editPointAction");
+        m_import = command({"importCircuitsAction", QStringLiteral("Importuj"),
+                            QStringLiteral("Importuj dane (nazwy obwodów) z rozdzielnicy elektrycznej"),
+                            QStyle::SP_ArrowDown},
+                           [this] { importCircuits(); });
+    m_remove =
+        command({"removePointAction", QStringLiteral("Usuń"), setup.hints.remove, QStyle::SP_TrashIcon},
+                [this] { deleteCurrentRow(); });
+    m_edit = command(
+        {"editPointAction", QStringLiteral("Edycja"), setup.hints.edit, QStyle::SP_FileDialogDetailedView},
+        [this] { editCurrentRow(); });
     m_toolBar->addSeparator();
     m_moveUp =
-        command(QStyle::SP_ArrowUp, QStringLiteral("Przesuń w górę"), setup.hints.moveUp, "moveUpAction");
-    m_moveDown = command(QStyle::SP_ArrowDown, QStringLiteral("Przesuń w dół"), setup.hints.moveDown,
-                         "moveDownAction");
+        command({"moveUpAction", QStringLiteral("Przesuń w górę"), setup.hints.moveUp, QStyle::SP_ArrowUp},
+                [this] { moveCurrentRow(true); });
+    m_moveDown = command(
+        {"moveDownAction", QStringLiteral("Przesuń w dół"), setup.hints.moveDown, QStyle::SP_ArrowDown},
+        [this] { moveCurrentRow(false); });
     for (QAction* action : {m_remove, m_edit, m_moveUp, m_moveDown})
         action->setEnabled(false);
     layout->addWidget(m_toolBar);
@@ -57,14 +67,8 @@ SheetList::SheetList(DbfTable* table, const Setup& setup, QWidget* parent)
     m_model->attach(m_grid);
     layout->addWidget(m_grid);
 
-    connect(m_add, &QAction::triggered, this, &SheetList::addRow);
-    if (m_import)
-        connect(m_import, &QAction::triggered, this, &SheetList::importCircuits);
-    connect(m_remove, &QAction::triggered, this, &SheetList::deleteCurrentRow);
-    connect(m_edit, &QAction::triggered, this, &SheetList::editCurrentRow);
-    connect(m_moveUp, &QAction::triggered, this, [this] { moveCurrentRow(true); });
-    connect(m_moveDown, &QAction::triggered, this, [this] { moveCurrentRow(false); });
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+    Command::connectGuarded(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        const auto refresh = qScopeGuard([this] { updateSheetButtons(); });
         if (m_table->isOpen() && !m_table->isEmpty())
             editCurrentRow();
     });
@@ -91,10 +95,8 @@ void SheetList::updateSheetButtons()
 
 void SheetList::runPointEditor(const std::function<void(SheetPointEditor&)>& call)
 {
-    if (!m_pointEditor)
-        return;
-    ErrorBox::guarded(window(), [&] { call(*m_pointEditor); });
-    updateSheetButtons();
+    if (m_pointEditor)
+        call(*m_pointEditor);
 }
 
 void SheetList::addRow()
@@ -117,20 +119,14 @@ void SheetList::importCircuits()
 
 void SheetList::deleteCurrentRow()
 {
-    ErrorBox::guarded(window(), [&] {
-        if (!m_table->isOpen() || m_table->currentRecord() < 0)
-            return;
-        if (Prompts::ask(window(), SheetDeleteQuestion(m_setup.kind, *m_table)))
-            m_table->remove();
-    });
-    updateSheetButtons();
+    if (!m_table->isOpen() || m_table->currentRecord() < 0)
+        return;
+    if (Prompts::ask(window(), SheetDeleteQuestion(m_setup.kind, *m_table)))
+        m_table->remove();
 }
 
 void SheetList::moveCurrentRow(bool up)
 {
-    ErrorBox::guarded(window(), [&] {
-        if (m_table->isOpen() && m_table->currentRecord() >= 0)
-            MoveSheetRow(*m_table, up ? MoveDirection::Up : MoveDirection::Down);
-    });
-    updateSheetButtons();
+    if (m_table->isOpen() && m_table->currentRecord() >= 0)
+        MoveSheetRow(*m_table, up ? MoveDirection::Up : MoveDirection::Down);
 }

@@ -60,13 +60,14 @@ public:
     QAction* moveDownAction() const { return m_moveDown; }
 
     void updateSheetButtons();
+
+private:
+    // The commands' steps; they throw, and the commands run them through the error box.
     void addRow();
     void editCurrentRow();
     void importCircuits();
     void deleteCurrentRow();
     void moveCurrentRow(bool up);
-
-private:
     void runPointEditor(const std::function<void(SheetPointEditor&)>& call);
 
     DbfTable* m_table;
