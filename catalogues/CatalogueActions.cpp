@@ -5,22 +5,9 @@
 #include "common/rules/Money.h"
 #include "store/DbfTable.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QToolBar>
 
 namespace CatalogueActions {
-
-QAction* addToolAction(QWidget* owner, QToolBar* toolBar, const QString& text, const QString& hint,
-                       const QString& objectName, QStyle::StandardPixmap icon)
-{
-    auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-    action->setObjectName(objectName);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    toolBar->addAction(action);
-    return action;
-}
 
 void askAndDelete(QWidget* parent, DbfTable& table, const QString& name)
 {

@@ -1,22 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <QStyle>
 #include <functional>
 #include <initializer_list>
 
 class DbfTable;
-class QAction;
 class QLineEdit;
-class QToolBar;
 class QWidget;
 
 // Small pieces the catalogue windows share.
 namespace CatalogueActions {
-
-// A tool-bar command with caption, hint (tool tip and status tip), object name and icon.
-QAction* addToolAction(QWidget* owner, QToolBar* toolBar, const QString& text, const QString& hint,
-                       const QString& objectName, QStyle::StandardPixmap icon);
 
 // "Czy chcesz usunąć <name> z bazy danych?" and, on Yes, marks the current row deleted.
 void askAndDelete(QWidget* parent, DbfTable& table, const QString& name);

@@ -412,12 +412,9 @@ TEST_F(SwitchboardsWindowTest, GreyedLabelPrintoutsSayWhatFillsTheirList)
     addLine({"F1", "1", "GNIAZDA", "3x2,5", "Moduł", "1"});
     const auto printItems = [&](int width) {
         QList<QAction*> items{window->printWidthItem(width, false), window->printWidthItem(width, true)};
-        for (QAction* a : window->moduleMenu(width)->actions()) {
-            if (a->text().startsWith("Drukuj"))
-                items << a;
-            if (a->menu())
-                items << a->menu()->actions();
-        }
+        for (const char* name : {"previewGlassModuleListItem", "previewModuleListItem",
+                                 "exportGlassModuleListItem", "exportModuleListItem"})
+            items << window->moduleItem(width, name);
         return items;
     };
     ASSERT_EQ(printItems(1).size(), 6);
