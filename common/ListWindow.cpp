@@ -1,5 +1,6 @@
 #include "common/ListWindow.h"
 
+#include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ToolBarKeys.h"
 
@@ -64,7 +65,7 @@ ListWindow::ListWindow(QWidget* parent) : QDialog(parent)
     connect(m_table, &DbfTable::currentRowChanged, this, &ListWindow::updateActions);
     // A screen reader names the grid by the window's caption ("Magazyn", "Klienci").
     connect(this, &QWidget::windowTitleChanged, m_grid, &QWidget::setAccessibleName);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+    Command::connectGuarded(m_grid, &QTableView::doubleClicked, this, [this] {
         if (hasRows())
             editCurrentRow();
     });
