@@ -1,5 +1,6 @@
 #include "common/SearchFilter.h"
 
+#include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "store/DbfTable.h"
 
@@ -15,9 +16,13 @@ SearchFilter::SearchFilter(DbfTable* table, QLineEdit* searchField, QComboBox* c
     InputRules::capitals(m_field);
     // textChanged, not textEdited: a caller that empties the field ends the filter as well.
     // QLineEdit emits it only when the text really differs.
-    connect(m_field, &QLineEdit::textChanged, this, &SearchFilter::ApplySearchFilter);
+    // Applying saves a pending edit of the table, which can fail: the field shows the error box.
+    // The filter is the connections' context, so they end with it; the box opens over the field.
+    connect(m_field, &QLineEdit::textChanged, this,
+            [this] { ErrorBox::guarded(m_field, [this] { ApplySearchFilter(); }); });
     if (m_chooser)
-        connect(m_chooser, &QComboBox::currentIndexChanged, this, &SearchFilter::onChooserChanged);
+        connect(m_chooser, &QComboBox::currentIndexChanged, this,
+                [this](int index) { ErrorBox::guarded(m_chooser, [&] { onChooserChanged(index); }); });
 }
 
 void SearchFilter::setTable(DbfTable* table)

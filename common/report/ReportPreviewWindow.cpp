@@ -1,5 +1,6 @@
 #include "common/report/ReportPreviewWindow.h"
 
+#include "common/Command.h"
 #include "common/ErrorBox.h"
 
 #include <QAction>
@@ -134,13 +135,11 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget* paren
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto makeAction = [&](const char* name, const QString& text, const QKeySequence& key,
                           void (ReportPreviewWindow::*slot)()) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setToolTip(key.isEmpty()
-                               ? text
-                               : text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')');
-        connect(action, &QAction::triggered, this, slot);
+        const QString hint =
+            key.isEmpty() ? text
+                          : text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')';
+        QAction* action = Command::make(this, {name, text, hint, QStyle::SP_CustomBase, key},
+                                        [this, slot] { (this->*slot)(); });
         toolBar->addAction(action);
         return action;
     };
@@ -164,7 +163,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget* paren
     m_findField->setToolTip(QStringLiteral("Szukany tekst (Ctrl+F); Enter lub F3 szuka dalej"));
     m_findField->setMaximumWidth(220);
     toolBar->addWidget(m_findField);
-    connect(m_findField, &QLineEdit::returnPressed, this, &ReportPreviewWindow::find);
+    Command::connectGuarded(m_findField, &QLineEdit::returnPressed, this, [this] { find(); });
     makeAction("findAction", QStringLiteral("Znajdź"), QKeySequence::FindNext, &ReportPreviewWindow::find);
     auto* focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);
