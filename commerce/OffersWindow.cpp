@@ -246,7 +246,8 @@ void OffersWindow::editRemarks()
     MemoDialog& memoDialog = Collaborators::need(m_shared.memoDialog);
     const DbfTable::Bookmark row = registerTable()->currentRecord();
     memoDialog.setWindowTitle(QStringLiteral("Uwagi do wyceny"));
-    memoDialog.setText(registerValue(OfferColumn::Remarks));
+    memoDialog.setColumnText(registerValue(OfferColumn::Remarks),
+                             InputRules::columnBytes(TableLayouts::offers(), OfferColumn::Remarks));
     if (memoDialog.exec() != QDialog::Accepted)
         return;
     const QString remarks = memoDialog.text();

@@ -59,15 +59,7 @@ public:
         // is left as it is.
         if (!m_input->isModified() || text == m_lastText)
             return Acceptable;
-        const qsizetype shorter = qMin(text.size(), m_lastText.size());
-        qsizetype prefix = 0;
-        while (prefix < shorter && text[prefix] == m_lastText[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < shorter - prefix &&
-               text[text.size() - 1 - suffix] == m_lastText[m_lastText.size() - 1 - suffix])
-            ++suffix;
-        const qsizetype end = text.size() - suffix;
+        const auto [prefix, end] = insertedRange(m_lastText, text);
         const QString inserted = text.mid(prefix, end - prefix);
         QString kept = clean(inserted);
         if (byteLimit)
@@ -267,6 +259,19 @@ int utf8Size(QStringView text)
     return int(text.toUtf8().size());
 }
 
+Insertion insertedRange(const QString& before, const QString& after)
+{
+    const qsizetype shorter = qMin(after.size(), before.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && after[prefix] == before[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           after[after.size() - 1 - suffix] == before[before.size() - 1 - suffix])
+        ++suffix;
+    return {prefix, after.size() - suffix};
+}
+
 QString fitted(const QString& text, int bytes)
 {
     int used = 0;
@@ -329,16 +334,25 @@ void byteLimit(QLineEdit* input, int bytes)
     input->setProperty(byteLimitProperty, bytes);
 }
 
-void fitColumn(QLineEdit* input, const FieldList& layout, const QString& column)
+static const FieldDef& textColumn(const FieldList& layout, const QString& column)
 {
     for (const FieldDef& field : layout) {
-        if (field.name.compare(column, Qt::CaseInsensitive) == 0 && field.kind == FieldDef::Kind::Text) {
-            byteLimit(input, field.width);
-            input->setProperty(columnProperty, field.name);
-            return;
-        }
+        if (field.name.compare(column, Qt::CaseInsensitive) == 0 && field.kind == FieldDef::Kind::Text)
+            return field;
     }
     throw std::logic_error("no character column " + column.toStdString());
+}
+
+int columnBytes(const FieldList& layout, const QString& column)
+{
+    return textColumn(layout, column).width;
+}
+
+void fitColumn(QLineEdit* input, const FieldList& layout, const QString& column)
+{
+    const FieldDef& field = textColumn(layout, column);
+    byteLimit(input, field.width);
+    input->setProperty(columnProperty, field.name);
 }
 
 void decimal(QLineEdit* input, const QString& defaultText, std::function<void()> onChange)

@@ -57,6 +57,8 @@ void byteLimit(QLineEdit* input, int bytes);
 // The byte limit of the character column `column` of `layout`. The input remembers the column in
 // the property columnProperty and its limit in byteLimitProperty.
 void fitColumn(QLineEdit* input, const FieldList& layout, const QString& column);
+// The width in bytes of the character column `column` of `layout`.
+int columnBytes(const FieldList& layout, const QString& column);
 inline constexpr char columnProperty[] = "boundColumn";
 inline constexpr char byteLimitProperty[] = "byteLimit";
 
@@ -64,6 +66,15 @@ inline constexpr char byteLimitProperty[] = "byteLimit";
 int utf8Size(QStringView text);
 // The longest start of `text` whose UTF-8 form takes no more than `bytes`, whole characters only.
 QString fitted(const QString& text, int bytes);
+
+// Where `after` differs from `before`: the text in [start, end) of `after` took the place of what
+// `before` held there (typed, pasted or dropped), the rest is common to both.
+struct Insertion
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+Insertion insertedRange(const QString& before, const QString& after);
 
 // A numeric input that, when emptied (by the user or the program), is refilled at once with
 // `defaultText` selected whole, so that the next key typed replaces it. An empty `defaultText`

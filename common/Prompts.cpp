@@ -1,5 +1,7 @@
 #include "common/Prompts.h"
 
+#include "common/FileDialogDates.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -109,24 +111,39 @@ Prompts::Answer DesktopPrompts::question(QWidget* parent, const QString& title, 
     return Answer::Dismissed;
 }
 
+// The dialogs are made here rather than through QFileDialog's static functions, so that Qt's own
+// dialog shows its dates in Polish.
+static QString chosenFile(QFileDialog& dialog)
+{
+    FileDialogDates::attach(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 QString DesktopPrompts::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 QString DesktopPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter, bool confirmOverwrite)
 {
-    QFileDialog::Options options;
-    if (!confirmOverwrite)
-        options |= QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    return chosenFile(dialog);
 }
 
 QString DesktopPrompts::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    QFileDialog dialog(parent, caption, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosenFile(dialog);
 }
 
 bool DesktopPrompts::openUrl(const QUrl& url)

@@ -18,6 +18,7 @@
 #include "support/PreviewScript.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -375,6 +376,46 @@ TEST_F(OffersWindowTest, RegisterWritesCloseTheLinesAndTheOfferIsPrintedAndMaile
                   " została już wysłana. Czy chcesz wysłać ją ponownie na adres "
                   "e-mail: Biuro@Kowalski.PL?");
     EXPECT_TRUE(window->linesOpen());
+}
+
+// The remarks column holds 255 bytes, a Polish letter two of them: the memo takes no more than that,
+// so what is shown is what is stored.
+TEST_F(OffersWindowTest, RemarksTakeNoMoreThanTheirColumnHolds)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    const auto paste = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(memo.memo(), Qt::Key_V, Qt::ControlModifier);
+    };
+    QString shown;
+    const auto editRemarks = [&](const std::function<void()>& edit) {
+        whenShown(&memo, [&] {
+            edit();
+            shown = memo.text();
+            memo.okButton()->click();
+        });
+        window->remarksAction()->trigger();
+        EXPECT_EQ(window->registerValue("_remarks"), shown);
+    };
+
+    // Typing: "Ź" would need 256 bytes and is refused, "x" fills the last byte.
+    editRemarks([&] { typeText(memo.memo(), QString(250, 'A') + "ŁÓŹxy"); });
+    EXPECT_EQ(shown, QString(250, 'A') + "ŁÓx");
+
+    // A paste is cut after its last whole letter that fits, wherever it goes; the rest stays.
+    editRemarks([&] {
+        memo.memo()->selectAll();
+        paste(QString(200, u'Ł'));
+        EXPECT_EQ(memo.text(), QString(127, u'Ł'));
+        memo.memo()->moveCursor(QTextCursor::Start);
+        paste("bąc");
+    });
+    EXPECT_EQ(shown, "b" + QString(127, u'Ł'));
+
+    // The next caller's limit is its own: a mail's text takes its 500 characters.
+    memo.setText({});
+    paste(QString(600, u'ł'));
+    EXPECT_EQ(memo.text(), QString(500, u'ł'));
 }
 
 TEST_F(OffersWindowTest, EditDeleteAndAClientWithoutMail)

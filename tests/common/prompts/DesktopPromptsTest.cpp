@@ -2,9 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -55,4 +61,50 @@ TEST(DesktopPromptsTest, EscAndCloseAreNeitherYesNorNo)
         EXPECT_EQ(visible, 2);
         box->close();
     });
+}
+
+// Qt's own file dialog writes its dates in the system's locale, English on a machine left so; the
+// program's dialogs write them the Polish way, starting where the caller points with its name set.
+TEST(DesktopPromptsTest, FileDialogShowsPolishDatesAndStartsAtTheGivenFile)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Faktura.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QString date, shownFolder;
+    QStringList selected;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QModelIndexList found =
+            list ? list->model()->match(list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole,
+                                        QStringLiteral("Faktura.pdf"))
+                 : QModelIndexList{};
+        if (found.isEmpty())
+            return; // the folder is still being read
+        timer.stop();
+        date = found.first().siblingAtColumn(3).data().toString();
+        shownFolder = dialog->directory().absolutePath();
+        selected = dialog->selectedFiles();
+        dialog->reject();
+    });
+    timer.start();
+    DesktopPrompts prompts;
+    EXPECT_EQ(prompts.saveFileName(nullptr, QStringLiteral("Zapisz"), file.fileName(),
+                                   QStringLiteral("PDF (*.pdf)"), false),
+              QString());
+    QLocale::setDefault(before);
+
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4} \\d{2}:\\d{2}$")).match(date).hasMatch())
+        << date.toStdString();
+    EXPECT_EQ(shownFolder, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(selected, QStringList{file.fileName()});
 }
