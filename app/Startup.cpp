@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/PrintDialogTexts.h"
 #include "common/ComboBoxAccessible.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
@@ -90,13 +91,16 @@ void prepareQt()
     // network); a machine without the translations keeps Qt's English ones.
     static bool translated = false;
     if (!translated) {
+        translated = true;
         auto* qtTexts = new QTranslator(QCoreApplication::instance());
         qtTexts->setObjectName(QStringLiteral("qtbase"));
         if (qtTexts->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            translated = QCoreApplication::installTranslator(qtTexts);
+            QCoreApplication::installTranslator(qtTexts);
         else
             delete qtTexts;
+        // Installed last, asked first: the few texts Qt's translation lacks.
+        QCoreApplication::installTranslator(new PrintDialogTexts(QCoreApplication::instance()));
     }
     ComboBoxAccessible::install();
 }

@@ -4,18 +4,22 @@
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QThread>
 #include <QTranslator>
@@ -231,4 +235,18 @@ TEST(StartupQtTest, QtSpeaksPolishAfterStartUp)
         GTEST_SKIP() << "no Polish Qt translations on this machine: " << qm.toStdString();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
     EXPECT_NE(QCoreApplication::instance()->findChild<QTranslator*>(QStringLiteral("qtbase")), nullptr);
+
+    // The two-sided options, which Qt's own translation lacks, read Polish in the real dialog.
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    QStringList shown;
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
+        shown << box->title();
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        shown << button->text();
+    for (const char* text :
+         {"Drukowanie dwustronne", "Łączenie wzdłuż dłuższej krawędzi", "Łączenie wzdłuż krótszej krawędzi"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text)))
+            << text << " not in " << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Double Sided Printing")));
 }
