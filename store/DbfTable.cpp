@@ -699,21 +699,27 @@ struct DbfTable::Impl
         return FileState::Changed;
     }
 
+    // Takes the file as it is now when it changed; true when another program changed it.
+    bool takeChanges()
+    {
+        switch (lookAtFile()) {
+        case FileState::Same:
+            return false;
+        case FileState::WrittenByUs:
+            reloadAfterChange(true);
+            return false;
+        case FileState::Changed:
+            reloadAfterChange(false);
+            return true;
+        }
+        return false;
+    }
+
     // Before a write: nothing is written on a stale picture of the file. The table takes the
     // file as it is now and the command ends with the report.
     void requireUnchanged()
     {
-        switch (lookAtFile()) {
-        case FileState::Same:
-            break;
-        case FileState::WrittenByUs:
-            reloadAfterChange(true);
-            break;
-        case FileState::Changed:
-            reloadAfterChange(false);
-            throw AppError(changedByOtherProgram(path));
-        }
-        if (!writable)
+        if (takeChanges() || !writable)
             throw AppError(changedByOtherProgram(path));
     }
 
@@ -721,17 +727,8 @@ struct DbfTable::Impl
     // fileChanged (the rows on screen follow through rowsChanged); the command goes on.
     void followChanges()
     {
-        switch (lookAtFile()) {
-        case FileState::Same:
-            return;
-        case FileState::WrittenByUs:
-            reloadAfterChange(true);
-            return;
-        case FileState::Changed:
-            reloadAfterChange(false);
+        if (takeChanges())
             Q_EMIT q->fileChanged(changedByOtherProgram(path));
-            return;
-        }
     }
 
     void reset()
