@@ -602,10 +602,7 @@ void MainWindow::createNewJob()
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
     DateDialog& dates = Collaborators::need(m_shared.dateDialog);
-    names.setWindowTitle(QStringLiteral("Nowa robota"));
-    InputRules::fitColumn(names.nameField(), TableLayouts::jobs(), JobColumn::Name);
-    names.setText({});
-    if (names.exec() != QDialog::Accepted)
+    if (!names.ask(QStringLiteral("Nowa robota"), {}, TableLayouts::jobs(), JobColumn::Name))
         return;
     clearSearch();
     JobNaming::ensureFolder();

@@ -541,10 +541,7 @@ void SettingsWindow::browseForViewer()
 std::optional<QString> SettingsWindow::askDocumentName(const QString& caption, const QString& text)
 {
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
-    names.setWindowTitle(caption);
-    InputRules::fitColumn(names.nameField(), TableLayouts::documents(), DocumentColumn::Name);
-    names.setText(text);
-    if (names.exec() != QDialog::Accepted)
+    if (!names.ask(caption, text, TableLayouts::documents(), DocumentColumn::Name))
         return std::nullopt;
     return names.text();
 }

@@ -65,10 +65,7 @@ void JobRegisterWindow::addRecord()
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
     DateDialog& dates = Collaborators::need(m_shared.dateDialog);
-    names.setWindowTitle(QStringLiteral("Nowa robota"));
-    InputRules::fitColumn(names.nameField(), TableLayouts::jobs(), JobColumn::Name);
-    names.setText({});
-    if (names.exec() != QDialog::Accepted)
+    if (!names.ask(QStringLiteral("Nowa robota"), {}, TableLayouts::jobs(), JobColumn::Name))
         return;
     JobNaming::ensureFolder();
     if (clients.exec() != QDialog::Accepted)
@@ -99,10 +96,8 @@ void JobRegisterWindow::editRecord()
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
     EditedRecord edited(*table());
-    names.setWindowTitle(QStringLiteral("Edycja roboty"));
-    InputRules::fitColumn(names.nameField(), TableLayouts::jobs(), JobColumn::Name);
-    names.setText(table()->text(JobColumn::Name));
-    if (names.exec() != QDialog::Accepted)
+    if (!names.ask(QStringLiteral("Edycja roboty"), table()->text(JobColumn::Name), TableLayouts::jobs(),
+                   JobColumn::Name))
         return;
     if (clients.exec() != QDialog::Accepted)
         return;

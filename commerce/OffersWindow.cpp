@@ -186,10 +186,7 @@ void OffersWindow::newOffer()
 {
     NameDialog& nameDialog = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
-    nameDialog.setWindowTitle(QStringLiteral("Nazwa wyceny"));
-    InputRules::fitColumn(nameDialog.nameField(), TableLayouts::offers(), OfferColumn::Name);
-    nameDialog.setText(QString());
-    if (nameDialog.exec() != QDialog::Accepted)
+    if (!nameDialog.ask(QStringLiteral("Nazwa wyceny"), QString(), TableLayouts::offers(), OfferColumn::Name))
         return;
     const QString offerName = nameDialog.text();
     if (clients.exec() != QDialog::Accepted || !clients.hasRows())
@@ -224,10 +221,8 @@ void OffersWindow::editOffer()
     NameDialog& nameDialog = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
     const DbfTable::Bookmark row = registerTable()->currentRecord();
-    nameDialog.setWindowTitle(QStringLiteral("Edycja wyceny"));
-    InputRules::fitColumn(nameDialog.nameField(), TableLayouts::offers(), OfferColumn::Name);
-    nameDialog.setText(registerValue(OfferColumn::Name));
-    if (nameDialog.exec() != QDialog::Accepted)
+    if (!nameDialog.ask(QStringLiteral("Edycja wyceny"), registerValue(OfferColumn::Name),
+                        TableLayouts::offers(), OfferColumn::Name))
         return;
     const QString offerName = nameDialog.text();
     if (clients.exec() != QDialog::Accepted || !clients.hasRows())

@@ -11,3 +11,12 @@ NameDialog::NameDialog(QWidget* parent)
     nameField()->setMinimumWidth(360);
     InputRules::capitals(nameField());
 }
+
+bool NameDialog::ask(const QString& caption, const QString& text, const FieldList& layout,
+                     const QString& column)
+{
+    setWindowTitle(caption);
+    InputRules::fitColumn(nameField(), layout, column);
+    setText(text);
+    return exec() == QDialog::Accepted;
+}

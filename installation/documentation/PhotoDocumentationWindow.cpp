@@ -315,11 +315,8 @@ void PhotoDocumentationWindow::addPhoto()
     if (source.isEmpty())
         return;
     NameDialog* dialog = &Collaborators::need(m_shared.nameDialog);
-    dialog->setWindowTitle(QStringLiteral("Nazwa dokumentu"));
-    InputRules::fitColumn(dialog->nameField(), TableLayouts::documentationPhotos(),
-                          DocumentationPhotoColumn::Photo);
-    dialog->setText({});
-    if (dialog->exec() != QDialog::Accepted)
+    if (!dialog->ask(QStringLiteral("Nazwa dokumentu"), {}, TableLayouts::documentationPhotos(),
+                     DocumentationPhotoColumn::Photo))
         return;
     const QString name = dialog->text();
     CopyProgressWindow& progress = CopyProgressWindow::shared();

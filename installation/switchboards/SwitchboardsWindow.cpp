@@ -546,16 +546,12 @@ void SwitchboardsWindow::newSwitchboard()
     const QString clientName = clients.currentValue(ClientColumn::Name);
     const QString clientMail = clients.currentValue(ClientColumn::Email);
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
-    names.setWindowTitle(QStringLiteral("Nazwa roboty elektrycznej"));
-    InputRules::fitColumn(names.nameField(), TableLayouts::switchboards(), SwitchboardColumn::Job);
-    names.setText({});
-    if (names.exec() != QDialog::Accepted)
+    if (!names.ask(QStringLiteral("Nazwa roboty elektrycznej"), {}, TableLayouts::switchboards(),
+                   SwitchboardColumn::Job))
         return;
     const QString jobName = names.text();
-    names.setWindowTitle(QStringLiteral("Nazwa rozdzielnicy elektrycznej"));
-    InputRules::fitColumn(names.nameField(), TableLayouts::switchboards(), SwitchboardColumn::Board);
-    names.setText({});
-    if (names.exec() != QDialog::Accepted)
+    if (!names.ask(QStringLiteral("Nazwa rozdzielnicy elektrycznej"), {}, TableLayouts::switchboards(),
+                   SwitchboardColumn::Board))
         return;
     const QString switchboardName = names.text();
 
@@ -630,10 +626,7 @@ void SwitchboardsWindow::editRegisterText(const QString& caption, const QString&
         return;
     const DbfTable::Bookmark record = table()->currentRecord();
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
-    names.setWindowTitle(caption);
-    InputRules::fitColumn(names.nameField(), TableLayouts::switchboards(), column);
-    names.setText(table()->text(column));
-    if (names.exec() != QDialog::Accepted)
+    if (!names.ask(caption, table()->text(column), TableLayouts::switchboards(), column))
         return;
     const QString text = names.text();
     table()->gotoBookmark(record);
