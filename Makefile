@@ -1,26 +1,31 @@
 # Two entry points for a fresh Debian 12 machine:
-#   make run   - installs what is missing, builds and starts the program
+#   make run   - installs what is missing, builds and starts the program (the program alone)
 #   make test  - installs what is missing, builds and runs the whole test suite
 #   make bench - installs what is missing, builds and runs the benchmarks (figures beside peers)
 BUILD ?= build
 TYPE ?= Release
 
-.PHONY: deps build run test bench clean
+.PHONY: deps configure build run test bench clean
 
 deps:
 	@bash tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE)
+
+# The program and the tests; the benchmarks build only for `make bench`.
+build: configure
 	cmake --build $(BUILD) -j$$(nproc)
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j$$(nproc) --target tarnivo
 	./$(BUILD)/bin/tarnivo
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
 
-bench: build
+bench: configure
+	cmake --build $(BUILD) -j$$(nproc) --target tarnivo_bench
 	./$(BUILD)/bin/tarnivo_bench
 
 clean:

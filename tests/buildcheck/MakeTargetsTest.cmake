@@ -1,0 +1,51 @@
+# What each of the README's commands (`make run`, `make test`, `make bench`) builds: the Makefile's
+# goal is read without running it (make -n), and every command the build of its targets takes
+# from scratch (ninja -t commands) is searched for the sources it must and must not compile.
+#
+#   -DMAKE=<make> -DNINJA=<ninja> -DSOURCE_DIR=<the project> -DBINARY_DIR=<a Ninja build of it>
+cmake_minimum_required(VERSION 3.25)
+
+function(expect_build goal must must_not)
+  execute_process(COMMAND "${MAKE}" -n -C "${SOURCE_DIR}" ${goal} "BUILD=${BINARY_DIR}"
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE plan ERROR_VARIABLE plan)
+  if(failed)
+    message(FATAL_ERROR "make -n ${goal} failed:\n${plan}")
+  endif()
+  string(REPLACE "\n" ";" lines "${plan}")
+  set(targets "")
+  set(builds 0)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^cmake --build ")
+      math(EXPR builds "${builds} + 1")
+      if(line MATCHES "--target +([^ ]+)")
+        list(APPEND targets "${CMAKE_MATCH_1}")
+      else()
+        list(APPEND targets all)
+      endif()
+    endif()
+  endforeach()
+  if(builds EQUAL 0)
+    message(FATAL_ERROR "make ${goal} builds nothing:\n${plan}")
+  endif()
+  execute_process(COMMAND "${NINJA}" -C "${BINARY_DIR}" -t commands ${targets}
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE commands ERROR_VARIABLE commands)
+  if(failed)
+    message(FATAL_ERROR "ninja -t commands ${targets} failed:\n${commands}")
+  endif()
+  foreach(source IN LISTS must)
+    string(FIND "${commands}" " ${SOURCE_DIR}/${source}" at)
+    if(at LESS 0)
+      message(SEND_ERROR "make ${goal} (${targets}) does not build ${source}")
+    endif()
+  endforeach()
+  foreach(folder IN LISTS must_not)
+    string(FIND "${commands}" " ${SOURCE_DIR}/${folder}" at)
+    if(NOT at LESS 0)
+      message(SEND_ERROR "make ${goal} (${targets}) builds ${folder} too")
+    endif()
+  endforeach()
+endfunction()
+
+expect_build(run "app/main.cpp" "tests/;bench/")
+expect_build(test "app/main.cpp;tests/app/;tools/fuzz/" "bench/")
+expect_build(bench "bench/main.cpp" "tests/")
