@@ -162,6 +162,8 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     termRow->addWidget(m_dueDate, 1);
     auto* termLabel = new QLabel(QStringLiteral("Termin płatności"), this);
     tieLabel(termLabel, m_term);
+    // The due date beside the days has no label of its own: it is the payment term as a date.
+    m_dueDate->setAccessibleName(accessibleLabelText(termLabel->text()));
     buyerForm->addRow(termLabel, termRow);
     addLabelledRow(buyerForm, QStringLiteral("Nazwa banku"), m_bankName);
     addLabelledRow(buyerForm, QStringLiteral("Numer konta bankowego"), m_account);

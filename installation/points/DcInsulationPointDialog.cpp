@@ -46,7 +46,5 @@ DcInsulationPointDialog::DcInsulationPointDialog(QWidget* parent)
     fillOnEnter(uiso, autoFill, [this] { return m_defaults->uiso(); });
 
     lowerArea(false)->addWidget(m_defaults);
-    tabThroughBoundInputs();
-    setTabOrder(verdict, autoFill);
-    setTabOrder(m_defaults->uisoInput(), okButton());
+    tabThroughBoundInputs(m_defaults->inputs());
 }

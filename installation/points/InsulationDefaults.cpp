@@ -53,9 +53,11 @@ InsulationDefaults::InsulationDefaults(const QString& title, const QString& init
         grid->addWidget(new QLabel(unit, this), 1, column * 3 + 2);
         ++column;
     }
-    setTabOrder(m_autoFill, m_resistance);
-    setTabOrder(m_resistance, m_ra);
-    setTabOrder(m_ra, m_uiso);
+}
+
+QList<QWidget*> InsulationDefaults::inputs() const
+{
+    return {m_autoFill, m_resistance, m_ra, m_uiso};
 }
 
 QString InsulationDefaults::resistance() const

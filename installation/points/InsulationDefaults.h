@@ -22,6 +22,8 @@ public:
     QLineEdit* resistanceInput() const { return m_resistance; }
     QComboBox* raInput() const { return m_ra; }
     QComboBox* uisoInput() const { return m_uiso; }
+    // The box and the three values, in the order they stand.
+    QList<QWidget*> inputs() const;
 
     // The defaults are copied into the point's inputs: each takes no more than the column it fills.
     void fitColumns(const FieldList& sheet, const QString& resistanceColumn);

@@ -73,8 +73,6 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent)
     bindCounted(PointColumn::Verdict, verdict);
 
     lowerArea()->addWidget(m_defaults);
-    // The point, the inputs in reading order, the verdict, then the defaults.
-    tabThroughBoundInputs();
-    setTabOrder(verdict, m_defaults->autoFillBox());
-    setTabOrder(m_defaults->uisoInput(), okButton());
+    // The point, the inputs in reading order, the verdict, then the defaults below them.
+    tabThroughBoundInputs(m_defaults->inputs());
 }

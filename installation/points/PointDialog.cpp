@@ -131,18 +131,20 @@ QComboBox* PointDialog::listInput(const QString& column) const
     return nullptr;
 }
 
-void PointDialog::tabThroughBoundInputs()
+void PointDialog::tabThrough(QList<QWidget*> inputs)
 {
-    QWidget* previous = nullptr;
-    for (const Binding& binding : m_bindings) {
-        QWidget* input = binding.line ? static_cast<QWidget*>(binding.line) : binding.combo;
-        if (previous)
-            setTabOrder(previous, input);
-        previous = input;
-    }
-    if (previous)
-        setTabOrder(previous, m_okButton);
-    setTabOrder(m_okButton, m_cancelButton);
+    inputs << m_okButton << m_cancelButton;
+    // Each widget placed right after the one before: one run through the whole list.
+    for (qsizetype i = 1; i < inputs.size(); ++i)
+        setTabOrder(inputs[i - 1], inputs[i]);
+}
+
+void PointDialog::tabThroughBoundInputs(const QList<QWidget*>& after)
+{
+    QList<QWidget*> inputs;
+    for (const Binding& binding : m_bindings)
+        inputs << (binding.line ? static_cast<QWidget*>(binding.line) : binding.combo);
+    tabThrough(inputs << after);
 }
 
 void PointDialog::countForOk(QLineEdit* input)

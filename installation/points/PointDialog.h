@@ -60,8 +60,11 @@ protected:
     // bind() and countForOk() at once.
     void bindCounted(const QString& column, QLineEdit* input);
     void bindCounted(const QString& column, QComboBox* input);
-    // Tab order through the bound inputs in the order they were bound, then "OK" and "Anuluj".
-    void tabThroughBoundInputs();
+    // Tab order through `inputs` in the order given, then "OK" and "Anuluj".
+    void tabThrough(QList<QWidget*> inputs);
+    // tabThrough() the bound inputs in the order they were bound, then `after` (the inputs that
+    // stand below them).
+    void tabThroughBoundInputs(const QList<QWidget*>& after = {});
     bool anyCountedFilled() const;
 
     // Called after the bound inputs were emptied (new point) or loaded from the row (edit),

@@ -121,11 +121,8 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(ZsRangeDialog& rangeDialo
     connect(m_rangeButton, &QToolButton::clicked, this, [this] { m_rangeDialog.exec(); });
     connect(m_lastPointButton, &QToolButton::clicked, this, [this] { m_point->setText(m_lastPointName); });
 
-    const QList<QWidget*> order{
-        m_point,  m_lastPointButton, m_breaker, m_type,    m_ratedCurrent, m_tripCurrent, m_zs,
-        m_random, m_rangeButton,     m_za,      m_verdict, okButton(),     cancelButton()};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    tabThrough({m_point, m_lastPointButton, m_breaker, m_type, m_ratedCurrent, m_tripCurrent, m_zs, m_random,
+                m_rangeButton, m_za, m_verdict});
 }
 
 void ShockProtectionPointDialog::accept()

@@ -3,6 +3,7 @@
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
 #include "common/NameDialog.h"
+#include "installation/points/PointDialog.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/ProgramSettings.h"
 #include "store/ProtocolLayouts.h"
@@ -20,10 +21,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -179,7 +182,8 @@ TEST_F(DialogInputsTest, EachCommandFitsTheNameDialogToItsColumn)
     }
 }
 
-// What a screen reader says of an input is what the user reads beside it.
+// What a screen reader says of an input is what the user reads beside it, never the title of the
+// group it stands in.
 TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
 {
     int named = 0;
@@ -206,6 +210,14 @@ TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
             if (labels.contains(widget)) {
                 EXPECT_EQ(name, labels.value(widget));
             }
+            // Without a name of its own an input takes its group's title: in the invoice editor's
+            // groups that names none of their inputs.
+            const bool invoiceEditor = w->inherits("InvoiceEditor");
+            for (auto* group = widget->parentWidget(); invoiceEditor && group && group != w;
+                 group = group->parentWidget())
+                if (auto* box = qobject_cast<QGroupBox*>(group); box && !box->title().isEmpty()) {
+                    EXPECT_NE(name, accessibleLabelText(box->title()));
+                }
             ++named;
         }
     }
@@ -249,7 +261,7 @@ namespace {
 
 // Tab from the first input of every dialog of the documents and installations: the inputs come in
 // the order they stand on the screen, top to bottom and, on one line, left to right, whatever
-// buttons stand between them.
+// buttons stand between them; none is left out, and a point dialog ends with "OK", then "Anuluj".
 TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
 {
     const QList<QDialog*> dialogs{
@@ -269,6 +281,9 @@ TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
     for (QDialog* dialog : dialogs) {
         ASSERT_NE(dialog, nullptr);
         SCOPED_TRACE(dialog->metaObject()->className());
+        auto* point = qobject_cast<PointDialog*>(dialog);
+        if (point)
+            point->okButton()->setEnabled(true); // as with a value typed
         dialog->show();
         QApplication::setActiveWindow(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -295,6 +310,16 @@ TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
         for (QWidget* w : chain)
             if (isInput(w))
                 inputs << w;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (isInput(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(dialog)) {
+                EXPECT_TRUE(chain.contains(w)) << where(w) << " is never reached by Tab";
+            }
+        }
+        if (point) {
+            ASSERT_GE(chain.size(), 2);
+            EXPECT_EQ(chain.at(chain.size() - 2), point->okButton()) << where(chain.at(chain.size() - 2));
+            EXPECT_EQ(chain.last(), point->cancelButton()) << where(chain.last());
+        }
         // In the line dialog, typing on with Tab fills input after input: no button stops the run
         // of inputs (the point dialogs keep their helper buttons beside the inputs they serve).
         const auto firstInput = std::find_if(chain.begin(), chain.end(), isInput);

@@ -146,12 +146,13 @@ protected:
         return {window->netTotalLabel()->text(), window->vatTotalLabel()->text(),
                 window->grossTotalLabel()->text()};
     }
+    // The enabled commands of the tool bar, by object name.
     QStringList enabledActions() const
     {
         QStringList on;
         for (QAction* a : window->toolBar()->actions())
             if (!a->isSeparator() && a->isEnabled())
-                on << a->text();
+                on << a->objectName();
         return on;
     }
     static QString thisYear() { return QString::number(QDate::currentDate().year()); }
@@ -186,7 +187,7 @@ TEST_F(OffersWindowTest, NewOfferWithMaterialAndServiceLinesAndTheirTotals)
     for (QAction* a : window->addLineMenu()->actions())
         menu << a->text();
     EXPECT_EQ(menu, (QStringList{"Materiał do wykonania roboty elektrycznej", "Usługę za robotę"}));
-    EXPECT_EQ(enabledActions(), QStringList{"Nowa wycena"});
+    EXPECT_EQ(enabledActions(), QStringList{"newOfferAction"});
     // The "Razem" panel in the colour of the heading strips.
     auto* totalsPanel = window->findChild<QWidget*>("totalsPanel");
     ASSERT_TRUE(totalsPanel);
@@ -203,8 +204,8 @@ TEST_F(OffersWindowTest, NewOfferWithMaterialAndServiceLinesAndTheirTotals)
     EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
     EXPECT_EQ(window->registerTable()->integer("_oferta"), 1);
     EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
-    EXPECT_EQ(enabledActions(),
-              (QStringList{"Nowa wycena", "Usuń wycenę", "Edytuj wycenę", "Uwagi", "Dodaj do wyceny"}));
+    EXPECT_EQ(enabledActions(), (QStringList{"newOfferAction", "deleteOfferAction", "editOfferAction",
+                                             "remarksAction", "addLineAction"}));
 
     // A material line: exact quantity text, VAT and gross from the net in fixed point.
     addMaterial("MAG-1-MAG", "1,50");
@@ -266,8 +267,8 @@ TEST_F(OffersWindowTest, NewOfferWithMaterialAndServiceLinesAndTheirTotals)
     window->removeLineAction()->trigger();
     EXPECT_EQ(prompts().questions().value(0), "Czy chcesz usunąć ZŁĄCZKA z wykazu wycen?");
     EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
-    EXPECT_EQ(enabledActions(),
-              (QStringList{"Nowa wycena", "Usuń wycenę", "Edytuj wycenę", "Uwagi", "Dodaj do wyceny"}));
+    EXPECT_EQ(enabledActions(), (QStringList{"newOfferAction", "deleteOfferAction", "editOfferAction",
+                                             "remarksAction", "addLineAction"}));
     addService("MONTAŻ", "100,00", "23");
     addService("POMIAR", "10,00", "8");
     addService("DOJAZD", "5,00", "0");
