@@ -1,8 +1,10 @@
 #include "common/WrappedTabBar.h"
 
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace {
 constexpr int textFlags = Qt::AlignCenter | Qt::TextWordWrap;
@@ -83,4 +85,22 @@ void WrappedTabBar::keyPressEvent(QKeyEvent* event)
     if (index >= 0)
         setCurrentIndex(index);
     event->accept();
+}
+
+void WrappedTabBar::wheelEvent(QWheelEvent* event)
+{
+    // Qt's own wheel steps onto hidden tabs too. A notched wheel steps to the next reachable tab;
+    // a touchpad's pixel scrolling would only scroll the bar, which shows every tab whole.
+    event->accept();
+    const bool pixels =
+        event->device() && event->device()->capabilities().testFlag(QInputDevice::Capability::PixelScroll);
+    if (pixels || !style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this))
+        return;
+    const QPoint angle = event->angleDelta();
+    const int delta = qAbs(angle.y()) > qAbs(angle.x()) ? angle.y() : angle.x();
+    if (delta == 0)
+        return;
+    const int index = reachableTab(delta > 0 ? -1 : 1, false);
+    if (index >= 0)
+        setCurrentIndex(index);
 }

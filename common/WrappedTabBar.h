@@ -12,7 +12,7 @@ public:
     explicit WrappedTabBar(int maxTextWidth, QWidget* parent = nullptr);
 
     // The next tab from the current one, `step` (1 or -1) at a time, that is shown and enabled;
-    // -1 when there is none. A hidden tab is reachable by no key.
+    // -1 when there is none. A hidden tab is reachable by no key and no wheel.
     int reachableTab(int step, bool wrap) const;
 
 protected:
@@ -20,6 +20,7 @@ protected:
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QRect textRect(int index) const;

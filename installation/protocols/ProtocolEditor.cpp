@@ -35,6 +35,16 @@ public:
     explicit PageControl(QWidget* parent) : QTabWidget(parent), m_bar(new WrappedTabBar(125, this))
     {
         setTabBar(m_bar);
+        // A road the tab bar does not see (a screen reader's press on a tab) may still ask for a
+        // hidden page: the page shown before comes back at once (the main page when that one was
+        // hidden meanwhile).
+        connect(this, &QTabWidget::currentChanged, this, [this](int page) {
+            if (page < 0 || isTabVisible(page)) {
+                m_lastShown = page;
+                return;
+            }
+            setCurrentIndex(m_lastShown >= 0 && isTabVisible(m_lastShown) ? m_lastShown : 0);
+        });
     }
 
 protected:
@@ -56,6 +66,7 @@ protected:
 
 private:
     WrappedTabBar* m_bar;
+    int m_lastShown = -1;
 };
 
 const QString numberCaption = QStringLiteral("Protokół numer: ");

@@ -3,6 +3,9 @@
 #include "store/ProgramSettings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -279,8 +283,9 @@ TEST_F(ProtocolEditorTest, EveryControlLiesInsideTheWindow)
     }
 }
 
-// Ctrl+Tab, Ctrl+Shift+Tab and the tab bar's arrows reach the shown tabs only: the page of a test not made
-// cannot be opened, so no row is added to a sheet the printout leaves out.
+// Ctrl+Tab, Ctrl+Shift+Tab, the tab bar's arrows, the mouse wheel over it and a screen reader's press
+// reach the shown tabs only: the page of a test not made cannot be opened, so no row is added to a
+// sheet the printout leaves out.
 TEST_F(ProtocolEditorTest, CtrlTabSkipsThePagesOfTestsNotMade)
 {
     for (ProtocolEditor* e : editors()) {
@@ -308,6 +313,31 @@ TEST_F(ProtocolEditorTest, CtrlTabSkipsThePagesOfTestsNotMade)
         EXPECT_EQ(pages->currentIndex(), shown.at(2));
         QTest::keyClick(pages->tabBar(), Qt::Key_Left);
         EXPECT_EQ(pages->currentIndex(), 1);
+        // A notch of the wheel down steps to the next shown tab, up to the one before; the ends stay.
+        QTabBar* bar = pages->tabBar();
+        const auto wheel = [&](int delta) {
+            const QPointF at = bar->tabRect(1).center();
+            QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &event);
+            return pages->currentIndex();
+        };
+        EXPECT_EQ(wheel(-120), shown.at(2));
+        EXPECT_EQ(wheel(-120), shown.at(2));
+        EXPECT_EQ(wheel(120), 1);
+        EXPECT_EQ(wheel(120), 0);
+        EXPECT_EQ(wheel(120), 0);
+        // A screen reader's press on a hidden tab opens nothing.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+        ASSERT_NE(face, nullptr);
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface* tab = face->child(i);
+            if (!tab || !tab->actionInterface())
+                continue;
+            tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_TRUE(shown.contains(pages->currentIndex()))
+                << pages->tabText(pages->currentIndex()).toStdString();
+        }
         e->hide();
     }
 }
