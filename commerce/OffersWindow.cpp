@@ -425,6 +425,8 @@ void OffersWindow::send()
     const QString address = registerValue(OfferColumn::ClientEmail);
     if (address.isEmpty())
         return;
+    // The lines as the file holds them now, and the totals their sums.
+    lineTable()->reloadIfChanged();
     OfferTotals.addLines(*lineTable()); // never a mail with totals that are not the lines' sums
     const QString question =
         registerValue(OfferColumn::Status) == OfferRows::sentStatus

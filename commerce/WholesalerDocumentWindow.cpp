@@ -145,6 +145,8 @@ void WholesalerDocumentWindow::send()
     if (!Prompts::ask(this, sentBefore ? m_texts.resendQuestion(number) : m_texts.sendQuestion(number)))
         return;
 
+    // The lines as the file holds them now: another program may have changed them since they were shown.
+    lineTable()->reloadIfChanged();
     const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = address;

@@ -251,3 +251,27 @@ TEST_F(OrderSendAndBookTest, ALineEditWritesNothingOverALineAnotherProgramChange
     EXPECT_TRUE(prompts().messages().contains(changedText(file)))
         << prompts().messages().join(" | ").toStdString();
 }
+
+// The order mailed to the wholesaler is the order as the file holds it when it is sent.
+TEST_F(OrderSendAndBookTest, AnOrderIsMailedWithItsLinesAsTheFileHoldsThemNow)
+{
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    OrdersWindow w(shared);
+    LocalMailServer::use(shared, w, server);
+    newDocument(w, "ELEKTRO");
+    addLine(w, "MAG-1-MAG", "3");
+    addLine(w, "MAG-2-MAG", "2");
+    w.show();
+
+    OtherProgram::setText(linesFile(w), "_klucz", "MAG-1-MAG", "_ilosc", "7");
+    OtherProgram::deleteRow(linesFile(w), "_klucz", "MAG-2-MAG");
+    prompts().answerYes();
+    w.sendAction()->trigger();
+
+    ASSERT_TRUE(server.received());
+    const QJsonObject message = parseReceivedMessage(server.messagePath());
+    const QString html = message["root"]["children"][0]["text"].toString();
+    EXPECT_TRUE(html.contains("<td>KABEL YDY 3X2,5</td>\n<td>SZT.</td>\n<td>7</td>")) << html.toStdString();
+    EXPECT_FALSE(html.contains("GNIAZDO")) << html.toStdString();
+}
