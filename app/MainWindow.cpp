@@ -695,6 +695,7 @@ void MainWindow::editMaterialQuantity()
     if (quantity.exec() != QDialog::Accepted)
         return;
     jobRow.restore();
+    jobRow.requireUnchanged();
     m_workspace.editQuantity(quantity.text());
     // Also while the search is on: then the totals of the rows shown.
     showTotals();

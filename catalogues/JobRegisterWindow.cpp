@@ -102,6 +102,7 @@ void JobRegisterWindow::editRecord()
     if (clients.exec() != QDialog::Accepted)
         return;
     edited.restore();
+    edited.requireUnchanged();
     m_register.renameCurrent(pickedClient(clients), names.text());
 }
 

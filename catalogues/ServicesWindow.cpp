@@ -55,10 +55,10 @@ void ServicesWindow::addRecord()
 
 void ServicesWindow::editRecord()
 {
+    EditedRecord edited(*table());
     m_dialog.setWindowTitle(QStringLiteral("Edycja usługi"));
     m_dialog.setValues(table()->text(ServiceColumn::Name), table()->text(ServiceColumn::NetPrice),
                        table()->text(ServiceColumn::VatRate), table()->text(ServiceColumn::GrossPrice));
-    EditedRecord edited(*table());
     if (m_dialog.exec() == QDialog::Accepted)
         edited.write([this] { fillService(); });
 }

@@ -306,10 +306,11 @@ void WarehouseWindow::bookStock(bool in)
     if (dialog.exec() != QDialog::Accepted)
         return;
     edited.restore();
+    // Booked onto the stock as the row holds it now, not as it was when the dialog opened.
     const QString stock = table()->text(MaterialColumn::Quantity);
     const QString booked =
         in ? StockBooking::bookIn(stock, dialog.text()) : StockBooking::bookOut(stock, dialog.text());
-    edited.write([&] { table()->setText(MaterialColumn::Quantity, booked); });
+    table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(MaterialColumn::Quantity, booked); });
 }
 
 void WarehouseWindow::showPurchasePrice()

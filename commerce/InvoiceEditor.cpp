@@ -15,6 +15,7 @@
 #include "common/ToolButtonMenu.h"
 #include "common/documents/MemoDialog.h"
 #include "common/mail/DocumentMailHtml.h"
+#include "common/rules/EditedRecord.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/PolishFormat.h"
@@ -616,7 +617,8 @@ void InvoiceEditor::editLine()
 {
     if (lineCount() == 0)
         return;
-    const DbfTable::Bookmark row = m_lines->currentRecord();
+    EditedRecord started(*m_lines);
+    const DbfTable::Bookmark row = started.record();
     fillLineDialog(QStringLiteral("Edytuj usługę na fakturze"));
     if (m_kind->currentIndex() >= 0) {
         LineValues stored;
@@ -637,6 +639,7 @@ void InvoiceEditor::editLine()
     m_lines->gotoBookmark(row);
     if (m_lines->currentRecord() != row)
         throw AppError(QStringLiteral("Pozycja faktury nie jest już dostępna; zmiany nie zostały zapisane."));
+    started.requireUnchanged();
     m_lines->writeRow(DbfTable::RowChange::Edit, [&] { writeLineColumns(line); });
     RecalcTotals();
 }

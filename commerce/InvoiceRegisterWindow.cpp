@@ -5,6 +5,7 @@
 #include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/ToolButtonMenu.h"
+#include "common/rules/EditedRecord.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/ProgramSettings.h"
@@ -132,7 +133,8 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
         Prompts::warn(this, QStringLiteral("Faktura nie ma numeru, więc nie można otworzyć jej szczegółów."));
         return;
     }
-    const DbfTable::Bookmark row = table()->currentRecord();
+    EditedRecord started(*table());
+    const DbfTable::Bookmark row = started.record();
     m_editor.setDateCheckActive(false);
     m_newInvoiceMode = false;
     m_editor.loadInvoice(InvoiceHeader::read(*table()));
@@ -146,6 +148,9 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
     if (table()->currentRecord() != row)
         throw AppError(
             QStringLiteral("Faktura nie jest już widoczna na liście; zmiany nie zostały zapisane."));
+    // "Anuluj" writes only the totals and the send status, which follow the lines and the mail.
+    if (confirmed)
+        started.requireUnchanged();
     table()->writeRow(DbfTable::RowChange::Edit, [&] {
         if (confirmed) {
             header.write(*table(), false);

@@ -16,6 +16,7 @@
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "common/report/ReportActions.h"
+#include "common/rules/EditedRecord.h"
 #include "common/rules/Money.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/ProgramSettings.h"
@@ -220,7 +221,8 @@ void OffersWindow::editOffer()
         return;
     NameDialog& nameDialog = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
-    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    EditedRecord started(*registerTable());
+    const DbfTable::Bookmark row = started.record();
     if (!nameDialog.ask(QStringLiteral("Edycja wyceny"), registerValue(OfferColumn::Name),
                         TableLayouts::offers(), OfferColumn::Name))
         return;
@@ -230,6 +232,7 @@ void OffersWindow::editOffer()
     registerTable()->gotoBookmark(row);
     if (registerTable()->currentRecord() != row)
         return;
+    started.requireUnchanged();
     const OfferClient client = pickedClient(clients);
     writeRegisterRow([&] { OfferRows::fillNameAndClient(*registerTable(), offerName, client); });
 }
@@ -239,7 +242,8 @@ void OffersWindow::editRemarks()
     if (!registerHasRows())
         return;
     MemoDialog& memoDialog = Collaborators::need(m_shared.memoDialog);
-    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    EditedRecord started(*registerTable());
+    const DbfTable::Bookmark row = started.record();
     memoDialog.setWindowTitle(QStringLiteral("Uwagi do wyceny"));
     memoDialog.setColumnText(registerValue(OfferColumn::Remarks),
                              InputRules::columnBytes(TableLayouts::offers(), OfferColumn::Remarks));
@@ -249,6 +253,7 @@ void OffersWindow::editRemarks()
     registerTable()->gotoBookmark(row);
     if (registerTable()->currentRecord() != row)
         return;
+    started.requireUnchanged();
     writeRegisterRow([&] { OfferRows::fillRemarks(*registerTable(), remarks); });
 }
 
@@ -316,12 +321,15 @@ void OffersWindow::editCurrentLine()
     if (!hasLines())
         return;
     DbfTable& lines = *lineTable();
-    const DbfTable::Bookmark line = lines.currentRecord();
-    if (line < 0)
+    if (lines.currentRecord() < 0)
         return;
+    EditedRecord started(lines);
     const auto backToLine = [&] {
-        lines.gotoBookmark(line);
-        return lines.currentRecord() == line;
+        lines.gotoBookmark(started.record());
+        if (lines.currentRecord() != started.record())
+            return false;
+        started.requireUnchanged();
+        return true;
     };
     if (lines.text(OfferLineColumn::Kind) == OfferRows::serviceKind) {
         m_lineDialog.setWindowTitle(QStringLiteral("Edytuj usługę do wyceny"));
@@ -417,6 +425,8 @@ void OffersWindow::send()
     const QString address = registerValue(OfferColumn::ClientEmail);
     if (address.isEmpty())
         return;
+    // The lines as the file holds them now, and the totals their sums.
+    lineTable()->reloadIfChanged();
     OfferTotals.addLines(*lineTable()); // never a mail with totals that are not the lines' sums
     const QString question =
         registerValue(OfferColumn::Status) == OfferRows::sentStatus

@@ -8,6 +8,7 @@
 #include "common/QuantityDialog.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
+#include "common/rules/EditedRecord.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/PolishFormat.h"
 #include "store/TableLayouts.h"
@@ -144,6 +145,8 @@ void WholesalerDocumentWindow::send()
     if (!Prompts::ask(this, sentBefore ? m_texts.resendQuestion(number) : m_texts.sendQuestion(number)))
         return;
 
+    // The lines as the file holds them now: another program may have changed them since they were shown.
+    lineTable()->reloadIfChanged();
     const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = address;
@@ -185,9 +188,9 @@ void WholesalerDocumentWindow::editCurrentLine()
     ListWindow& warehouse = warehousePicker();
     QuantityDialog& quantityDialog = Collaborators::need(m_shared.quantityDialog);
     DbfTable& lines = *lineTable();
-    const DbfTable::Bookmark line = lines.currentRecord();
-    if (line < 0)
+    if (lines.currentRecord() < 0)
         return;
+    EditedRecord started(lines);
     // The picker's search is emptied first, so that it opens on the line's own material and
     // OK cannot silently put another one into the line.
     warehouse.clearSearch();
@@ -197,9 +200,10 @@ void WholesalerDocumentWindow::editCurrentLine()
     QString quantity;
     if (!quantityDialog.askNumber(lines.text(OrderLineColumn::Quantity), &quantity))
         return;
-    lines.gotoBookmark(line);
-    if (lines.currentRecord() != line)
+    lines.gotoBookmark(started.record());
+    if (lines.currentRecord() != started.record())
         return;
+    started.requireUnchanged();
     lines.writeRow(DbfTable::RowChange::Edit, [&] {
         copyMaterial();
         lines.setText(OrderLineColumn::Quantity, quantity);

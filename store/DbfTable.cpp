@@ -1438,6 +1438,36 @@ bool DbfTable::isRecordVisible(Bookmark record) const
     return isOpen() && d->isVisible(record);
 }
 
+QByteArray DbfTable::recordBytes(Bookmark record) const
+{
+    if (!isOpen() || record < 0 || record >= d->recCount)
+        return {};
+    return QByteArray(d->record(record), d->recordLength);
+}
+
+void DbfTable::requireRecordInFile(Bookmark record, const QByteArray& bytes)
+{
+    d->requireOpen();
+    // By the path, not the open handle: a file replaced under us is read where it stands now.
+    QFile file(d->path);
+    QByteArray now;
+    if (!bytes.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(kFileHeaderSize);
+        if (head.size() == kFileHeaderSize) {
+            const quint32 count = qFromLittleEndian<quint32>(head.constData() + 4);
+            const int headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
+            const int recordLength = qFromLittleEndian<quint16>(head.constData() + 10);
+            if (recordLength == bytes.size() && record >= 0 && quint32(record) < count &&
+                file.seek(headerLength + qint64(record) * recordLength))
+                now = file.read(recordLength);
+        }
+    }
+    if (now == bytes && !bytes.isEmpty())
+        return;
+    d->takeChanges();
+    throw AppError(changedByOtherProgram(d->path));
+}
+
 void DbfTable::setFilter(RowFilter filter)
 {
     if (isOpen())

@@ -136,6 +136,16 @@ public:
     QByteArrayView storedBytes(int fieldIndex) const;
     bool isRecordVisible(Bookmark record) const; // not deleted and accepted by an active filter
 
+    // The stored bytes of a record (deletion flag included, a memo column as its block number) as
+    // this object last read or wrote them: what a dialog filled from the row was filled with.
+    // Empty when there is no such record.
+    QByteArray recordBytes(Bookmark record) const;
+    // Throws AppError (the report of a file changed by another program) unless the file, read
+    // past this object's picture of it, holds `bytes` in `record` now; the table then takes the
+    // file as it is now. A dialog filled from a row writes over nothing another program changed
+    // meanwhile, however often the table was read again in between.
+    void requireRecordInFile(Bookmark record, const QByteArray& bytes);
+
     // Row filter. The predicate reads the candidate row through text()/logical()/...
     void setFilter(RowFilter filter);
     // Filters on, to the rows whose column holds exactly `value` (as text() reads it; not a memo

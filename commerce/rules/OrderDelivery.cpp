@@ -66,6 +66,9 @@ QString Result::report() const
 
 Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
 {
+    // The lines as the file holds them now, not as they were shown: another program may have
+    // changed a quantity or removed a line since (the table reports it).
+    lines.reloadIfChanged();
     const int key = lines.fieldIndex(OrderLineColumn::Key);
     const int quantity = lines.fieldIndex(OrderLineColumn::Quantity);
     const int name = lines.fieldIndex(OrderLineColumn::Name);

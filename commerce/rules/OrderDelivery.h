@@ -30,9 +30,9 @@ struct Result
 bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse);
 QString notInWarehouseMessage(const QString& lineName);
 
-// Books every line once, from the first to the last. Every line's quantity and every affected
-// stock is checked first: when one is no number, AppError names that line and no stock and no
-// line changes.
+// Books every line once, from the first to the last, as the file holds them when it starts. Every line's
+// quantity and every affected stock is checked first: when one is no number, AppError names that line and no
+// stock and no line changes.
 Result bookAllLines(DbfTable& lines, DbfTable& warehouse);
 
 } // namespace OrderDelivery

@@ -2,7 +2,8 @@
 
 #include "store/AppError.h"
 
-EditedRecord::EditedRecord(DbfTable& table) : m_table(table), m_record(table.currentRecord())
+EditedRecord::EditedRecord(DbfTable& table)
+    : m_table(table), m_record(table.currentRecord()), m_started(table.recordBytes(m_record))
 {
     if (m_record < 0)
         throw AppError(QStringLiteral("Brak zaznaczonego wpisu."));
@@ -21,8 +22,14 @@ void EditedRecord::restore()
                                       "zapisane."));
 }
 
+void EditedRecord::requireUnchanged()
+{
+    m_table.requireRecordInFile(m_record, m_started);
+}
+
 void EditedRecord::write(const std::function<void()>& fill)
 {
     restore();
+    requireUnchanged();
     m_table.writeRow(DbfTable::RowChange::Edit, fill);
 }

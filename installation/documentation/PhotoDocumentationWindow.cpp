@@ -8,6 +8,7 @@
 #include "common/NameDialog.h"
 #include "common/Prompts.h"
 #include "common/TableModel.h"
+#include "common/rules/EditedRecord.h"
 #include "installation/documentation/FolderChooser.h"
 #include "installation/documentation/PhotoViewer.h"
 #include "store/AppDir.h"
@@ -376,14 +377,17 @@ void PhotoDocumentationWindow::renamePhoto()
     NameDialog* dialog = &Collaborators::need(m_shared.nameDialog);
     InputRules::fitColumn(dialog->nameField(), TableLayouts::documentationPhotos(),
                           DocumentationPhotoColumn::Photo);
+    if (m_photos->currentRecord() < 0)
+        return;
+    EditedRecord started(*m_photos);
     dialog->setText(m_documentation.currentPhotoName());
-    const DbfTable::Bookmark row = m_photos->currentRecord();
     if (dialog->exec() != QDialog::Accepted)
         return;
     // The rename goes to the photo it started on.
-    m_photos->gotoBookmark(row);
-    if (m_photos->currentRecord() != row)
+    m_photos->gotoBookmark(started.record());
+    if (m_photos->currentRecord() != started.record())
         return;
+    started.requireUnchanged();
     m_documentation.renameCurrentPhoto(dialog->text());
 }
 

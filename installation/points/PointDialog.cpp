@@ -6,6 +6,7 @@
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
+#include "common/rules/EditedRecord.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 
@@ -75,6 +76,7 @@ bool PointDialog::editPoint(DbfTable& sheet, const QString& caption, int record)
     if (row < 0)
         return false;
     goToRow(sheet, row);
+    EditedRecord started(sheet);
     setWindowTitle(caption);
     {
         const QScopedValueRollback<bool> loading(m_loading, true);
@@ -86,6 +88,7 @@ bool PointDialog::editPoint(DbfTable& sheet, const QString& caption, int record)
         return false;
     // The row the edit started on, wherever the cursor went meanwhile.
     goToRow(sheet, row);
+    started.requireUnchanged();
     sheet.writeRow(DbfTable::RowChange::Edit, [&] { storeInputs(sheet); });
     return true;
 }

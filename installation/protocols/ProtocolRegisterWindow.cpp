@@ -6,6 +6,7 @@
 #include "common/Prompts.h"
 #include "common/ToolBarKeys.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
+#include "common/rules/EditedRecord.h"
 #include "installation/protocols/ProtocolEditor.h"
 #include "store/TableLayouts.h"
 
@@ -203,7 +204,8 @@ void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
     ErrorBox::guarded(this, [&] {
         const QString number = p.table.text(ProtocolColumn::Number);
         const QString folder = p.record.protocolFolder(number); // refuses a number that is no plain name
-        const DbfTable::Bookmark record = p.table.currentRecord();
+        EditedRecord started(p.table);
+        const DbfTable::Bookmark record = started.record();
         editor->setWindowTitle(p.openCaption);
         editor->setNumber(number);
         editor->load(p.record.read(p.table));
@@ -215,6 +217,7 @@ void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
         if (p.table.currentRecord() != record)
             throw AppError(QStringLiteral("Protokół numer: ") + number +
                            QStringLiteral(" nie jest już w rejestrze."));
+        started.requireUnchanged();
         p.table.writeRow(DbfTable::RowChange::Edit, [&] { p.record.write(editor->header(), p.table); });
     });
 }

@@ -12,6 +12,7 @@
 #include "common/documents/MemoDialog.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/mail/DocumentMailHtml.h"
+#include "common/rules/EditedRecord.h"
 #include "installation/switchboards/SwitchboardDialog.h"
 #include "installation/switchboards/rules/ModuleDescriptionLists.h"
 #include "installation/switchboards/rules/SwitchboardMail.h"
@@ -624,7 +625,8 @@ void SwitchboardsWindow::editRegisterText(const QString& caption, const QString&
 {
     if (!hasRows())
         return;
-    const DbfTable::Bookmark record = table()->currentRecord();
+    EditedRecord started(*table());
+    const DbfTable::Bookmark record = started.record();
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
     if (!names.ask(caption, table()->text(column), TableLayouts::switchboards(), column))
         return;
@@ -632,6 +634,7 @@ void SwitchboardsWindow::editRegisterText(const QString& caption, const QString&
     table()->gotoBookmark(record);
     if (table()->currentRecord() != record)
         throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
+    started.requireUnchanged();
     table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(column, text); });
 }
 
@@ -665,7 +668,8 @@ void SwitchboardsWindow::editLine()
 {
     if (!isSwitchboardOpen() || m_description->isEmpty())
         return;
-    const DbfTable::Bookmark record = m_description->currentRecord();
+    EditedRecord started(*m_description);
+    const DbfTable::Bookmark record = started.record();
     DbfTable& d = *m_description;
     m_lineDialog.setLine({d.text(ModuleColumn::Mark), d.text(ModuleColumn::Circuit),
                           d.text(ModuleColumn::Description), d.text(ModuleColumn::Parameters),
@@ -676,6 +680,7 @@ void SwitchboardsWindow::editLine()
     d.gotoBookmark(record);
     if (d.currentRecord() != record)
         throw AppError(QStringLiteral("Opis nie jest już na liście; nic nie zapisano."));
+    started.requireUnchanged();
     d.writeRow(DbfTable::RowChange::Edit, [&] { setLineValues(d, line); });
 }
 

@@ -9,6 +9,7 @@
 #include "store/MaterialKeyCounter.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
 #include "support/PreviewScript.h"
 
 #include <QAction>
@@ -266,6 +267,49 @@ TEST_F(WarehouseWindowTest, EditWithASearchOnWritesTheMaterialItStartedOn)
     });
     w->stockInAction()->trigger();
     EXPECT_EQ(column("_ilosc"), QStringList({"1", "7", "7"}));
+}
+
+// Another program books stock into the material while its editor is open. Emptying the name
+// switches the search off and the table reads the changed file again; OK must still not write the
+// editor's stale stock over the other program's.
+TEST_F(WarehouseWindowTest, AnEditWritesNothingOverARowAnotherProgramChangedMeanwhile)
+{
+    addMaterials({{"GNIAZDO", "1", "G-1"}, {"KABEL YDY", "6", "K-1"}, {"KABEL OMY", "6", "K-2"}});
+    makeWindow();
+    w->show();
+    w->columnChooser()->setCurrentIndex(1);
+    const QString file = path("datafile/materiały.dbf");
+    const QString changed = "Plik " + file +
+                            " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
+                            "razie potrzeby powtórz ostatnią zmianę.";
+    const struct
+    {
+        const char* search;
+        const char* material;
+        QStringList stock;
+    } cases[] = {{"KABEL", "K-1", {"1", "50", "6"}}, {"", "K-2", {"1", "50", "50"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        w->searchField()->clear();
+        QTest::keyClicks(w->searchField(), c.search);
+        ASSERT_TRUE(w->locate("_nr_kat", c.material));
+        const qsizetype shownBefore = prompts().messages().size();
+        whenShown(&editor, [&] {
+            EXPECT_EQ(editor.stockInput()->text(), "6");
+            OtherProgram::setText(file, "_nr_kat", c.material, "_ilosc", "50");
+            editor.nameInput()->selectAll();
+            QTest::keyClick(editor.nameInput(), Qt::Key_Backspace);
+            QTest::keyClicks(editor.nameInput(), "KABEL");
+            QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+        });
+        w->editRecordAction()->trigger();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(column("_ilosc"), c.stock);
+        EXPECT_EQ(column("_naz_tow"), QStringList({"GNIAZDO", "KABEL YDY", "KABEL OMY"}));
+        const QStringList shown = prompts().messages().mid(shownBefore);
+        EXPECT_TRUE(shown.contains(changed)) << shown.join(" | ").toStdString();
+    }
 }
 
 TEST_F(WarehouseWindowTest, InformationCommandsUseTheCurrentRow)

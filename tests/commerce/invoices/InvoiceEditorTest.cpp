@@ -1,4 +1,5 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
+#include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -93,6 +94,29 @@ TEST_F(InvoiceEditorTest, LinesInNetAndGrossModeAddUpPerRate)
     EXPECT_EQ(lineColumn("_wart_brut"), (QStringList{"123,00", "36,90", "10,00", "5,00"}));
     EXPECT_EQ(lineColumn("_type"), QStringList(4, "FV"));
     EXPECT_EQ(editor->grossTotalLabel()->text(), "174,90");
+    editor->hide();
+    editor->deleteShownLines();
+}
+
+// The line dialog is filled from the line; another program renames the line while it is open.
+// Editing writes nothing over that change and says so.
+TEST_F(InvoiceEditorTest, ALineEditWritesNothingOverALineAnotherProgramChangedMeanwhile)
+{
+    openNew();
+    addLine("MONTAŻ", "2", "50", "23");
+    addLine("KABEL", "1", "10", "23");
+    const QString file = path("datafile/faktury_d.dbf");
+    editor->linesGrid()->setCurrentIndex(editor->linesGrid()->model()->index(0, 0));
+    whenShown(lineDialog.get(), [&] {
+        OtherProgram::setText(file, "_naz_tow", "MONTAŻ", "_naz_tow", "DEMONTAŻ");
+        fillLine("MONTAŻ GNIAZD", "3", "50", "23");
+    });
+    editor->findChild<QAction*>("editLineAction")->trigger();
+    EXPECT_EQ(prompts().lastMessage(), "Plik " + file +
+                                           " został zmieniony przez inny program. Odczytano go ponownie; "
+                                           "sprawdź dane i w razie potrzeby powtórz ostatnią zmianę.");
+    EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"DEMONTAŻ", "KABEL"}));
+    EXPECT_EQ(lineColumn("_ilosc"), (QStringList{"2", "1"}));
     editor->hide();
     editor->deleteShownLines();
 }

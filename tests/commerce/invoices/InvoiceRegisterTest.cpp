@@ -1,6 +1,7 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
+#include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -253,6 +254,24 @@ TEST_F(InvoiceRegisterTest, DetailsStoreTheHeaderOnOkAndTotalsWithSendStatusOnCa
     EXPECT_EQ(headerColumn("_vat"), (QStringList{"25,30", "4,00"}));
     EXPECT_EQ(headerColumn("_brutto"), (QStringList{"135,30", "54,00"}));
     EXPECT_EQ(registerWindow->table()->recordCount(), 1);
+}
+
+// Another program changes the invoice's header while its details are open: OK writes nothing over
+// that change and says so.
+TEST_F(InvoiceRegisterTest, DetailsWriteNothingOverAHeaderAnotherProgramChangedMeanwhile)
+{
+    makeInvoice(1, [&] { addLine("A", "1", "100", "23"); });
+    const QString file = path("datafile/faktury_m.dbf");
+    whenShown(editor.get(), [&] {
+        OtherProgram::setText(file, "_no_fakt", number("FV", 1), "_m_wyst", "BOCHNIA");
+        editor->placeInput()->setText("TARNÓW");
+        editor->okButton()->click();
+    });
+    registerWindow->detailsAction()->trigger();
+    EXPECT_EQ(headerColumn("_m_wyst"), QStringList{"BOCHNIA"});
+    EXPECT_EQ(prompts().lastMessage(), "Plik " + file +
+                                           " został zmieniony przez inny program. Odczytano go ponownie; "
+                                           "sprawdź dane i w razie potrzeby powtórz ostatnią zmianę.");
 }
 
 TEST_F(InvoiceRegisterTest, SearchStatusAndEnabling)

@@ -15,6 +15,7 @@
 #include "common/report/ReportPreviewWindow.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
 #include "support/PreviewScript.h"
 
 #include <QApplication>
@@ -377,6 +378,42 @@ TEST_F(OffersWindowTest, RegisterWritesCloseTheLinesAndTheOfferIsPrintedAndMaile
                   " została już wysłana. Czy chcesz wysłać ją ponownie na adres "
                   "e-mail: Biuro@Kowalski.PL?");
     EXPECT_TRUE(window->linesOpen());
+}
+
+// Another program changes the offer's lines after they were shown: an edit of a line writes nothing
+// over its change, and the mail to the client carries the lines as the file holds them.
+TEST_F(OffersWindowTest, AnotherProgramsChangeToTheLinesIsNeitherOverwrittenNorLeftOutOfTheMail)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    addService("MONTAŻ", "100,00", "23");
+    addService("POMIAR", "10,00", "8");
+    const QString file = path("oferty/" + window->currentNumber() + "/" + window->currentNumber() + ".dbf");
+    const QString changed = "Plik " + file +
+                            " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
+                            "razie potrzeby powtórz ostatnią zmianę.";
+
+    window->linesGrid()->setCurrentIndex(window->linesGrid()->model()->index(0, 0));
+    whenShown(&lineDialog, [&] {
+        EXPECT_EQ(lineDialog.nameInput()->text(), "MONTAŻ");
+        OtherProgram::setText(file, "_naz_tow", "MONTAŻ", "_naz_tow", "MONTAŻ GNIAZD");
+        lineDialog.nameInput()->setText("DEMONTAŻ");
+        lineDialog.okButton()->click();
+    });
+    window->editLineAction()->trigger();
+    EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"MONTAŻ GNIAZD", "POMIAR"}));
+    EXPECT_EQ(prompts().lastMessage(), changed);
+
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    LocalMailServer::use(shared, *window, server);
+    OtherProgram::setText(file, "_naz_tow", "POMIAR", "_naz_tow", "POMIAR IZOLACJI");
+    prompts().answerYes();
+    window->sendAction()->trigger();
+    ASSERT_TRUE(server.received());
+    const QJsonObject message = parseReceivedMessage(server.messagePath());
+    const QString html = message["root"]["children"][0]["text"].toString();
+    EXPECT_TRUE(html.contains("<td>POMIAR IZOLACJI</td>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<td>MONTAŻ GNIAZD</td>")) << html.toStdString();
 }
 
 // The remarks column holds 255 bytes, a Polish letter two of them: the memo takes no more than that,

@@ -2,6 +2,7 @@
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
+#include "support/OtherProgram.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,6 +18,27 @@ protected:
         DbfTable& lines = *w.lineTable();
         lines.gotoBookmark(lines.visibleRecords().at(line));
         lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_ilosc", quantity); });
+    }
+
+    // A sent order shown with its lines, as the user sees it before a command.
+    void showSentOrder(OrdersWindow& w, const QList<std::pair<QString, QString>>& lines)
+    {
+        newDocument(w, "ELEKTRO");
+        for (const auto& [key, typed] : lines)
+            addLine(w, key, typed);
+        w.registerTable()->writeRow(DbfTable::RowChange::Edit,
+                                    [&] { w.registerTable()->setText("_status", "Wysłane"); });
+        openDocument(w, 0);
+        w.show();
+    }
+
+    QString linesFile(OrdersWindow& w) { return w.lineTable()->filePath(); }
+
+    QString changedText(const QString& file)
+    {
+        return "Plik " + file +
+               " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w razie "
+               "potrzeby powtórz ostatnią zmianę.";
     }
 };
 
@@ -182,4 +204,74 @@ TEST_F(OrderSendAndBookTest, QuoteRequestIsMailedWithItsOwnWords)
     q.sendAction()->trigger();
     EXPECT_EQ(prompts().questions().value(1),
               "Prośba o wycenę nr: " + w1 + " została już wysłana. Czy chcesz wysłać ją ponownie?");
+}
+
+// Another program changes the order's lines after they were shown: the whole order is booked as
+// the file holds it when "Tak" is answered, a line removed meanwhile included.
+TEST_F(OrderSendAndBookTest, AWholeOrderIsBookedFromItsLinesAsTheFileHoldsThemNow)
+{
+    OrdersWindow w(shared);
+    showSentOrder(w, {{"MAG-1-MAG", "3"}, {"MAG-2-MAG", "2"}});
+    const QString z1 = w.currentNumber();
+    ASSERT_EQ(lineColumn("zamówienia", z1, "_ilosc"), QStringList({"3", "2"}));
+
+    OtherProgram::setText(linesFile(w), "_klucz", "MAG-1-MAG", "_ilosc", "7");
+    OtherProgram::deleteRow(linesFile(w), "_klucz", "MAG-2-MAG");
+    prompts().answerYes();
+    w.bookOrderAction()->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(stockOf("MAG-1-MAG"), "17");
+    EXPECT_EQ(stockOf("MAG-2-MAG"), "3");
+    EXPECT_TRUE(prompts().messages().contains("Dodano do magazynu pozycji: 1."))
+        << prompts().messages().join(" | ").toStdString();
+    EXPECT_TRUE(lineColumn("zamówienia", z1, "_ilosc").isEmpty());
+}
+
+// A line's quantity dialog is filled from the line; another program changes the line while it is
+// open. OK writes nothing over that change and says so.
+TEST_F(OrderSendAndBookTest, ALineEditWritesNothingOverALineAnotherProgramChangedMeanwhile)
+{
+    OrdersWindow w(shared);
+    showSentOrder(w, {{"MAG-1-MAG", "3"}});
+    const QString z1 = w.currentNumber();
+    const QString file = linesFile(w);
+    whenShown(warehouse.get(), [this] { warehouse->okButton()->click(); });
+    whenShown(&quantity, [&] {
+        EXPECT_EQ(quantity.quantityField()->text(), "3");
+        OtherProgram::setText(file, "_klucz", "MAG-1-MAG", "_ilosc", "7");
+        quantity.quantityField()->selectAll();
+        QTest::keyClicks(quantity.quantityField(), "5");
+        quantity.okButton()->click();
+    });
+    w.editLineAction()->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(lineColumn("zamówienia", z1, "_ilosc"), QStringList{"7"});
+    EXPECT_TRUE(prompts().messages().contains(changedText(file)))
+        << prompts().messages().join(" | ").toStdString();
+}
+
+// The order mailed to the wholesaler is the order as the file holds it when it is sent.
+TEST_F(OrderSendAndBookTest, AnOrderIsMailedWithItsLinesAsTheFileHoldsThemNow)
+{
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    OrdersWindow w(shared);
+    LocalMailServer::use(shared, w, server);
+    newDocument(w, "ELEKTRO");
+    addLine(w, "MAG-1-MAG", "3");
+    addLine(w, "MAG-2-MAG", "2");
+    w.show();
+
+    OtherProgram::setText(linesFile(w), "_klucz", "MAG-1-MAG", "_ilosc", "7");
+    OtherProgram::deleteRow(linesFile(w), "_klucz", "MAG-2-MAG");
+    prompts().answerYes();
+    w.sendAction()->trigger();
+
+    ASSERT_TRUE(server.received());
+    const QJsonObject message = parseReceivedMessage(server.messagePath());
+    const QString html = message["root"]["children"][0]["text"].toString();
+    EXPECT_TRUE(html.contains("<td>KABEL YDY 3X2,5</td>\n<td>SZT.</td>\n<td>7</td>")) << html.toStdString();
+    EXPECT_FALSE(html.contains("GNIAZDO")) << html.toStdString();
 }

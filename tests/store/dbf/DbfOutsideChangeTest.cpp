@@ -1,6 +1,8 @@
 #include "DbfTestTable.h"
 #include "store/AppError.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QtEndian>
 
@@ -44,6 +46,17 @@ protected:
                    "Plik %1 został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane "
                    "i w razie potrzeby powtórz ostatnią zmianę.")
             .arg(tablePath());
+    }
+
+    // Rewrites the file in place with a modification time of its own: a write of the same size
+    // within one tick of the file system's clock would otherwise look like no change at all.
+    void writeLater(const QByteArray& bytes)
+    {
+        const QDateTime before = QFileInfo(tablePath()).lastModified();
+        writeBytes(tablePath(), bytes);
+        QFile f(tablePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime);
     }
 
     int headerLength = 0;
@@ -173,4 +186,53 @@ TEST_F(DbfOutsideChangeTest, RowsReadAfterACutNobodyLookedForAreWhatIsLeft)
     big.last(); // looks at the file: the rows left are the table
     EXPECT_EQ(big.recordCount(), rows / 2);
     EXPECT_EQ(big.text(0), QStringLiteral("wiersz %1").arg(rows / 2 - 1));
+}
+
+// A dialog filled from a row is checked against the file, not against the table's picture, which
+// may have been read again in between: only the row it started from is written over.
+TEST_F(DbfOutsideChangeTest, ARowIsWrittenOverOnlyWhileTheFileStillHoldsWhatADialogStartedFrom)
+{
+    const int row = 5;
+    const struct
+    {
+        const char* name;
+        std::function<void(QByteArray&)> change;
+        bool refused;
+    } cases[] = {
+        {"the row changed", [&](QByteArray& b) { b[headerLength + row * recordLength + 1] = 'X'; }, true},
+        {"the row deleted", [&](QByteArray& b) { b[headerLength + row * recordLength] = '*'; }, true},
+        {"the file cut before the row", [&](QByteArray& b) { b.truncate(headerLength + row * recordLength); },
+         true},
+        {"another row changed", [&](QByteArray& b) { b[headerLength + 7 * recordLength + 1] = 'X'; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeAndOpen();
+        const QByteArray started = table.recordBytes(row);
+        ASSERT_EQ(started.size(), recordLength);
+        QByteArray bytes = fileBytes(tablePath());
+        c.change(bytes);
+        writeLater(bytes);
+        table.reloadIfChanged(); // e.g. a search switched off while the dialog was open
+        if (!c.refused) {
+            table.requireRecordInFile(row, started);
+            continue;
+        }
+        try {
+            table.requireRecordInFile(row, started);
+            ADD_FAILURE() << "a changed row passed";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), changedText());
+        }
+        EXPECT_EQ(fileBytes(tablePath()), bytes);
+    }
+
+    // The same, the table never having looked at the file since: it reads it now, as the report says.
+    makeAndOpen();
+    const QByteArray started = table.recordBytes(row);
+    QByteArray bytes = fileBytes(tablePath());
+    bytes.replace(headerLength + row * recordLength + 1, 5, "inny ");
+    writeLater(bytes);
+    EXPECT_THROW(table.requireRecordInFile(row, started), AppError);
+    EXPECT_EQ(table.textAt(row, table.fieldIndex(QStringLiteral("_naz"))), QStringLiteral("inny z 5"));
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Another dBase program writing a table behind the program's back: straight into the file's
+// bytes, the way the program's own tables never see coming. Each write leaves a modification
+// time of its own (a second later than the file had), so that no two writes within one tick of
+// the file system's clock look like the same state of the file.
+namespace OtherProgram {
+
+// Sets `column` of the first row (not deleted) whose `keyColumn` holds `key`, padded to the
+// column's width as dBase pads it; fails the test when there is no such row or column.
+void setText(const QString& dbfPath, const QString& keyColumn, const QString& key, const QString& column,
+             const QString& value);
+// Marks that row deleted.
+void deleteRow(const QString& dbfPath, const QString& keyColumn, const QString& key);
+
+} // namespace OtherProgram
