@@ -16,12 +16,17 @@
 //     MonthlyInvoiceCounter::commit(kind, next.sequenceFor(kind), QDate::currentDate());
 struct PreparedInvoiceNumbers
 {
+    static constexpr int noNumberLeft = 0; // the sequence's counter is at the end of its range
+
     int nextInvoiceNo = 1;  // F, FV
     int nextProformaNo = 1; // FP, FPV
     int month = 1;          // of the moment the numbers were prepared
     int year = 2000;
 
     int sequenceFor(InvoiceKind kind) const { return kind.isProforma() ? nextProformaNo : nextInvoiceNo; }
+    // The kind's number. One that would not fit the invoice number column is refused with the
+    // counter's end (AppError): the range of a kind ends at its last number that fits, which for
+    // a longer prefix or a two-digit month comes before the end of its counter.
     QString number(InvoiceKind kind) const;
 };
 

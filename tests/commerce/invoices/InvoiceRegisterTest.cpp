@@ -156,6 +156,51 @@ TEST_F(InvoiceRegisterTest, AnInvoiceStoppedBeforeOkIsTheNextNewInvoiceWithItsLi
     EXPECT_EQ(counter("fn.ini").readInteger("FN", "No"), 2);
 }
 
+// The same stopped invoice of each kind: from the moment the restarted editor shows its line, the
+// totals are the line's, on screen and in the register row its OK stores.
+TEST_F(InvoiceRegisterTest, AStoppedInvoiceShowsAndStoresTheTotalsOfItsLines)
+{
+    const struct
+    {
+        int kind;
+        QStringList totals; // net, VAT, gross
+    } cases[] = {{0, {"21,00", "0,00", "21,00"}},
+                 {1, {"21,00", "4,83", "25,83"}},
+                 {2, {"21,00", "0,00", "21,00"}},
+                 {3, {"21,00", "4,83", "25,83"}}};
+    const QString lines = path("datafile/faktury_d.dbf");
+    const QString killed = path("faktury_d.killed");
+    const auto shownTotals = [&] {
+        return QStringList{editor->netTotalLabel()->text(), editor->vatTotalLabel()->text(),
+                           editor->grossTotalLabel()->text()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        makeInvoice(
+            c.kind,
+            [&] {
+                addLine("B", "3", "7", "23");
+                ASSERT_TRUE(QFile::copy(lines, killed)); // what the disk holds at the kill
+            },
+            false);
+        registerWindow.reset();
+        editor.reset();
+        ASSERT_TRUE(QFile::remove(lines));
+        ASSERT_TRUE(QFile::rename(killed, lines));
+        makeInvoiceWindows();
+
+        QStringList shown;
+        makeInvoice(c.kind, [&] {
+            EXPECT_EQ(editor->lineCount(), 1);
+            shown = shownTotals();
+        });
+        EXPECT_EQ(shown, c.totals);
+        const QStringList stored{headerColumn("_netto").value(c.kind), headerColumn("_vat").value(c.kind),
+                                 headerColumn("_brutto").value(c.kind)};
+        EXPECT_EQ(stored, c.totals);
+    }
+}
+
 TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)
 {
     // Pro-forma numbers from FPV10 on are longer than the 12 bytes older tables kept.
