@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -198,6 +200,76 @@ TEST_F(InvoiceRegisterTest, AStoppedInvoiceShowsAndStoresTheTotalsOfItsLines)
         const QStringList stored{headerColumn("_netto").value(c.kind), headerColumn("_vat").value(c.kind),
                                  headerColumn("_brutto").value(c.kind)};
         EXPECT_EQ(stored, c.totals);
+    }
+}
+
+// Each kind at the end of its range this month: its last number that fits _no_fakt (20 bytes) is
+// given whole, to the header and the line; the next "Nowa faktura" of that kind is refused with the
+// counter's end and writes nothing, no line under a cut number, no counter.
+TEST_F(InvoiceRegisterTest, EachKindIssuesItsLastFittingNumberAndThenRefuses)
+{
+    const QDate today = QDate::currentDate();
+    const int intEnd = std::numeric_limits<int>::max();
+    const struct
+    {
+        int kind;
+        const char* prefix;
+        const char* file;
+        int last;
+    } cases[] = {{0, "F", "fn.ini", intEnd},
+                 {1, "FV", "fn.ini", intEnd},
+                 {2, "FP", "fnpf.ini", intEnd},
+                 // FPV999999999/12/2026 is 20 bytes, FPV2147483647/9/2026 too.
+                 {3, "FPV", "fnpf.ini", today.month() >= 10 ? 999999999 : intEnd}};
+    const auto fileBytes = [&](const char* file) {
+        QFile f(path(QLatin1String(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        IniFile ini;
+        ini.writeInteger("FN", "No", c.last - 1);
+        ini.writeInteger("FN", "MoY", today.month());
+        ini.writeInteger("FN", "NoY", today.year());
+        ini.saveAs(path(QLatin1String(c.file)));
+        makeInvoice(c.kind, [&] { addLine("OSTATNIA", "1", "10", "23"); });
+        const QString lastNumber = number(c.prefix, c.last);
+        EXPECT_EQ(headerColumn("_no_fakt"), QStringList{lastNumber});
+        EXPECT_EQ(lineColumn("_no_fakt"), QStringList{lastNumber});
+
+        const QByteArray counterBefore = fileBytes(c.file);
+        const QStringList headersBefore = headerColumn("_no_fakt");
+        const QStringList linesBefore = lineColumn("_no_fakt");
+        // The refusal comes with "Nowa faktura" or with the choice of the kind; the editor, if
+        // shown, is left with "Anuluj".
+        int kindShown = -1;
+        QTimer whileShown;
+        QObject::connect(&whileShown, &QTimer::timeout, [&] {
+            if (!editor->isVisible())
+                return;
+            whileShown.stop();
+            editor->kindChooser()->setCurrentIndex(c.kind);
+            emit editor->kindChooser()->activated(c.kind);
+            kindShown = editor->kindChooser()->currentIndex(); // back to the kind it showed
+            editor->cancelButton()->click();
+        });
+        whileShown.start(0);
+        registerWindow->findChild<QAction*>("newInvoiceAction")->trigger();
+        whileShown.stop();
+        EXPECT_EQ(prompts().lastMessage(), "Numeracja w pliku " + QDir::toNativeSeparators(path(c.file)) +
+                                               " doszła do końca zakresu: nie można nadać kolejnego numeru.");
+        EXPECT_NE(kindShown, c.kind);
+        EXPECT_EQ(fileBytes(c.file), counterBefore);
+        EXPECT_EQ(headerColumn("_no_fakt"), headersBefore);
+        EXPECT_EQ(lineColumn("_no_fakt"), linesBefore);
+        // The next kind starts afresh: F and FV share their last number, and one in use is skipped.
+        registerWindow.reset();
+        editor.reset();
+        QFile::remove(path(QLatin1String(c.file)));
+        QFile::remove(path("datafile/faktury_m.dbf"));
+        QFile::remove(path("datafile/faktury_d.dbf"));
+        makeStartupTables();
+        makeInvoiceWindows();
     }
 }
 
