@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 
 qint64 NextCounterNumber(qint64 last, const QString& counterFile, qint64 highest)
 {

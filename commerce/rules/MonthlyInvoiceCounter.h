@@ -39,7 +39,8 @@ public:
     // Each sequence restarts at 1 when its counter's year is before this year or its month is
     // another month. A number that an invoice already carries (a lost counter file, a clock set
     // back) is skipped, for either prefix of its sequence, so a new invoice never shows another
-    // invoice's lines.
+    // invoice's lines. A sequence whose counter is at the end of its range (a count beyond 64 bits
+    // included) is noNumberLeft: only its own kinds are refused, by number().
     static PreparedInvoiceNumbers prepare(const QDate& today, const NumberTaken& isTaken = {});
     // No := sequence, MoY and NoY := the month and year of `confirmed`, in the kind's file only.
     static void commit(InvoiceKind kind, int sequence, const QDate& confirmed);
