@@ -352,6 +352,10 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     m_sendStatusText.clear();
     m_paymentStatus->setCurrentIndex(0);
     setNumber(numbers.number(InvoiceKind::fromItem(0)));
+    m_numberedKind = 0;
+    // The number may carry lines already (an invoice the program stopped before its OK): the
+    // totals are theirs from the start, not 0,00 until a line changes.
+    RecalcTotals();
     updateLineActions();
 }
 
@@ -542,7 +546,17 @@ void InvoiceEditor::onKindChosen()
     const InvoiceKind kind = InvoiceKind::fromItem(m_kind->currentIndex());
     if (!kind.isValid())
         return;
-    setNumber(m_numbers.number(kind));
+    QString number;
+    try {
+        number = m_numbers.number(kind);
+    } catch (const AppError&) {
+        // A kind whose number would not fit is never shown: the chooser keeps the kind whose
+        // number (and lines) the editor shows.
+        m_kind->setCurrentIndex(m_numberedKind);
+        throw;
+    }
+    m_numberedKind = m_kind->currentIndex();
+    setNumber(number);
     RecalcTotals();
 }
 

@@ -166,6 +166,7 @@ private:
     QString m_lineFilterNumber;
     bool m_newInvoiceMode = false;
     PreparedInvoiceNumbers m_numbers;
+    int m_numberedKind = 0; // the kind item whose prepared number the editor shows
     // Stored date texts the date inputs cannot show (another date format): the header keeps
     // them until the user picks another date in that input.
     QHash<const QDateEdit*, QString> m_keptDates;

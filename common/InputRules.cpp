@@ -14,7 +14,6 @@
 #include <QValidator>
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace InputRules {
 
@@ -332,15 +331,6 @@ void byteLimit(QLineEdit* input, int bytes)
 {
     TypedTextRule::of(input)->byteLimit = bytes;
     input->setProperty(byteLimitProperty, bytes);
-}
-
-static const FieldDef& textColumn(const FieldList& layout, const QString& column)
-{
-    for (const FieldDef& field : layout) {
-        if (field.name.compare(column, Qt::CaseInsensitive) == 0 && field.kind == FieldDef::Kind::Text)
-            return field;
-    }
-    throw std::logic_error("no character column " + column.toStdString());
 }
 
 int columnBytes(const FieldList& layout, const QString& column)

@@ -43,11 +43,24 @@ QString nativePath(const QString& path)
     throw AppError(QStringLiteral("Plik %1 jest uszkodzony (%2).").arg(nativePath(path), what));
 }
 
+// Opens an existing file unbuffered for reading and writing, else for reading only; `refusal`
+// keeps why it could not be opened for writing, for the message of every write it then refuses.
+// False when it cannot be opened at all, errno telling why.
+bool openForWriting(QFile& file, int& refusal)
+{
+    errno = 0;
+    refusal = 0;
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return true;
+    refusal = errno;
+    errno = 0;
+    return file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly);
+}
+
 // Called right after the failed call, so that errno still tells why.
 [[noreturn]] void throwWriteFailed(const QString& path)
 {
-    throw AppError(QStringLiteral("Nie można zapisać pliku %1%2.")
-                       .arg(nativePath(path), SystemError::lastReasonSuffix()));
+    throw AppError(SystemError::cannotSaveMessage(path, errno));
 }
 
 // The one report of a table that another program shortened, replaced or rewrote while it was open.
@@ -155,6 +168,9 @@ struct DbfTable::Impl
     QString path;
     mutable QFile dbf; // read lazily from const accessors
     QFile dbt;
+    // Why the file was opened for reading only (errno of the refused open), 0 when writable.
+    int dbfWriteRefusal = 0;
+    int dbtWriteRefusal = 0;
     FieldList fields;
     QList<int> offsets; // of each column within a record, after the deletion flag
     int headerLength = 0;
@@ -597,19 +613,25 @@ struct DbfTable::Impl
             throw AppError(QStringLiteral("Plik %1 jest pełny.").arg(nativePath(memoPath)));
         QByteArray nextBytes(4, '\0');
         qToLittleEndian<quint32>(quint32(next), nextBytes.data());
-        errno = 0;
-        if (!dbt.seek(start * blockSize) || dbt.write(data) != data.size() || !dbt.seek(0) ||
-            dbt.write(nextBytes) != 4 || !dbt.flush())
+        if (!takesWrites(dbt, dbtWriteRefusal) || !dbt.seek(start * blockSize) ||
+            dbt.write(data) != data.size() || !dbt.seek(0) || dbt.write(nextBytes) != 4 || !dbt.flush())
             throwWriteFailed(memoPath);
         dbtSize = qMax(dbtSize, start * blockSize + data.size());
         nextFreeBlock = quint32(next);
         return QByteArray::number(start).rightJustified(kMemoPointerWidth, ' ');
     }
 
+    // Whether `file` takes writes. One opened for reading only sets errno to the reason it could
+    // not be opened for writing (a read-only disk, no rights), which the write's message gives.
+    static bool takesWrites(const QFile& file, int refusal)
+    {
+        errno = file.isWritable() ? 0 : refusal;
+        return file.isWritable();
+    }
+
     bool tryWriteAt(qint64 offset, const QByteArray& bytes)
     {
-        errno = 0;
-        return dbf.seek(offset) && dbf.write(bytes) == bytes.size();
+        return takesWrites(dbf, dbfWriteRefusal) && dbf.seek(offset) && dbf.write(bytes) == bytes.size();
     }
 
     void writeAt(qint64 offset, const QByteArray& bytes)
@@ -759,9 +781,7 @@ void DbfTable::Impl::load(bool afterChange)
     // Opening never creates: a missing file is reported as missing.
     if (!QFileInfo::exists(path))
         throwMissing(QStringLiteral("pliku"), path);
-    errno = 0;
-    if (!dbf.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
-        !dbf.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    if (!openForWriting(dbf, dbfWriteRefusal))
         throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
                            .arg(nativePath(path), SystemError::lastReasonSuffix()));
     stamp = stampOf(path);
@@ -831,9 +851,7 @@ void DbfTable::Impl::load(bool afterChange)
         dbt.setFileName(memoPath);
         if (!QFileInfo::exists(memoPath))
             throwMissing(QStringLiteral("pliku memo"), memoPath);
-        errno = 0;
-        if (!dbt.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
-            !dbt.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        if (!openForWriting(dbt, dbtWriteRefusal))
             throw AppError(QStringLiteral("Nie można otworzyć pliku memo %1%2.")
                                .arg(nativePath(memoPath), SystemError::lastReasonSuffix()));
         dbtSize = dbt.size();

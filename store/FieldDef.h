@@ -26,6 +26,10 @@ struct FieldDef
 
 using FieldList = QList<FieldDef>;
 
+// The character column `column` of `layout` (names compare case-insensitively); a layout without
+// it is a programming error (std::logic_error).
+const FieldDef& textColumn(const FieldList& layout, const QString& column);
+
 inline bool hasMemoColumn(const FieldList& fields)
 {
     for (const FieldDef& f : fields)

@@ -18,10 +18,7 @@ namespace {
 
 [[noreturn]] void throwSaveFailed(const QString& path, int errorNumber)
 {
-    const QString reason =
-        errorNumber ? QStringLiteral(" (%1)").arg(SystemError::reason(errorNumber)) : QString();
-    throw AppError(
-        QStringLiteral("Nie można zapisać pliku %1%2.").arg(QDir::toNativeSeparators(path), reason));
+    throw AppError(SystemError::cannotSaveMessage(path, errorNumber));
 }
 
 // Writes `content` to `path` whole or not at all: into a temporary file beside it, which then

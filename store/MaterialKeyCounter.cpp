@@ -25,9 +25,8 @@ qint64 MaterialKeyCounter::last()
         IniFile ini;
         if (!ini.load(filePath()))
             return 0;
-        bool ok = false;
-        const qint64 number = ini.readString(section, key).trimmed().toLongLong(&ok);
-        return ok && number > 0 ? number : 0;
+        const qint64 number = StoredCount(ini.readString(section, key), 0);
+        return number > 0 ? number : 0;
     } catch (const AppError&) {
         return 0;
     }

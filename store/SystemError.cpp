@@ -2,6 +2,7 @@
 
 #include "store/AppError.h"
 
+#include <QDir>
 #include <cerrno>
 #include <new>
 
@@ -57,8 +58,18 @@ QString lastReason()
 
 QString lastReasonSuffix()
 {
-    const QString text = lastReason();
-    return text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text);
+    return reasonSuffix(errno);
+}
+
+QString reasonSuffix(int errorNumber)
+{
+    return errorNumber == 0 ? QString() : QStringLiteral(" (%1)").arg(reason(errorNumber));
+}
+
+QString cannotSaveMessage(const QString& path, int errorNumber)
+{
+    return QStringLiteral("Nie można zapisać pliku %1%2.")
+        .arg(QDir::toNativeSeparators(path), reasonSuffix(errorNumber));
 }
 
 QString describe(const std::exception& error)

@@ -15,6 +15,11 @@ QString lastReason();
 
 // " (reason)" for appending to a message, or nothing when there is no reason.
 QString lastReasonSuffix();
+QString reasonSuffix(int errorNumber); // nothing for 0
+
+// "Nie można zapisać pliku <path> (reason)." for a file that could not be written, the reason
+// from the failed call's error number (none for 0): one text for ini files and tables alike.
+QString cannotSaveMessage(const QString& path, int errorNumber);
 
 // The text to show for an exception that ended a command: an AppError's own message, out of
 // memory in Polish, anything else as a Polish unexpected-error text.

@@ -3,52 +3,87 @@
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/CounterRange.h"
+#include "store/DocumentLineLayouts.h"
+#include "store/DocumentationLayouts.h"
 #include "store/IniFile.h"
+#include "store/TableLayouts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// The longest name a folder may have on the disks the program runs from.
+constexpr int folderNameBytes = 255;
+
+// The bytes a number may take: the narrowest of the columns that store it and a folder name.
+int narrowestNumberBytes(std::initializer_list<std::pair<FieldList, QLatin1StringView>> columns)
+{
+    int bytes = folderNameBytes;
+    for (const auto& [layout, column] : columns)
+        bytes = std::min(bytes, textColumn(layout, column).width);
+    return bytes;
+}
+
+} // namespace
 
 const DocumentSeries& DocumentSeries::orders()
 {
-    static const DocumentSeries s{QStringLiteral("zamówienia"), QStringLiteral("zamówienia/zn.ini"),
-                                  QStringLiteral("ZN"), QStringLiteral("Z")};
+    static const DocumentSeries s{
+        QStringLiteral("zamówienia"), QStringLiteral("zamówienia/zn.ini"), QStringLiteral("ZN"),
+        QStringLiteral("Z"),
+        narrowestNumberBytes({{TableLayouts::orders(), OrderColumn::Number},
+                              {TableLayouts::orderLines(), OrderLineColumn::Number}})};
     return s;
 }
 const DocumentSeries& DocumentSeries::quoteRequests()
 {
-    static const DocumentSeries s{QStringLiteral("wyceny"), QStringLiteral("wyceny/wn.ini"),
-                                  QStringLiteral("WN"), QStringLiteral("W")};
+    static const DocumentSeries s{
+        QStringLiteral("wyceny"), QStringLiteral("wyceny/wn.ini"), QStringLiteral("WN"), QStringLiteral("W"),
+        narrowestNumberBytes({{TableLayouts::quoteRequests(), QuoteRequestColumn::Number},
+                              {TableLayouts::quoteRequestLines(), QuoteRequestLineColumn::Number}})};
     return s;
 }
 const DocumentSeries& DocumentSeries::offers()
 {
-    static const DocumentSeries s{QStringLiteral("oferty"), QStringLiteral("oferty/on.ini"),
-                                  QStringLiteral("ON"), QStringLiteral("O")};
+    static const DocumentSeries s{
+        QStringLiteral("oferty"), QStringLiteral("oferty/on.ini"), QStringLiteral("ON"), QStringLiteral("O"),
+        narrowestNumberBytes({{TableLayouts::offers(), OfferColumn::Number},
+                              {TableLayouts::offerLines(), OfferLineColumn::Number}})};
     return s;
 }
 const DocumentSeries& DocumentSeries::houseProtocols()
 {
-    static const DocumentSeries s{QStringLiteral("protokoły"), QStringLiteral("protokoły/pn.ini"),
-                                  QStringLiteral("PN"), QString()};
+    static const DocumentSeries s{
+        QStringLiteral("protokoły"), QStringLiteral("protokoły/pn.ini"), QStringLiteral("PN"), QString(),
+        narrowestNumberBytes({{TableLayouts::houseProtocols(), ProtocolColumn::Number}})};
     return s;
 }
 const DocumentSeries& DocumentSeries::pvProtocols()
 {
-    static const DocumentSeries s{QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv/pn.ini"),
-                                  QStringLiteral("PN"), QString()};
+    static const DocumentSeries s{
+        QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv/pn.ini"), QStringLiteral("PN"),
+        QString(), narrowestNumberBytes({{TableLayouts::pvProtocols(), ProtocolColumn::Number}})};
     return s;
 }
 const DocumentSeries& DocumentSeries::switchboards()
 {
-    static const DocumentSeries s{QStringLiteral("tablice"), QStringLiteral("tablice/tn.ini"),
-                                  QStringLiteral("TN"), QStringLiteral("TE")};
+    static const DocumentSeries s{
+        QStringLiteral("tablice"), QStringLiteral("tablice/tn.ini"), QStringLiteral("TN"),
+        QStringLiteral("TE"),
+        narrowestNumberBytes({{TableLayouts::switchboards(), SwitchboardColumn::Number}})};
     return s;
 }
 const DocumentSeries& DocumentSeries::photoDocumentation()
 {
-    static const DocumentSeries s{QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja/dn.ini"),
-                                  QStringLiteral("DN"), QStringLiteral("DE")};
+    static const DocumentSeries s{
+        QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja/dn.ini"), QStringLiteral("DN"),
+        QStringLiteral("DE"),
+        narrowestNumberBytes({{TableLayouts::documentation(), DocumentationColumn::Number},
+                              {TableLayouts::documentationPhotos(), DocumentationPhotoColumn::Number}})};
     return s;
 }
 
@@ -62,9 +97,12 @@ namespace {
 // A whole number as the counter file holds it; anything else reads as the default.
 qint64 readWhole(const IniFile& ini, const DocumentSeries& series, const QString& key, qint64 defaultValue)
 {
-    bool ok = false;
-    const qint64 value = ini.readString(series.section, key).trimmed().toLongLong(&ok);
-    return ok ? value : defaultValue;
+    return StoredCount(ini.readString(series.section, key), defaultValue);
+}
+
+QString documentNumberText(const DocumentSeries& series, qint64 count, int year)
+{
+    return series.prefix + QString::number(count) + QLatin1Char('-') + QString::number(year);
 }
 
 } // namespace
@@ -86,9 +124,11 @@ DocumentNumber NextDocumentNumber(const DocumentSeries& series, const QDate& tod
     if (lastYear < year || last < 0)
         last = 0;
     DocumentNumber number;
-    number.count = NextCounterNumber(last, AppDir::file(series.counterFile));
+    const qint64 highest = LastCountThatFits(
+        [&](qint64 count) { return documentNumberText(series, count, year); }, series.numberBytes);
+    number.count = NextCounterNumber(last, AppDir::file(series.counterFile), highest);
     number.year = year;
-    number.text = series.prefix + QString::number(number.count) + QLatin1Char('-') + QString::number(year);
+    number.text = documentNumberText(series, number.count, year);
     return number;
 }
 

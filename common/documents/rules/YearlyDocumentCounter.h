@@ -16,13 +16,15 @@
 // skipped number and an orphan folder, never a counter pointing at a folder that stands.
 
 // The fixed parameters of one series: folder inside AppDir, counter file (relative to AppDir),
-// its ini section and the prefix of its numbers.
+// its ini section, the prefix of its numbers and the bytes a number may take (the narrowest
+// column that stores it, and a folder name).
 struct DocumentSeries
 {
     QString folder;
     QString counterFile;
     QString section;
     QString prefix;
+    int numberBytes = 0;
 
     static const DocumentSeries& orders();             // zamówienia, ZN, "Z"
     static const DocumentSeries& quoteRequests();      // wyceny, WN, "W"
@@ -43,7 +45,8 @@ struct DocumentNumber
 };
 
 // Reads the counter file: No (default 0) and NoY (default this year); a NoY before this year
-// restarts at 1. Writes nothing.
+// restarts at 1. Writes nothing. The range ends at the last count whose number fits the series'
+// numberBytes; past it the counter's end is refused (AppError).
 DocumentNumber NextDocumentNumber(const DocumentSeries& series, const QDate& today = QDate::currentDate());
 
 // Makes AppDir/<series folder>/<number> and returns its path; returns an empty text and makes

@@ -7,6 +7,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -155,6 +157,121 @@ TEST_F(InvoiceRegisterTest, AnInvoiceStoppedBeforeOkIsTheNextNewInvoiceWithItsLi
     EXPECT_EQ(headerColumn("_no_fakt"), (QStringList{number("F", 1), number("F", 2)}));
     EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"A", "B"}));
     EXPECT_EQ(counter("fn.ini").readInteger("FN", "No"), 2);
+}
+
+// The same stopped invoice of each kind: from the moment the restarted editor shows its line, the
+// totals are the line's, on screen and in the register row its OK stores.
+TEST_F(InvoiceRegisterTest, AStoppedInvoiceShowsAndStoresTheTotalsOfItsLines)
+{
+    const struct
+    {
+        int kind;
+        QStringList totals; // net, VAT, gross
+    } cases[] = {{0, {"21,00", "0,00", "21,00"}},
+                 {1, {"21,00", "4,83", "25,83"}},
+                 {2, {"21,00", "0,00", "21,00"}},
+                 {3, {"21,00", "4,83", "25,83"}}};
+    const QString lines = path("datafile/faktury_d.dbf");
+    const QString killed = path("faktury_d.killed");
+    const auto shownTotals = [&] {
+        return QStringList{editor->netTotalLabel()->text(), editor->vatTotalLabel()->text(),
+                           editor->grossTotalLabel()->text()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        makeInvoice(
+            c.kind,
+            [&] {
+                addLine("B", "3", "7", "23");
+                ASSERT_TRUE(QFile::copy(lines, killed)); // what the disk holds at the kill
+            },
+            false);
+        registerWindow.reset();
+        editor.reset();
+        ASSERT_TRUE(QFile::remove(lines));
+        ASSERT_TRUE(QFile::rename(killed, lines));
+        makeInvoiceWindows();
+
+        QStringList shown;
+        makeInvoice(c.kind, [&] {
+            EXPECT_EQ(editor->lineCount(), 1);
+            shown = shownTotals();
+        });
+        EXPECT_EQ(shown, c.totals);
+        const QStringList stored{headerColumn("_netto").value(c.kind), headerColumn("_vat").value(c.kind),
+                                 headerColumn("_brutto").value(c.kind)};
+        EXPECT_EQ(stored, c.totals);
+    }
+}
+
+// Each kind at the end of its range this month: its last number that fits _no_fakt (20 bytes) is
+// given whole, to the header and the line; the next "Nowa faktura" of that kind is refused with the
+// counter's end and writes nothing, no line under a cut number, no counter.
+TEST_F(InvoiceRegisterTest, EachKindIssuesItsLastFittingNumberAndThenRefuses)
+{
+    const QDate today = QDate::currentDate();
+    const int intEnd = std::numeric_limits<int>::max();
+    const struct
+    {
+        int kind;
+        const char* prefix;
+        const char* file;
+        int last;
+    } cases[] = {{0, "F", "fn.ini", intEnd},
+                 {1, "FV", "fn.ini", intEnd},
+                 {2, "FP", "fnpf.ini", intEnd},
+                 // FPV999999999/12/2026 is 20 bytes, FPV2147483647/9/2026 too.
+                 {3, "FPV", "fnpf.ini", today.month() >= 10 ? 999999999 : intEnd}};
+    const auto fileBytes = [&](const char* file) {
+        QFile f(path(QLatin1String(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        IniFile ini;
+        ini.writeInteger("FN", "No", c.last - 1);
+        ini.writeInteger("FN", "MoY", today.month());
+        ini.writeInteger("FN", "NoY", today.year());
+        ini.saveAs(path(QLatin1String(c.file)));
+        makeInvoice(c.kind, [&] { addLine("OSTATNIA", "1", "10", "23"); });
+        const QString lastNumber = number(c.prefix, c.last);
+        EXPECT_EQ(headerColumn("_no_fakt"), QStringList{lastNumber});
+        EXPECT_EQ(lineColumn("_no_fakt"), QStringList{lastNumber});
+
+        const QByteArray counterBefore = fileBytes(c.file);
+        const QStringList headersBefore = headerColumn("_no_fakt");
+        const QStringList linesBefore = lineColumn("_no_fakt");
+        // The refusal comes with "Nowa faktura" or with the choice of the kind; the editor, if
+        // shown, is left with "Anuluj".
+        int kindShown = -1;
+        QTimer whileShown;
+        QObject::connect(&whileShown, &QTimer::timeout, [&] {
+            if (!editor->isVisible())
+                return;
+            whileShown.stop();
+            editor->kindChooser()->setCurrentIndex(c.kind);
+            emit editor->kindChooser()->activated(c.kind);
+            kindShown = editor->kindChooser()->currentIndex(); // back to the kind it showed
+            editor->cancelButton()->click();
+        });
+        whileShown.start(0);
+        registerWindow->findChild<QAction*>("newInvoiceAction")->trigger();
+        whileShown.stop();
+        EXPECT_EQ(prompts().lastMessage(), "Numeracja w pliku " + QDir::toNativeSeparators(path(c.file)) +
+                                               " doszła do końca zakresu: nie można nadać kolejnego numeru.");
+        EXPECT_NE(kindShown, c.kind);
+        EXPECT_EQ(fileBytes(c.file), counterBefore);
+        EXPECT_EQ(headerColumn("_no_fakt"), headersBefore);
+        EXPECT_EQ(lineColumn("_no_fakt"), linesBefore);
+        // The next kind starts afresh: F and FV share their last number, and one in use is skipped.
+        registerWindow.reset();
+        editor.reset();
+        QFile::remove(path(QLatin1String(c.file)));
+        QFile::remove(path("datafile/faktury_m.dbf"));
+        QFile::remove(path("datafile/faktury_d.dbf"));
+        makeStartupTables();
+        makeInvoiceWindows();
+    }
 }
 
 TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)

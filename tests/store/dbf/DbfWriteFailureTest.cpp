@@ -1,10 +1,14 @@
 #include "DbfTestTable.h"
 #include "store/AppError.h"
+#include "support/FilePermissionsEnforced.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -75,6 +79,69 @@ TEST_F(DbfWriteFailureTest, AFailedAppendLeavesTheFileAsItWas)
     EXPECT_EQ(visibleNames(reread), (QStringList{"A", "B", "C"}));
     const int recordLength = qFromLittleEndian<quint16>(before.constData() + 10);
     EXPECT_EQ(fileBytes(tablePath()).size(), before.size() + recordLength);
+}
+
+// A table on a folder that cannot be written (a read-only disk or share) opens for reading; each
+// write it refuses says why, as an ini file's save does, and leaves both files as they were.
+TEST_F(DbfWriteFailureTest, EveryRefusedWriteOfAReadOnlyTableSaysWhy)
+{
+    makeTable({QStringLiteral("A")});
+    const QString memoPath = path(QStringLiteral("t.dbt"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions folderReadOnly = readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(appDir(), folderReadOnly | QFile::WriteOwner);
+        QFile::setPermissions(tablePath(), readOnly | QFile::WriteOwner);
+        QFile::setPermissions(memoPath, readOnly | QFile::WriteOwner);
+    });
+    ASSERT_TRUE(QFile::setPermissions(tablePath(), readOnly));
+    ASSERT_TRUE(QFile::setPermissions(memoPath, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(appDir(), folderReadOnly));
+    const FilePermissionsEnforced enforced;
+    if (QFile(tablePath()).open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    const QByteArray tableBefore = fileBytes(tablePath());
+    const QByteArray memoBefore = fileBytes(memoPath);
+
+    DbfTable table;
+    table.open(appDir(), QStringLiteral("t.dbf"));
+    const struct
+    {
+        const char* write;
+        QString file;
+        std::function<void()> run;
+    } cases[] = {
+        {"append", tablePath(),
+         [&] {
+             table.writeRow(DbfTable::RowChange::Append,
+                            [&] { table.setText(QStringLiteral("_naz"), QStringLiteral("NOWY")); });
+         }},
+        {"edit", tablePath(),
+         [&] {
+             table.writeRow(DbfTable::RowChange::Edit,
+                            [&] { table.setText(QStringLiteral("_naz"), QStringLiteral("ZMIENIONY")); });
+         }},
+        {"memo", memoPath,
+         [&] {
+             table.writeRow(DbfTable::RowChange::Edit,
+                            [&] { table.setText(QStringLiteral("_opis"), QStringLiteral("notatka")); });
+         }},
+        {"delete", tablePath(), [&] { table.remove(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        table.first();
+        try {
+            c.run();
+            ADD_FAILURE() << "the write reported success";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Nie można zapisać pliku ") +
+                                       QDir::toNativeSeparators(c.file) +
+                                       QStringLiteral(" (brak uprawnień)."));
+        }
+        EXPECT_EQ(fileBytes(tablePath()), tableBefore);
+        EXPECT_EQ(fileBytes(memoPath), memoBefore);
+    }
 }
 
 // A "next free block" past the memo file's end is damage: the memo write is refused with the
