@@ -16,6 +16,22 @@ class InvoiceRegisterTest : public InvoiceWindowsFixture
 {
 protected:
     IniFile counter(const char* file) const { return IniFile(path(QLatin1String(file))); }
+
+    // Keeps the invoice lines as the disk holds them now: what a kill at this moment leaves.
+    void keepLinesAsAtAKill()
+    {
+        ASSERT_TRUE(QFile::copy(path("datafile/faktury_d.dbf"), path("faktury_d.killed")));
+    }
+    // The restart after that kill: the kept lines back in place, the windows made anew.
+    void restartAfterTheKill()
+    {
+        registerWindow.reset();
+        editor.reset();
+        const QString lines = path("datafile/faktury_d.dbf");
+        ASSERT_TRUE(QFile::remove(lines));
+        ASSERT_TRUE(QFile::rename(path("faktury_d.killed"), lines));
+        makeInvoiceWindows();
+    }
 };
 
 } // namespace
@@ -129,22 +145,14 @@ TEST_F(InvoiceRegisterTest, CancelledNewInvoiceTakesItsLinesAndLeavesTheCounters
 TEST_F(InvoiceRegisterTest, AnInvoiceStoppedBeforeOkIsTheNextNewInvoiceWithItsLines)
 {
     makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
-    const QString lines = path("datafile/faktury_d.dbf");
-    const QString killed = path("faktury_d.killed");
     makeInvoice(
         0,
         [&] {
             addLine("B", "2", "5", "23");
-            ASSERT_TRUE(QFile::copy(lines, killed)); // what the disk holds at the kill
+            keepLinesAsAtAKill();
         },
         false);
-
-    // The restart.
-    registerWindow.reset();
-    editor.reset();
-    ASSERT_TRUE(QFile::remove(lines));
-    ASSERT_TRUE(QFile::rename(killed, lines));
-    makeInvoiceWindows();
+    restartAfterTheKill();
 
     QString shown;
     int linesShown = -1;
@@ -171,8 +179,6 @@ TEST_F(InvoiceRegisterTest, AStoppedInvoiceShowsAndStoresTheTotalsOfItsLines)
                  {1, {"21,00", "4,83", "25,83"}},
                  {2, {"21,00", "0,00", "21,00"}},
                  {3, {"21,00", "4,83", "25,83"}}};
-    const QString lines = path("datafile/faktury_d.dbf");
-    const QString killed = path("faktury_d.killed");
     const auto shownTotals = [&] {
         return QStringList{editor->netTotalLabel()->text(), editor->vatTotalLabel()->text(),
                            editor->grossTotalLabel()->text()};
@@ -183,14 +189,10 @@ TEST_F(InvoiceRegisterTest, AStoppedInvoiceShowsAndStoresTheTotalsOfItsLines)
             c.kind,
             [&] {
                 addLine("B", "3", "7", "23");
-                ASSERT_TRUE(QFile::copy(lines, killed)); // what the disk holds at the kill
+                keepLinesAsAtAKill();
             },
             false);
-        registerWindow.reset();
-        editor.reset();
-        ASSERT_TRUE(QFile::remove(lines));
-        ASSERT_TRUE(QFile::rename(killed, lines));
-        makeInvoiceWindows();
+        restartAfterTheKill();
 
         QStringList shown;
         makeInvoice(c.kind, [&] {
