@@ -52,9 +52,9 @@ void untimed(const std::function<void()>& act)
     QApplication::processEvents();
 }
 
-// One round: "7" (matches), "7Q", Backspace back to "7", the column down and up, Backspace (all
-// rows); then in the grid PageDown five times, Ctrl+End, Ctrl+Home and a locate of `key`.
-void round(const Target& w, const QString& key, Steps& s)
+// A search round: "7" (matches), "7Q", Backspace back to "7", the column down and up, Backspace
+// (all rows again).
+void searchRound(const Target& w, Steps& s)
 {
     timed(s.matching, [&] { QTest::keyClick(w.field, '7'); });
     untimed([&] { QTest::keyClick(w.field, 'Q'); });
@@ -62,6 +62,11 @@ void round(const Target& w, const QString& key, Steps& s)
     timed(s.column, [&] { QTest::keyClick(w.chooser, Qt::Key_Down); });
     timed(s.column, [&] { QTest::keyClick(w.chooser, Qt::Key_Up); });
     untimed([&] { QTest::keyClick(w.field, Qt::Key_Backspace); });
+}
+
+// A round in the grid: PageDown five times, Ctrl+End, Ctrl+Home and a locate of `key`.
+void gridRound(const Target& w, const QString& key, Steps& s)
+{
     for (int i = 0; i < 5; ++i)
         timed(s.pageDown, [&] { QTest::keyClick(w.grid, Qt::Key_PageDown); });
     timed(s.end, [&] { QTest::keyClick(w.grid, Qt::Key_End, Qt::ControlModifier); });
@@ -104,13 +109,18 @@ void gridSteps(const std::vector<int>& sizes)
                                     plain.grid->setCurrentIndex(found.first());
                                     plain.grid->scrollTo(found.first());
                                 }};
+            // The search rounds first, as in a window just opened; then the steps through the grid.
             const int rounds = rows > 100000 ? 5 : 9;
+            for (int r = 0; r < rounds; ++r) {
+                searchRound(mine, ours);
+                searchRound(theirs, peer);
+            }
             for (int r = 0; r < rounds; ++r) {
                 // A row in the second half, a different one each round.
                 const QString key =
                     generatedValue(rows / 2 + r * (rows / 23), MaterialColumn::CatalogueNumber);
-                round(mine, key, ours);
-                round(theirs, key, peer);
+                gridRound(mine, key, ours);
+                gridRound(theirs, key, peer);
             }
             if (!window.searchField()->text().isEmpty() || window.table()->isFiltered())
                 qFatal("the warehouse search did not end empty");
