@@ -7,6 +7,7 @@
 #include "common/Command.h"
 #include "common/DateDialog.h"
 #include "common/ErrorBox.h"
+#include "common/GridColumns.h"
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
 #include "common/ListWindow.h"
@@ -349,21 +350,22 @@ void MainWindow::buildCentralArea()
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { editFromGrid(); }); });
     layout->addWidget(m_grid, 1);
 
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QList<TableModel::Column> columns = {
-        {JobMaterialColumn::Symbol, QStringLiteral("Symbol/Indeks")},
-        {JobMaterialColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy")},
-        {JobMaterialColumn::Name, QStringLiteral("Nazwa  towaru"), Qt::AlignLeft | Qt::AlignVCenter, false,
-         true},
-        {JobMaterialColumn::Unit, QStringLiteral("J. m."), Qt::AlignCenter},
-        {JobMaterialColumn::Quantity, QStringLiteral("Ilość"), right},
-        {JobMaterialColumn::NetPrice, QStringLiteral("Cena netto"), right},
-        {JobMaterialColumn::NetValue, QStringLiteral("Wartość netto"), right},
-        {JobMaterialColumn::VatRate, QStringLiteral("VAT %"), right},
-        {JobMaterialColumn::GrossValue, QStringLiteral("Wartość brutto"), right},
+        {JobMaterialColumn::Symbol, QStringLiteral("Symbol/Indeks"), left, 104},
+        {JobMaterialColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy"), left, 120},
+        {JobMaterialColumn::Name, QStringLiteral("Nazwa  towaru"), left, 400, false, true},
+        {JobMaterialColumn::Unit, QStringLiteral("J. m."), Qt::AlignCenter, 69},
+        {JobMaterialColumn::Quantity, QStringLiteral("Ilość"), right, 64},
+        {JobMaterialColumn::NetPrice, QStringLiteral("Cena netto"), right, 96},
+        {JobMaterialColumn::NetValue, QStringLiteral("Wartość netto"), right, 96},
+        {JobMaterialColumn::VatRate, QStringLiteral("VAT %"), right, 50},
+        {JobMaterialColumn::GrossValue, QStringLiteral("Wartość brutto"), right, 96},
     };
     m_model = new TableModel(&m_workspace.jobTable(), columns, this);
     m_model->attach(m_grid);
+    GridColumns::letNameGiveWay(m_grid);
 
     // The search panel: hidden until "Szukaj" is pressed.
     m_searchPanel = new QWidget(central);

@@ -131,4 +131,38 @@ void invoiceHistory()
     }
 }
 
+void invoiceGrowth()
+{
+    heading(QStringLiteral(
+        "A line of an invoice as the invoice grows (median of five lines; floor: its 10th line)"));
+    QuietPrompts quiet;
+    Prompts::install(&quiet);
+    AppDir::set(invoiceFolder(0));
+    constexpr int kRounds = 3, kLines = 150;
+    std::vector<double> tenth, last;
+    for (int round = 0; round < kRounds; ++round) {
+        const Collaborators shared;
+        LineDialog lineDialog(shared);
+        SendStatusWindow sendStatus;
+        InvoiceEditor editor(shared, lineDialog, sendStatus);
+        editor.show();
+        editor.setNumber(QStringLiteral("F%1/14/2099").arg(round + 1));
+        QApplication::processEvents();
+        for (int i = 1; i <= kLines; ++i) {
+            QElapsedTimer t;
+            t.start();
+            addLine(editor, i);
+            QApplication::processEvents();
+            if (i >= 8 && i <= 12)
+                tenth.push_back(msSince(t));
+            if (i > kLines - 5)
+                last.push_back(msSince(t));
+        }
+        if (editor.lineTable()->recordCount() != kLines)
+            qFatal("the invoice does not show its own lines");
+    }
+    Prompts::install(nullptr);
+    line(QStringLiteral("adding the 150th line"), median(last), QStringLiteral("the 10th"), median(tenth));
+}
+
 } // namespace Bench

@@ -1,12 +1,12 @@
 // A search keystroke in the warehouse window, against a plain-Qt program doing the same.
 //
 // Ours: the program's WarehouseWindow (ListWindow, SearchFilter, TableModel over DbfTable),
-// shown off screen. The peer: the same file loaded into a QAbstractTableModel of texts, a
-// QSortFilterProxyModel with a fixed-string, case-sensitive filter on the chosen column, a
-// QTableView, a QLineEdit and a QComboBox. Both get the same key events, one after the other
-// in the same run; a keystroke is timed until the event queue (the repaint included) is empty.
+// shown off screen. The peer: PeerWindow (plain Qt over the same file). Both get the same key
+// events, one after the other in the same run; a keystroke is timed until the event queue (the
+// repaint included) is empty.
 
 #include "BenchSupport.h"
+#include "WarehousePeer.h"
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
 #include "common/Collaborators.h"
@@ -14,118 +14,14 @@
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QFile>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
-#include <QTableView>
 #include <QTest>
-#include <QVBoxLayout>
-#include <QtEndian>
-#include <cstring>
-#include <map>
 
 namespace Bench {
 
 namespace {
-
-const QStringList shownColumns = shownWarehouseColumns();
-
-// The plain model: every shown text of every row decoded once, at load.
-class PeerModel : public QAbstractTableModel
-{
-public:
-    explicit PeerModel(const QString& folder)
-    {
-        QFile file(folder + QStringLiteral("/datafile/materiały.dbf"));
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        const int count = qFromLittleEndian<quint32>(bytes.constData() + 4);
-        const int headerLength = qFromLittleEndian<quint16>(bytes.constData() + 8);
-        const int recordLength = qFromLittleEndian<quint16>(bytes.constData() + 10);
-        // Column offsets from the field descriptors.
-        std::map<QString, std::pair<int, int>> where;
-        int offset = 1;
-        for (int pos = 32; bytes.at(pos) != 0x0D; pos += 32) {
-            const QString name = QString::fromLatin1(bytes.constData() + pos);
-            const int width = static_cast<unsigned char>(bytes.at(pos + 16));
-            where[name] = {offset, width};
-            offset += width;
-        }
-        m_rows.reserve(count);
-        for (int r = 0; r < count; ++r) {
-            const char* record = bytes.constData() + headerLength + qsizetype(r) * recordLength;
-            QStringList row;
-            for (const QString& column : shownColumns) {
-                const auto [at, width] = where[column];
-                int w = width;
-                while (w > 0 && record[at + w - 1] == ' ')
-                    --w;
-                row.append(QString::fromUtf8(record + at, w));
-            }
-            m_rows.append(row);
-        }
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(shownColumns.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return m_rows[index.row()][index.column()];
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return shownColumns.value(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    QList<QStringList> m_rows;
-};
-
-class PeerWindow : public QDialog
-{
-public:
-    explicit PeerWindow(const QString& folder) : model(folder)
-    {
-        proxy.setSourceModel(&model);
-        proxy.setFilterCaseSensitivity(Qt::CaseSensitive);
-        proxy.setFilterKeyColumn(1);
-        auto* layout = new QVBoxLayout(this);
-        grid = new QTableView(this);
-        grid->setModel(&proxy);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        layout->addWidget(grid, 1);
-        chooser = new QComboBox(this);
-        chooser->addItems({"Nr. katalogowy", "Nazwa towaru", "Symbol/Indeks", "Kod kreskowy"});
-        field = new QLineEdit(this);
-        layout->addWidget(chooser);
-        layout->addWidget(field);
-        const int keyColumns[] = {1, 4, 0, 2};
-        connect(field, &QLineEdit::textChanged, this,
-                [this](const QString& text) { proxy.setFilterFixedString(text); });
-        connect(chooser, &QComboBox::currentIndexChanged, this,
-                [this, keyColumns](int i) { proxy.setFilterKeyColumn(keyColumns[i]); });
-        resize(900, 600);
-    }
-    PeerModel model;
-    QSortFilterProxyModel proxy;
-    QTableView* grid;
-    QComboBox* chooser;
-    QLineEdit* field;
-};
 
 struct Keystrokes
 {

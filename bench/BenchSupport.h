@@ -56,6 +56,8 @@ void startUp(int rows);
 void printouts(int previewRows, int pdfRows);
 void photoViewer();
 void invoiceHistory();
+void gridSteps(const std::vector<int>& sizes);
+void invoiceGrowth();
 
 // Child modes (run in a process of their own).
 int childStartUp(const QString& folder);

@@ -2,7 +2,7 @@
 // beside its peer or floor, measured in the same run.
 //
 //     tarnivo_bench            every group
-//     tarnivo_bench search     (or invoices, floor, startup, printout, photo) one group
+//     tarnivo_bench search     (or grid, invoices, floor, startup, printout, photo) one group
 //     tarnivo_bench --quick    50,000-row search only at the smaller size
 
 #include "BenchSupport.h"
@@ -34,6 +34,10 @@ int main(int argc, char** argv)
     auto wanted = [&](const char* group) { return all || args.contains(QLatin1String(group)); };
     if (wanted("search"))
         Bench::searchKeystrokes({50000, 200000});
+    if (wanted("grid")) {
+        Bench::gridSteps({50000, 200000});
+        Bench::invoiceGrowth();
+    }
     if (wanted("invoices"))
         Bench::invoiceHistory();
     if (wanted("floor"))

@@ -102,7 +102,8 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
 
     m_model = new TableModel(
         m_table,
-        {{NoteColumn::Name, QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter, true}}, this);
+        {{NoteColumn::Name, QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter, 0, true}},
+        this);
     m_model->attach(m_grid);
     m_titleDelegate = new TitleDelegate(m_grid);
     m_grid->setItemDelegate(m_titleDelegate);

@@ -18,10 +18,11 @@ ServicesWindow::ServicesWindow(ServiceDialog& dialog, QWidget* parent)
     setWindowTitle(QStringLiteral("Usługi"));
     grid()->setAccessibleName(QStringLiteral("Usługi"));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    setGridColumns({{ServiceColumn::Name, QStringLiteral("Nazwa usługi")},
-                    {ServiceColumn::NetPrice, QStringLiteral("Cena netto"), right},
-                    {ServiceColumn::VatRate, QStringLiteral("Stawka VAT"), right},
-                    {ServiceColumn::GrossPrice, QStringLiteral("Cena brutto"), right}});
+    setGridColumns(
+        {{ServiceColumn::Name, QStringLiteral("Nazwa usługi"), Qt::AlignLeft | Qt::AlignVCenter, 300},
+         {ServiceColumn::NetPrice, QStringLiteral("Cena netto"), right},
+         {ServiceColumn::VatRate, QStringLiteral("Stawka VAT"), right},
+         {ServiceColumn::GrossPrice, QStringLiteral("Cena brutto"), right}});
     setSearchColumns({{QStringLiteral("Nazwa usługi"), ServiceColumn::Name}}, 0);
     openDataTable(QStringLiteral("service.dbf"));
 }

@@ -6,6 +6,7 @@
 #include "common/Collaborators.h"
 #include "common/Command.h"
 #include "common/ErrorBox.h"
+#include "common/GridColumns.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
 #include "common/ToolButtonMenu.h"
@@ -89,7 +90,8 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
         {MaterialColumn::CatalogueNumber, QStringLiteral("Nr.katalogowy")},
         {MaterialColumn::Code, QStringLiteral("Kod kreskowy")},
         {MaterialColumn::Maker, QStringLiteral("Producent")},
-        {MaterialColumn::Name, QStringLiteral("Nazwa towaru"), Qt::AlignLeft | Qt::AlignVCenter, false, true},
+        {MaterialColumn::Name, QStringLiteral("Nazwa towaru"), Qt::AlignLeft | Qt::AlignVCenter, 240, false,
+         true},
         {MaterialColumn::Unit, QStringLiteral("J.m."), centre},
         {MaterialColumn::Quantity, QStringLiteral("Ilość"), right},
         {MaterialColumn::NetPrice, QStringLiteral("Cena netto za j.m."), right},
@@ -97,6 +99,7 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
         {MaterialColumn::GrossPrice, QStringLiteral("Cena brutto za j.m."), right},
         {MaterialColumn::PriceDate, QStringLiteral("Cena z dnia")},
     });
+    GridColumns::letNameGiveWay(grid());
     setSearchColumns({{QStringLiteral("Nr. katalogowy"), MaterialColumn::CatalogueNumber},
                       {QStringLiteral("Nazwa towaru"), MaterialColumn::Name},
                       {QStringLiteral("Symbol/Indeks"), MaterialColumn::Symbol},

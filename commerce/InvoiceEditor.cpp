@@ -6,6 +6,7 @@
 #include "common/Command.h"
 #include "common/DialogButtons.h"
 #include "common/ErrorBox.h"
+#include "common/GridColumns.h"
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
 #include "common/OkRule.h"
@@ -224,6 +225,7 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
                         {InvoiceLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}},
                        this);
     m_model->attach(m_grid);
+    GridColumns::letNameGiveWay(m_grid);
     contentLayout->addWidget(m_grid, 1);
 
     auto* totalsBox = new QGroupBox(QStringLiteral("Razem"), contentBox);

@@ -37,6 +37,7 @@ const QString zeroAmount = QStringLiteral("0,00");
 
 RegisterLinesWindow::Setup offerSetup()
 {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     RegisterLinesWindow::Setup s;
@@ -45,20 +46,20 @@ RegisterLinesWindow::Setup offerSetup()
     s.numberColumn = OfferColumn::Number;
     s.registerHeading = QStringLiteral("Lista wycen");
     s.linesHeading = QStringLiteral("Zawartość oferty");
-    s.registerColumns = {{OfferColumn::Date, QStringLiteral("Data")},
-                         {OfferColumn::Number, QStringLiteral("Nr. wyceny")},
-                         {OfferColumn::Client, QStringLiteral("Wycena dla")},
-                         {OfferColumn::Name, QStringLiteral("Nazwa wyceny")},
-                         {OfferColumn::ClientEmail, QStringLiteral("E-mail")},
-                         {OfferColumn::Status, QStringLiteral("Status wysyłki")}};
-    s.lineColumns = {{OfferLineColumn::Name, QStringLiteral("Nazwa materiału/usługi")},
-                     {OfferLineColumn::Unit, QStringLiteral("J.m."), centre},
-                     {OfferLineColumn::Quantity, QStringLiteral("Ilość"), right},
-                     {OfferLineColumn::UnitNet, QStringLiteral("Cena netto za j.m."), right},
-                     {OfferLineColumn::NetValue, QStringLiteral("Wartość netto"), right},
-                     {OfferLineColumn::VatRate, QStringLiteral("VAT %"), centre},
-                     {OfferLineColumn::VatValue, QStringLiteral("Wartość podatku"), right},
-                     {OfferLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}};
+    s.registerColumns = {{OfferColumn::Date, QStringLiteral("Data"), left, 80},
+                         {OfferColumn::Number, QStringLiteral("Nr. wyceny"), left, 90},
+                         {OfferColumn::Client, QStringLiteral("Wycena dla"), left, 240},
+                         {OfferColumn::Name, QStringLiteral("Nazwa wyceny"), left, 240},
+                         {OfferColumn::ClientEmail, QStringLiteral("E-mail"), left, 160},
+                         {OfferColumn::Status, QStringLiteral("Status wysyłki"), left, 152}};
+    s.lineColumns = {{OfferLineColumn::Name, QStringLiteral("Nazwa materiału/usługi"), left, 320},
+                     {OfferLineColumn::Unit, QStringLiteral("J.m."), centre, 56},
+                     {OfferLineColumn::Quantity, QStringLiteral("Ilość"), right, 40},
+                     {OfferLineColumn::UnitNet, QStringLiteral("Cena netto za j.m."), right, 120},
+                     {OfferLineColumn::NetValue, QStringLiteral("Wartość netto"), right, 120},
+                     {OfferLineColumn::VatRate, QStringLiteral("VAT %"), centre, 50},
+                     {OfferLineColumn::VatValue, QStringLiteral("Wartość podatku"), right, 120},
+                     {OfferLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right, 120}};
     return s;
 }
 

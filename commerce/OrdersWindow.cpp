@@ -19,6 +19,7 @@ namespace {
 
 WholesalerDocumentWindow::Texts orderTexts()
 {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     WholesalerDocumentWindow::Texts t;
@@ -27,16 +28,16 @@ WholesalerDocumentWindow::Texts orderTexts()
     t.setup.numberColumn = OrderColumn::Number;
     t.setup.registerHeading = QStringLiteral("Lista zamówień");
     t.setup.linesHeading = QStringLiteral("Zawartość zamówienia");
-    t.setup.registerColumns = {{OrderColumn::Date, QStringLiteral("Data")},
-                               {OrderColumn::Number, QStringLiteral("Nr. zamówienia")},
-                               {OrderColumn::Wholesaler, QStringLiteral("Hurtownia")},
-                               {OrderColumn::RepName, QStringLiteral("Handlowiec")},
-                               {OrderColumn::RepEmail, QStringLiteral("E-mail")},
-                               {OrderColumn::Status, QStringLiteral("Status wysyłki")}};
-    t.setup.lineColumns = {{OrderLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy")},
-                           {OrderLineColumn::Name, QStringLiteral("Nazwa towaru")},
-                           {OrderLineColumn::Unit, QStringLiteral("J.m."), centre},
-                           {OrderLineColumn::Quantity, QStringLiteral("Ilość"), right}};
+    t.setup.registerColumns = {{OrderColumn::Date, QStringLiteral("Data"), left, 80},
+                               {OrderColumn::Number, QStringLiteral("Nr. zamówienia"), left, 110},
+                               {OrderColumn::Wholesaler, QStringLiteral("Hurtownia"), left, 240},
+                               {OrderColumn::RepName, QStringLiteral("Handlowiec"), left, 160},
+                               {OrderColumn::RepEmail, QStringLiteral("E-mail"), left, 180},
+                               {OrderColumn::Status, QStringLiteral("Status wysyłki"), left, 152}};
+    t.setup.lineColumns = {{OrderLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy"), left, 140},
+                           {OrderLineColumn::Name, QStringLiteral("Nazwa towaru"), left, 420},
+                           {OrderLineColumn::Unit, QStringLiteral("J.m."), centre, 60},
+                           {OrderLineColumn::Quantity, QStringLiteral("Ilość"), right, 80}};
     t.series = &DocumentSeries::orders();
     t.lineLayout = TableLayouts::orderLines();
     t.newDocument = {QStringLiteral("Nowe zamówienie"),

@@ -14,17 +14,18 @@ WholesalerDocumentWindow::Texts quoteRequestTexts()
     t.setup.numberColumn = QuoteRequestColumn::Number;
     t.setup.registerHeading = QStringLiteral("Lista wycen");
     t.setup.linesHeading = QStringLiteral("Zawartość wyceny");
-    t.setup.registerColumns = {{QuoteRequestColumn::Date, QStringLiteral("Data")},
-                               {QuoteRequestColumn::Number, QStringLiteral("Nr. wyceny")},
-                               {QuoteRequestColumn::Wholesaler, QStringLiteral("Hurtownia")},
-                               {QuoteRequestColumn::RepName, QStringLiteral("Handlowiec")},
-                               {QuoteRequestColumn::RepEmail, QStringLiteral("E-mail")},
-                               {QuoteRequestColumn::Status, QStringLiteral("Status wysyłki")}};
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    t.setup.registerColumns = {{QuoteRequestColumn::Date, QStringLiteral("Data"), left, 80},
+                               {QuoteRequestColumn::Number, QStringLiteral("Nr. wyceny"), left, 110},
+                               {QuoteRequestColumn::Wholesaler, QStringLiteral("Hurtownia"), left, 240},
+                               {QuoteRequestColumn::RepName, QStringLiteral("Handlowiec"), left, 160},
+                               {QuoteRequestColumn::RepEmail, QStringLiteral("E-mail"), left, 180},
+                               {QuoteRequestColumn::Status, QStringLiteral("Status wysyłki"), left, 152}};
     t.setup.lineColumns = {
-        {QuoteRequestLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy")},
-        {QuoteRequestLineColumn::Name, QStringLiteral("Nazwa towaru")},
-        {QuoteRequestLineColumn::Unit, QStringLiteral("J.m."), Qt::AlignCenter},
-        {QuoteRequestLineColumn::Quantity, QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter}};
+        {QuoteRequestLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy"), left, 140},
+        {QuoteRequestLineColumn::Name, QStringLiteral("Nazwa towaru"), left, 420},
+        {QuoteRequestLineColumn::Unit, QStringLiteral("J.m."), Qt::AlignCenter, 60},
+        {QuoteRequestLineColumn::Quantity, QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 80}};
     t.series = &DocumentSeries::quoteRequests();
     t.lineLayout = TableLayouts::quoteRequestLines();
     t.newDocument = {QStringLiteral("Nowa wycena"),

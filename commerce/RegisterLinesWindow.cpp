@@ -2,6 +2,7 @@
 
 #include "common/Command.h"
 #include "common/ErrorBox.h"
+#include "common/GridColumns.h"
 #include "common/ToolBarKeys.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/AppDir.h"
@@ -93,6 +94,7 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     m_registerModel->attach(m_registerGrid);
     m_linesModel = new TableModel(&m_lines, setup.lineColumns, this);
     m_linesModel->attach(m_linesGrid);
+    GridColumns::letNameGiveWay(m_linesGrid);
 
     for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged}) {
         Command::connectGuarded(&m_register, changed, this, [this] { onRegisterMovedOrWritten(); });

@@ -1,28 +1,36 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QTableView;
 class TableModel;
 
-// The one rule every grid of the program sizes its columns by, applied again whenever the grid's
-// rows or its width change:
-// - every title shows whole;
-// - a quantity or money column (right-aligned) is as wide as its widest value, never narrower
-//   than an amount in the hundreds of thousands;
-// - a text column is as wide as its longest value, up to a cap, so that one long address does
-//   not push the figures out of sight;
-// - room left over goes first to the text columns the cap cut, then to the text column whose
-//   stored values run longest (the name, as a rule);
-// - when the grid is too narrow, the text columns give back what they hold above their titles.
-// TableModel::attach() installs it (a figure column is one the model aligns right); a column the
-// user drags keeps its width until the grid's rows or width change again.
+// The one rule every grid of the program sizes its columns by. A column's width comes from what
+// is known without reading a row:
+// - the width its window was drawn with (TableModel::Column::width), else its stored width in
+//   average characters, capped so that one long text column does not push the figures out of sight;
+// - a quantity or money column (right-aligned) with no width of its own is as wide as an amount in
+//   the hundreds of thousands;
+// - never narrower than its title.
+// Room left over goes to the roomiest text column (the name or description). A grid too narrow
+// for its columns scrolls sideways, except where the window lets the name give way: there the
+// text columns, the name first, give back room down to their titles so that quantities and
+// amounts stay in view.
+// Widths are set when the grid is shown, when its width changes and when its set of columns
+// changes; never for rows, the cursor, a search or a change of data. A column the user resizes
+// keeps that width for the rest of the run, and the others are fitted around it.
+// TableModel::attach() installs it.
 class GridColumns : public QObject
 {
     Q_OBJECT
 public:
     static void install(QTableView* grid, const TableModel* model);
+    // For the grids of materials and document lines: the name gives up room first when the grid
+    // is too narrow.
+    static void letNameGiveWay(QTableView* grid);
 
     // Sizes the columns now.
     void fit();
@@ -32,9 +40,16 @@ protected:
 
 private:
     GridColumns(QTableView* grid, const TableModel* model);
-    int roomiestColumn() const;
+    QStringList shape() const;
+    void onModelReset();
+    void onSectionResized(int section, int newSize);
 
     QTableView* m_grid;
     QPointer<const TableModel> m_model;
+    QStringList m_shape;              // what the widths were worked out from (see shape())
+    QHash<QString, int> m_userWidths; // by field, the widths the user set
+    int m_fittedWidth = -1;           // the grid width the columns were fitted to
     bool m_fitting = false;
+    bool m_resetting = false;
+    bool m_nameGivesWay = false;
 };

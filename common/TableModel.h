@@ -34,6 +34,7 @@ public:
         QString field; // the table's column name, e.g. "_naz_tow"
         QString title; // the grid's header text
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        int width = 0; // pixels the window was drawn with; 0: from the stored width (GridColumns)
         bool editable = false;
         bool buttonFace = false; // drawn on the button-face colour (a highlighted column)
     };

@@ -183,14 +183,16 @@ PhotoDocumentationWindow::PhotoDocumentationWindow(const Collaborators& shared, 
     ErrorBox::guarded(this, [this] {
         table()->open(AppDir::file(QStringLiteral("dokumentacja")), QStringLiteral("dokumentacja.dbf"));
     });
-    setGridColumns({{DocumentationColumn::Investor, QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
-                    {DocumentationColumn::Job, QStringLiteral("Nazwa roboty")}});
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    setGridColumns(
+        {{DocumentationColumn::Investor, QStringLiteral("Nazwa (imię i nazwisko) inwestora"), left, 224},
+         {DocumentationColumn::Job, QStringLiteral("Nazwa roboty"), left, 200}});
     setSearchColumns({{QStringLiteral("Nazwa inwestora"), DocumentationColumn::Investor},
                       {QStringLiteral("Nazwa roboty"), DocumentationColumn::Job}},
                      1);
 
     auto* photoModel = new TableModel(
-        m_photos, {{DocumentationPhotoColumn::Photo, QStringLiteral("Nazwa dokumentu")}}, this);
+        m_photos, {{DocumentationPhotoColumn::Photo, QStringLiteral("Nazwa dokumentu"), left, 400}}, this);
     photoModel->attach(m_photoGrid);
 
     // Any new selection in the register closes the open entry; in the photo list, clears the viewer.

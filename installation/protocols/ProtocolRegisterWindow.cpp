@@ -115,13 +115,14 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
     p.grid->setAccessibleName(title);
     p.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     p.grid->verticalHeader()->hide();
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const QString objectColumn =
         p.record.kind() == ProtocolKind::House ? ProtocolColumn::HouseObject : ProtocolColumn::PvObject;
     p.model = new TableModel(&p.table,
-                             {{ProtocolColumn::Number, QStringLiteral("Numer protokołu")},
-                              {ProtocolColumn::Date, QStringLiteral("Data")},
-                              {ProtocolColumn::Name, QStringLiteral("Imię i nazwisko / nazwa")},
-                              {objectColumn, QStringLiteral("Obiekt")}},
+                             {{ProtocolColumn::Number, QStringLiteral("Numer protokołu"), left, 110},
+                              {ProtocolColumn::Date, QStringLiteral("Data"), left, 96},
+                              {ProtocolColumn::Name, QStringLiteral("Imię i nazwisko / nazwa"), left, 240},
+                              {objectColumn, QStringLiteral("Obiekt"), left, 320}},
                              this);
     p.model->attach(p.grid);
     column->addWidget(p.grid, 1);

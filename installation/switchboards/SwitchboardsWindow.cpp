@@ -57,12 +57,13 @@ QString dataSetName(int width)
 
 QList<TableModel::Column> lineColumns()
 {
-    return {{ModuleColumn::Mark, QStringLiteral("Oznaczenie")},
-            {ModuleColumn::Circuit, QStringLiteral("Numer obwodu")},
-            {ModuleColumn::Description, QStringLiteral("Opis")},
-            {ModuleColumn::Parameters, QStringLiteral("Parametry modułu")},
-            {ModuleColumn::Type, QStringLiteral("Typ pola")},
-            {ModuleColumn::Poles, QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter}};
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {{ModuleColumn::Mark, QStringLiteral("Oznaczenie"), left, 80},
+            {ModuleColumn::Circuit, QStringLiteral("Numer obwodu"), left, 110},
+            {ModuleColumn::Description, QStringLiteral("Opis"), left, 130},
+            {ModuleColumn::Parameters, QStringLiteral("Parametry modułu"), left, 120},
+            {ModuleColumn::Type, QStringLiteral("Typ pola"), left, 70},
+            {ModuleColumn::Poles, QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter, 180}};
 }
 
 QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
@@ -130,10 +131,12 @@ SwitchboardsWindow::SwitchboardsWindow(const Collaborators& shared, SwitchboardD
     buildLists();
     buildMenus();
 
-    setGridColumns({{SwitchboardColumn::Investor, QStringLiteral("Nazwa (imię i nazwisko) inwestora")},
-                    {SwitchboardColumn::Job, QStringLiteral("Nazwa roboty")},
-                    {SwitchboardColumn::Board, QStringLiteral("Nazwa rozdzielnicy elektrycznej")},
-                    {SwitchboardColumn::Status, QStringLiteral("Status wysyłki")}});
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    setGridColumns(
+        {{SwitchboardColumn::Investor, QStringLiteral("Nazwa (imię i nazwisko) inwestora"), left, 215},
+         {SwitchboardColumn::Job, QStringLiteral("Nazwa roboty"), left, 180},
+         {SwitchboardColumn::Board, QStringLiteral("Nazwa rozdzielnicy elektrycznej"), left, 195},
+         {SwitchboardColumn::Status, QStringLiteral("Status wysyłki"), left, 104}});
     setSearchColumns({{QStringLiteral("Nazwa inwestora"), SwitchboardColumn::Investor},
                       {QStringLiteral("Nazwa roboty"), SwitchboardColumn::Job}},
                      1);
@@ -268,7 +271,7 @@ void SwitchboardsWindow::buildLists()
     lowerLayout->addWidget(m_moduleTabs);
     right->addWidget(lower);
     gridSplitter()->addWidget(right);
-    gridSplitter()->setSizes({680, 647}); // the list's titles whole
+    gridSplitter()->setSizes({595, 732}); // the description list's columns whole; the register scrolls
 
     Command::connectGuarded(m_descriptionGrid, &QTableView::doubleClicked, this, [this] {
         if (isSwitchboardOpen() && !m_description->isEmpty())
