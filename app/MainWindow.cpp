@@ -357,11 +357,11 @@ void MainWindow::buildCentralArea()
         {JobMaterialColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy"), left, 120},
         {JobMaterialColumn::Name, QStringLiteral("Nazwa  towaru"), left, 400, false, true},
         {JobMaterialColumn::Unit, QStringLiteral("J. m."), Qt::AlignCenter, 69},
-        {JobMaterialColumn::Quantity, QStringLiteral("Ilość"), right, 64},
-        {JobMaterialColumn::NetPrice, QStringLiteral("Cena netto"), right, 96},
-        {JobMaterialColumn::NetValue, QStringLiteral("Wartość netto"), right, 96},
+        {JobMaterialColumn::Quantity, QStringLiteral("Ilość"), right, 64, false, false, true},
+        {JobMaterialColumn::NetPrice, QStringLiteral("Cena netto"), right, 96, false, false, true},
+        {JobMaterialColumn::NetValue, QStringLiteral("Wartość netto"), right, 96, false, false, true},
         {JobMaterialColumn::VatRate, QStringLiteral("VAT %"), right, 50},
-        {JobMaterialColumn::GrossValue, QStringLiteral("Wartość brutto"), right, 96},
+        {JobMaterialColumn::GrossValue, QStringLiteral("Wartość brutto"), right, 96, false, false, true},
     };
     m_model = new TableModel(&m_workspace.jobTable(), columns, this);
     m_model->attach(m_grid);

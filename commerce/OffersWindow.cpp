@@ -52,14 +52,15 @@ RegisterLinesWindow::Setup offerSetup()
                          {OfferColumn::Name, QStringLiteral("Nazwa wyceny"), left, 240},
                          {OfferColumn::ClientEmail, QStringLiteral("E-mail"), left, 160},
                          {OfferColumn::Status, QStringLiteral("Status wysyłki"), left, 152}};
-    s.lineColumns = {{OfferLineColumn::Name, QStringLiteral("Nazwa materiału/usługi"), left, 320},
-                     {OfferLineColumn::Unit, QStringLiteral("J.m."), centre, 56},
-                     {OfferLineColumn::Quantity, QStringLiteral("Ilość"), right, 40},
-                     {OfferLineColumn::UnitNet, QStringLiteral("Cena netto za j.m."), right, 120},
-                     {OfferLineColumn::NetValue, QStringLiteral("Wartość netto"), right, 120},
-                     {OfferLineColumn::VatRate, QStringLiteral("VAT %"), centre, 50},
-                     {OfferLineColumn::VatValue, QStringLiteral("Wartość podatku"), right, 120},
-                     {OfferLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right, 120}};
+    s.lineColumns = {
+        {OfferLineColumn::Name, QStringLiteral("Nazwa materiału/usługi"), left, 320},
+        {OfferLineColumn::Unit, QStringLiteral("J.m."), centre, 56},
+        {OfferLineColumn::Quantity, QStringLiteral("Ilość"), right, 40, false, false, true},
+        {OfferLineColumn::UnitNet, QStringLiteral("Cena netto za j.m."), right, 120, false, false, true},
+        {OfferLineColumn::NetValue, QStringLiteral("Wartość netto"), right, 120, false, false, true},
+        {OfferLineColumn::VatRate, QStringLiteral("VAT %"), centre, 50},
+        {OfferLineColumn::VatValue, QStringLiteral("Wartość podatku"), right, 120, false, false, true},
+        {OfferLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right, 120, false, false, true}};
     return s;
 }
 

@@ -34,10 +34,11 @@ WholesalerDocumentWindow::Texts orderTexts()
                                {OrderColumn::RepName, QStringLiteral("Handlowiec"), left, 160},
                                {OrderColumn::RepEmail, QStringLiteral("E-mail"), left, 180},
                                {OrderColumn::Status, QStringLiteral("Status wysyłki"), left, 152}};
-    t.setup.lineColumns = {{OrderLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy"), left, 140},
-                           {OrderLineColumn::Name, QStringLiteral("Nazwa towaru"), left, 420},
-                           {OrderLineColumn::Unit, QStringLiteral("J.m."), centre, 60},
-                           {OrderLineColumn::Quantity, QStringLiteral("Ilość"), right, 80}};
+    t.setup.lineColumns = {
+        {OrderLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy"), left, 140},
+        {OrderLineColumn::Name, QStringLiteral("Nazwa towaru"), left, 420},
+        {OrderLineColumn::Unit, QStringLiteral("J.m."), centre, 60},
+        {OrderLineColumn::Quantity, QStringLiteral("Ilość"), right, 80, false, false, true}};
     t.series = &DocumentSeries::orders();
     t.lineLayout = TableLayouts::orderLines();
     t.newDocument = {QStringLiteral("Nowe zamówienie"),

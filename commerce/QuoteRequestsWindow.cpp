@@ -25,7 +25,8 @@ WholesalerDocumentWindow::Texts quoteRequestTexts()
         {QuoteRequestLineColumn::CatalogueNumber, QStringLiteral("Nr. katalogowy"), left, 140},
         {QuoteRequestLineColumn::Name, QStringLiteral("Nazwa towaru"), left, 420},
         {QuoteRequestLineColumn::Unit, QStringLiteral("J.m."), Qt::AlignCenter, 60},
-        {QuoteRequestLineColumn::Quantity, QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 80}};
+        {QuoteRequestLineColumn::Quantity, QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 80,
+         false, false, true}};
     t.series = &DocumentSeries::quoteRequests();
     t.lineLayout = TableLayouts::quoteRequestLines();
     t.newDocument = {QStringLiteral("Nowa wycena"),

@@ -125,6 +125,8 @@ void GridColumns::fit()
                 own = isFigure(column)
                           ? figure
                           : metrics.averageCharWidth() * std::min(stored[i], storedCapCharacters) + padding;
+            if (column.amount)
+                own = std::max(own, figure);
             width[i] = std::max(own, title[i]);
         }
         total += width[i];

@@ -12,8 +12,8 @@ class TableModel;
 // is known without reading a row:
 // - the width its window was drawn with (TableModel::Column::width), else its stored width in
 //   average characters, capped so that one long text column does not push the figures out of sight;
-// - a quantity or money column (right-aligned) with no width of its own is as wide as an amount in
-//   the hundreds of thousands;
+// - a quantity or money column (TableModel::Column::amount, or right-aligned with no width of its
+//   own) is at least as wide as an amount in the hundreds of thousands;
 // - never narrower than its title.
 // Room left over goes to the roomiest text column (the name or description). A grid too narrow
 // for its columns scrolls sideways, except where the window lets the name give way: there the

@@ -37,6 +37,7 @@ public:
         int width = 0; // pixels the window was drawn with; 0: from the stored width (GridColumns)
         bool editable = false;
         bool buttonFace = false; // drawn on the button-face colour (a highlighted column)
+        bool amount = false;     // a quantity or money: never narrower than "999 999,99" (GridColumns)
     };
 
     TableModel(DbfTable* table, const QList<Column>& columns, QObject* parent = nullptr);

@@ -144,16 +144,23 @@ void showOnTheScreen(QWidget* window, bool maximised)
     QTest::qWait(20);
 }
 
-// Each column as wide as the window was drawn with (wider where this font's title needs more),
-// and the room left over in the named column.
-void expectDesignedWidths(const QTableView* grid, const QList<int>& designed, const QString& roomiest)
+// Each column as wide as the window was drawn with (wider where this font's title needs more, and
+// a quantity or money column wide enough for "999 999,99"), and the room left over in the named column.
+void expectDesignedWidths(const QTableView* grid, const QList<int>& designed, const QString& roomiest,
+                          const QStringList& amounts = {})
 {
     const QHeaderView* header = grid->horizontalHeader();
     ASSERT_EQ(header->count(), designed.size());
+    const int widestAmount = grid->fontMetrics().horizontalAdvance(QStringLiteral("999 999,99"));
     QList<int> expected;
     int total = 0;
     for (int i = 0; i < designed.size(); ++i) {
+        const QString title = grid->model()->headerData(i, Qt::Horizontal).toString();
         expected << std::max(designed[i], header->sectionSizeHint(i));
+        if (amounts.contains(title)) {
+            EXPECT_GT(header->sectionSize(i), widestAmount) << title.toStdString();
+            expected.last() = std::max(expected.last(), header->sectionSize(i));
+        }
         total += expected.last();
     }
     const int spare = std::max(0, grid->viewport()->width() - total);
@@ -185,7 +192,9 @@ TEST_F(GridColumnsTest, GridsShowTheirDesignedWidthsAt1366x768)
         // "Symbol/Indeks", "Nr. katalogowy", "Nazwa  towaru", "J. m.", "Ilość", "Cena netto",
         // "Wartość netto", "VAT %", "Wartość brutto"
         expectDesignedWidths(windows.main->grid(), {104, 120, 400, 69, 64, 96, 96, 50, 96},
-                             QStringLiteral("Nazwa  towaru"));
+                             QStringLiteral("Nazwa  towaru"),
+                             {QStringLiteral("Ilość"), QStringLiteral("Cena netto"),
+                              QStringLiteral("Wartość netto"), QStringLiteral("Wartość brutto")});
     }
     windows.main->hide();
 
