@@ -2,7 +2,10 @@
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
+#include "support/SilentMailServer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -182,4 +185,41 @@ TEST_F(OrderSendAndBookTest, QuoteRequestIsMailedWithItsOwnWords)
     q.sendAction()->trigger();
     EXPECT_EQ(prompts().questions().value(1),
               "Prośba o wycenę nr: " + w1 + " została już wysłana. Czy chcesz wysłać ją ponownie?");
+}
+
+// While an order or a quote request waits for a mail server that never answers, nothing else
+// starts: neither keys nor a screen reader's press of "Wyślij" or of the new-document button.
+// The send ends by its time-out with its message and "Nie wysłane"; then a new document can be
+// made as before.
+TEST_F(OrderSendAndBookTest, NothingStartsWhileADocumentWaitsForASilentServer)
+{
+    OrdersWindow orders(shared);
+    QuoteRequestsWindow quoteRequests(shared);
+    for (WholesalerDocumentWindow* w : {static_cast<WholesalerDocumentWindow*>(&orders),
+                                        static_cast<WholesalerDocumentWindow*>(&quoteRequests)}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        prompts().reset();
+        SilentMailServer server;
+        LocalMailServer::use(shared, *w, server.port(), SilentMailServer::transport());
+        newDocument(*w, "ELEKTRO");
+        addLine(*w, "MAG-2-MAG", "4");
+        w->show();
+        QApplication::setActiveWindow(w);
+        server.duringWait([&] {
+            SilentMailServer::pressKeys(w,
+                                        {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P)});
+            server.accessiblePress(SilentMailServer::toolButtonOf(w, w->sendAction()));
+            server.accessiblePress(SilentMailServer::toolButtonOf(w, w->newDocumentAction()));
+        });
+        prompts().answerYes();
+        w->sendAction()->trigger();
+
+        server.expectNothingStartedDuringTheWait();
+        EXPECT_EQ(prompts().questions().size(), 1) << prompts().questions().join('\n').toStdString();
+        EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
+        EXPECT_EQ(w->registerValue("_status"), WholesalerDocumentWindow::notSentStatus);
+        newDocument(*w, "ELEKTRO");
+        EXPECT_EQ(w->registerGrid()->model()->rowCount(), 2);
+        w->hide();
+    }
 }
