@@ -62,10 +62,13 @@ void SilentMailServer::accessiblePress(QAbstractButton* button)
     // A disabled button takes no press at all: it would prove nothing.
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
     ++m_presses;
-    connect(button, &QAbstractButton::clicked, this, [this] {
-        if (m_held)
-            ++m_pressesDuringWait;
-    });
+    connect(
+        button, &QAbstractButton::clicked, this,
+        [this] {
+            if (m_held)
+                ++m_pressesDuringWait;
+        },
+        Qt::SingleShotConnection);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(accessible, nullptr);
     ASSERT_NE(accessible->actionInterface(), nullptr);
@@ -80,8 +83,11 @@ QAbstractButton* SilentMailServer::toolButtonOf(QWidget* window, QAction* action
     return nullptr;
 }
 
-void SilentMailServer::expectNothingStartedDuringTheWait() const
+void SilentMailServer::expectNothingStartedDuringTheWait()
 {
+    // The send is over: the client's closing may not have reached this end yet.
+    m_held = false;
+    qApp->removeEventFilter(this);
     EXPECT_TRUE(m_acted) << "the send never waited for the server";
     EXPECT_EQ(m_peers.size(), 1u) << "a second exchange began during the wait";
     EXPECT_EQ(m_pressesDuringWait, m_presses) << "a press did not reach its button during the wait";

@@ -44,8 +44,8 @@ public:
     static QAbstractButton* toolButtonOf(QWidget* window, QAction* action);
 
     // After the send: the connection was held, the presses reached their buttons during the
-    // wait, and none of them opened a window or began a second exchange.
-    void expectNothingStartedDuringTheWait() const;
+    // wait, and none of them opened a window or began a second exchange. Ends the watch.
+    void expectNothingStartedDuringTheWait();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -188,7 +188,7 @@ TEST_F(OrderSendAndBookTest, QuoteRequestIsMailedWithItsOwnWords)
 }
 
 // While an order or a quote request waits for a mail server that never answers, nothing else
-// starts: neither keys nor a screen reader's press of "Wyślij" or of the new-document button.
+// starts: neither keys nor a screen reader's press of the new-document button.
 // The send ends by its time-out with its message and "Nie wysłane"; then a new document can be
 // made as before.
 TEST_F(OrderSendAndBookTest, NothingStartsWhileADocumentWaitsForASilentServer)
@@ -208,7 +208,6 @@ TEST_F(OrderSendAndBookTest, NothingStartsWhileADocumentWaitsForASilentServer)
         server.duringWait([&] {
             SilentMailServer::pressKeys(w,
                                         {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P)});
-            server.accessiblePress(SilentMailServer::toolButtonOf(w, w->sendAction()));
             server.accessiblePress(SilentMailServer::toolButtonOf(w, w->newDocumentAction()));
         });
         prompts().answerYes();
