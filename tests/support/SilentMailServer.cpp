@@ -12,6 +12,15 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace {
+
+QString windowName(const QWidget* window)
+{
+    return QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->objectName();
+}
+
+} // namespace
+
 SilentMailServer::SilentMailServer()
 {
     EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
@@ -91,17 +100,23 @@ void SilentMailServer::expectNothingStartedDuringTheWait()
     EXPECT_TRUE(m_acted) << "the send never waited for the server";
     EXPECT_EQ(m_peers.size(), 1u) << "a second exchange began during the wait";
     EXPECT_EQ(m_pressesDuringWait, m_presses) << "a press did not reach its button during the wait";
+    EXPECT_TRUE(m_windowsHidden.isEmpty())
+        << "gone during the wait: " << m_windowsHidden.join(", ").toStdString();
     EXPECT_TRUE(m_windowsShown.isEmpty())
         << "opened during the wait: " << m_windowsShown.join(", ").toStdString();
 }
 
 bool SilentMailServer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Hide && m_held) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && !m_windowsShown.contains(windowName(widget)))
+            m_windowsHidden << windowName(widget);
+    }
     if (event->type() == QEvent::Show && m_held) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow()) {
-            m_windowsShown << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
-                                  widget->objectName();
+            m_windowsShown << windowName(widget);
             // A window opened in the wait takes no input: closed here, or it would hold the test.
             QTimer::singleShot(0, widget, [widget] {
                 if (auto* dialog = qobject_cast<QDialog*>(widget))

@@ -44,7 +44,7 @@ public:
     static QAbstractButton* toolButtonOf(QWidget* window, QAction* action);
 
     // After the send: the connection was held, the presses reached their buttons during the
-    // wait, and none of them opened a window or began a second exchange. Ends the watch.
+    // wait, and none of them opened or closed a window or began a second exchange. Ends the watch.
     void expectNothingStartedDuringTheWait();
 
 protected:
@@ -59,4 +59,5 @@ private:
     int m_presses = 0;
     int m_pressesDuringWait = 0;
     QStringList m_windowsShown;
+    QStringList m_windowsHidden;
 };

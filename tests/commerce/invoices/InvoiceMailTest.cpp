@@ -204,9 +204,15 @@ TEST_F(InvoiceMailTest, NothingStartsWhileTheInvoiceWaitsForASilentServer)
         server.accessiblePress(registerWindow->okButton());
     });
     prompts().answerYes();
-    sendFromDetails("Treść.");
+    registerWindow->table()->first();
+    whenShown(editor.get(), [&] {
+        whenShown(memo.get(), [&] { memo->accept(); });
+        editor->sendInvoice();
+        server.expectNothingStartedDuringTheWait();
+        editor->okButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
 
-    server.expectNothingStartedDuringTheWait();
     EXPECT_EQ(prompts().questions().size(), 1) << prompts().questions().join('\n').toStdString();
     EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
     EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Nie wysłana"});
