@@ -187,9 +187,9 @@ TEST_F(InvoiceMailTest, StatusWindowReadsSendingBeforeTheExchangeAndPaintsWhileI
 }
 
 // While the invoice waits for a mail server that never answers, nothing else starts: neither
-// keys nor a screen reader's press of the details' "OK" or of the register's "OK", so no window
-// goes away under the send. The send ends by its time-out with its message and "Nie wysłana";
-// then the details' "OK" closes them as before.
+// keys nor a screen reader's press of the client picker's button or of the details' or the
+// register's "OK", so no window opens or goes away under the send. The send ends by its
+// time-out with its message and "Nie wysłana"; then the details' "OK" closes them as before.
 TEST_F(InvoiceMailTest, NothingStartsWhileTheInvoiceWaitsForASilentServer)
 {
     SilentMailServer server;
@@ -200,6 +200,7 @@ TEST_F(InvoiceMailTest, NothingStartsWhileTheInvoiceWaitsForASilentServer)
         QApplication::setActiveWindow(editor.get());
         SilentMailServer::pressKeys(editor.get(),
                                     {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P)});
+        server.accessiblePress(editor->findChild<QAbstractButton*>("pickClientButton"));
         server.accessiblePress(editor->okButton());
         server.accessiblePress(registerWindow->okButton());
     });
