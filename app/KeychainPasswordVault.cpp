@@ -1,6 +1,8 @@
 #include "app/KeychainPasswordVault.h"
 
 #ifdef TARNIVO_HAVE_KEYCHAIN
+#include "common/CommandGate.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <functional>
@@ -35,8 +37,12 @@ bool runJob(QKeychain::Job* job, const std::function<void(QKeychain::Job&)>& onS
     QTimer::singleShot(answerTimeoutMs, &loop, &QEventLoop::quit);
     job->setAutoDelete(true);
     job->start();
-    if (!finished)
+    if (!finished) {
+        // Timers, queued calls and accessibility actions still run in the loop: none may start
+        // a command while the settings wait for their password.
+        const CommandGate::Wait wait;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     return succeeded;
 }
 #endif

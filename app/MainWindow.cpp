@@ -5,6 +5,7 @@
 #include "catalogues/rules/JobNaming.h"
 #include "common/Collaborators.h"
 #include "common/Command.h"
+#include "common/CommandGate.h"
 #include "common/DateDialog.h"
 #include "common/ErrorBox.h"
 #include "common/GridColumns.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -119,7 +121,9 @@ void MainWindow::buildActions()
         job(&MainWindow::exportJobListPdf));
     a.exit = Command::make(this, Spec{"exitAction", QStringLiteral("Wyjście")});
     // Ends the program at once; nothing is left to save.
-    connect(a.exit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    Command::connectGuarded(a.exit, &QAction::triggered, this, [] {
+        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+    });
 
     a.first = Command::make(this,
                             Spec{"firstAction", QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"),
@@ -157,7 +161,15 @@ void MainWindow::buildActions()
                                         QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"),
                                         QStyle::SP_FileDialogContentsView, Qt::CTRL | Qt::Key_F});
     a.search->setCheckable(true);
-    connect(a.search, &QAction::toggled, this, &MainWindow::onSearchToggled);
+    connect(a.search, &QAction::toggled, this, [this](bool on) {
+        // Refused while a command waits: the button goes back to what the search shows.
+        if (CommandGate::isClosed()) {
+            const QSignalBlocker keep(m_actions.search);
+            m_actions.search->setChecked(!on);
+            return;
+        }
+        onSearchToggled(on);
+    });
     a.print = Command::make(this,
                             Spec{"printAction", QStringLiteral("Drukuj"),
                                  QStringLiteral("Drukuj dokument (Ctrl+P)"), QStyle::SP_FileDialogListView,
@@ -756,7 +768,7 @@ void MainWindow::sendJobList()
     // The list goes to the open job's own register row, whatever row the register shows.
     SendJobMaterialsList(this, *jobs.table(), m_workspace.clientName(), m_workspace.jobName(),
                          m_workspace.jobTable(), statusPanel(StatusPanel::NetTotal)->text(),
-                         statusPanel(StatusPanel::GrossTotal)->text(), mail);
+                         statusPanel(StatusPanel::GrossTotal)->text(), mail, m_mailTransport);
 }
 
 // --- the job register acting on the open job ------------------------------------------------

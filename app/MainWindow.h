@@ -2,6 +2,7 @@
 
 #include "app/JobWorkspace.h"
 #include "catalogues/OpenJobHost.h"
+#include "common/mail/DocumentMail.h"
 #include "common/report/ReportActions.h"
 
 #include <QMainWindow>
@@ -117,6 +118,8 @@ public:
     QComboBox* columnChooser() const { return m_columnChooser; }
     QWidget* searchPanel() const { return m_searchPanel; }
     QLabel* statusPanel(StatusPanel panel) const { return m_panels[std::size_t(panel)]; }
+    // The connection's technical settings for "Wyślij" (tests: a short time-out).
+    void setMailTransport(const MailTransport& transport) { m_mailTransport = transport; }
 
     // Job commands (also reached through the actions).
     void createNewJob();
@@ -172,6 +175,7 @@ private:
     std::array<QLabel*, std::size_t(StatusPanel::Count)> m_panels{};
 
     bool m_searchWaitsForChange = false;
+    MailTransport m_mailTransport;
     Report m_report;
     PdfSaveDialog m_pdfDialog;
 };

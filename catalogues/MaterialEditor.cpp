@@ -10,7 +10,6 @@
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
-#include "common/rules/Money.h"
 #include "common/Prompts.h"
 #include "common/QuantityDialog.h"
 #include "common/rules/Money.h"
@@ -307,10 +306,10 @@ void MaterialEditor::wireRules()
 
     connect(m_stockMenu, &QMenu::aboutToShow, this,
             [this] { m_zeroStock->setEnabled(!StockBooking::isZero(m_stock->text())); });
-    connect(m_stockButton, &QToolButton::clicked, this,
-            [this] { openMenuBelow(m_stockMenu, m_stockButton); });
-    connect(m_imageSearchButton, &QToolButton::clicked, this,
-            [this] { openMenuBelow(m_imageMenu, m_imageSearchButton); });
+    Command::connectGuarded(m_stockButton, &QToolButton::clicked, this,
+                            [this] { openMenuBelow(m_stockMenu, m_stockButton); });
+    Command::connectGuarded(m_imageSearchButton, &QToolButton::clicked, this,
+                            [this] { openMenuBelow(m_imageMenu, m_imageSearchButton); });
 }
 
 void MaterialEditor::prepareNew()

@@ -1,5 +1,7 @@
 #include "commerce/SendStatusWindow.h"
 
+#include "common/CommandGate.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFrame>
@@ -47,6 +49,8 @@ void SendStatusWindow::showNow()
     // A new window is drawn only once the window system has put it on the screen.
     const QDeadlineTimer deadline(500);
     while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        // The command that shows this window goes on after it: no other may start meanwhile.
+        const CommandGate::Wait gate;
         QEventLoop wait;
         QTimer::singleShot(10, &wait, &QEventLoop::quit);
         wait.exec(QEventLoop::ExcludeUserInputEvents);

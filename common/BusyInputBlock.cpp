@@ -29,6 +29,8 @@ bool BusyInputBlock::eventFilter(QObject* watched, QEvent* event)
     if (event->isInputEvent())
         return true;
     switch (event->type()) {
+    // A key that matches a shortcut reaches its action as an event of its own, not as a key.
+    case QEvent::Shortcut:
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:

@@ -3,9 +3,10 @@
 #include <QObject>
 
 // While a command waits for a peer inside a local event loop: the busy pointer, and no user
-// input (keys, mouse, wheel, drops, a close from the window manager) reaches any window, so no
-// second command can start and no window can go away under the waiting one. Painting, timers and
-// network go on, so the windows stay drawn. Released at the latest when destroyed.
+// input (keys, shortcuts, mouse, wheel, drops, a close from the window manager) reaches any
+// window. Painting, timers and network go on, so the windows stay drawn; the roads that are no
+// input (accessibility actions, queued calls, timers) are closed by the caller's CommandGate.
+// Released at the latest when destroyed.
 class BusyInputBlock : public QObject
 {
 public:

@@ -1,5 +1,6 @@
 #include "common/DateInput.h"
 
+#include "common/Command.h"
 #include "store/PolishFormat.h"
 
 #include <QAction>
@@ -11,7 +12,8 @@ DateInput::DateInput(QWidget* parent) : QLineEdit(parent)
     m_calendarAction = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     m_calendarAction->setObjectName(QStringLiteral("calendarAction"));
     m_calendarAction->setToolTip(QStringLiteral("Kalendarz"));
-    connect(m_calendarAction, &QAction::triggered, this, &DateInput::showCalendar);
+    // The calendar is a window of its own: it opens like a command, never while one waits.
+    Command::connectGuarded(m_calendarAction, &QAction::triggered, this, [this] { showCalendar(); });
     connect(this, &QLineEdit::editingFinished, this, &DateInput::normalizeTypedDate);
 }
 

@@ -1,5 +1,7 @@
 #include "common/DialogButtons.h"
 
+#include "common/Command.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,8 +21,9 @@ DialogButtons addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QStrin
     buttons.ok->setDefault(true);
     // Only "OK" takes Enter, wherever the focus is.
     buttons.cancel->setAutoDefault(false);
-    QObject::connect(buttons.box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons.box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    // Guarded like every command: a dialog never goes away under a command that waits.
+    Command::connectGuarded(buttons.box, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->accept(); });
+    Command::connectGuarded(buttons.box, &QDialogButtonBox::rejected, dialog, [dialog] { dialog->reject(); });
     layout->addWidget(buttons.box);
     return buttons;
 }

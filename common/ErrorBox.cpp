@@ -1,5 +1,6 @@
 #include "common/ErrorBox.h"
 
+#include "common/CommandGate.h"
 #include "common/Prompts.h"
 #include "store/SystemError.h"
 
@@ -25,6 +26,8 @@ void showCurrentException(QWidget* parent)
 
 bool guarded(QWidget* parent, const std::function<void()>& action)
 {
+    if (CommandGate::isClosed())
+        return false;
     try {
         action();
         return true;

@@ -19,7 +19,7 @@ void show(QWidget* parent, const QString& text);
 void showCurrentException(QWidget* parent);
 
 // Runs `action`; an AppError or any other exception is shown in the error box. Returns false
-// when the action ended with an error.
+// when the action ended with an error, or did not run because a command waits (CommandGate).
 bool guarded(QWidget* parent, const std::function<void()>& action);
 
 } // namespace ErrorBox

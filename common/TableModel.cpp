@@ -1,5 +1,6 @@
 #include "common/TableModel.h"
 
+#include "common/CommandGate.h"
 #include "common/ErrorBox.h"
 #include "common/GridColumns.h"
 
@@ -26,7 +27,8 @@ TableModel::TableModel(DbfTable* table, const QList<Column>& columns, QObject* p
             m_table, &DbfTable::fileChanged, this,
             [this](const QString& message) {
                 if (m_view)
-                    ErrorBox::show(m_view->window(), message);
+                    CommandGate::whenOpen(
+                        m_view, [view = m_view, message] { ErrorBox::show(view->window(), message); });
             },
             Qt::QueuedConnection);
         connect(m_table, &DbfTable::currentRowChanged, this, [this] {

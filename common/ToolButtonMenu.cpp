@@ -1,5 +1,6 @@
 #include "common/ToolButtonMenu.h"
 
+#include "common/Command.h"
 #include "common/LabelledInput.h"
 
 #include <QAction>
@@ -20,5 +21,6 @@ void setToolButtonMenu(QToolBar* toolBar, QAction* action, QMenu* menu)
     button->setAccessibleName(name);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     // Only a press on the button itself opens the menu: the command run from code opens nothing.
-    QObject::connect(button, &QToolButton::clicked, button, &QToolButton::showMenu);
+    // Its menu is a window of its own, so it opens like a command, never while one waits.
+    Command::connectGuarded(button, &QToolButton::clicked, button, [button] { button->showMenu(); });
 }

@@ -1,6 +1,7 @@
 #include "common/mail/DocumentMail.h"
 
 #include "common/BusyInputBlock.h"
+#include "common/CommandGate.h"
 #include "common/Prompts.h"
 #include "common/mail/SmtpClient.h"
 #include "common/mail/rules/BuiltInMailAccount.h"
@@ -71,11 +72,13 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
         sender = *builtIn;
     }
 
-    // Input stays away from every window while the exchange waits for the server (they go on
-    // painting); given back before any message and on every way out.
+    // Input and every other command stay away while the exchange waits for the server (the
+    // windows go on painting); given back before any message and on every way out.
     std::optional<BusyInputBlock> busy;
+    std::optional<CommandGate::Wait> gate;
 
     const auto fail = [&](MailSendResult result, const QString& text) {
+        gate.reset();
         busy.reset();
         status(mail.statusWords.failed);
         Prompts::error(parent, text);
@@ -133,6 +136,9 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
 
     busy.emplace();
     status(mail.statusWords.sending);
+    // Closed only now: what the status write sets off in the windows (a list re-read, the
+    // enabling of their commands) runs as usual.
+    gate.emplace();
     // The list shows the sending word before the first byte goes out.
     QCoreApplication::processEvents();
 
@@ -150,6 +156,7 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     if (!client.data(encoded))
         return fail(MailSendResult::Failed, mailFailedText);
     client.quit();
+    gate.reset();
     busy.reset();
     status(mail.statusWords.sent);
     if (!mail.successMessage.isEmpty())

@@ -64,9 +64,9 @@ enum class MailSendResult
 
 // Sends `mail` through `account` and keeps the document's status up to date: the sending word
 // at once, then the sent or the failed word. While the exchange goes on the windows keep
-// painting (the list shows the sending word) but take no input, under the busy pointer, so a
-// second click cannot start a second send. The outcome's message, or the success message, is
-// shown through Prompts.
+// painting (the list shows the sending word) but take no input, under the busy pointer, and no
+// command starts by any road (CommandGate), so nothing can start a second send or open a
+// window. The outcome's message, or the success message, is shown through Prompts.
 // An unreadable attachment throws AppError before anything is sent or written.
 MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, const DocumentMail& mail,
                                 const MailStatusWriter& status, const MailTransport& transport = {});

@@ -1,5 +1,6 @@
 #include "installation/points/EarthingPointDialog.h"
 
+#include "common/Command.h"
 #include "common/EnterReaction.h"
 #include "common/InputRules.h"
 #include "common/Prompts.h"
@@ -61,7 +62,7 @@ EarthingPointDialog::EarthingPointDialog(CorrectionFactorHelp& help, QWidget* pa
     setTabOrder(m_helpButton, corrected);
 
     EnterReaction::attach(corrected, [this] { computeRealEarthResistance(); });
-    connect(m_helpButton, &QToolButton::clicked, this, [this] { m_help.exec(); });
+    Command::connectGuarded(m_helpButton, &QToolButton::clicked, this, [this] { m_help.exec(); });
 }
 
 void EarthingPointDialog::computeRealEarthResistance()

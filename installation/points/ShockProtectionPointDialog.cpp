@@ -118,7 +118,7 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(ZsRangeDialog& rangeDialo
     connect(m_ratedCurrent, &QComboBox::activated, this, &ShockProtectionPointDialog::ratedCurrentPicked);
     EnterReaction::attach(m_zs, [this] { fillRandomZs(); });
     connect(m_random, &QCheckBox::toggled, m_rangeButton, &QToolButton::setEnabled);
-    connect(m_rangeButton, &QToolButton::clicked, this, [this] { m_rangeDialog.exec(); });
+    Command::connectGuarded(m_rangeButton, &QToolButton::clicked, this, [this] { m_rangeDialog.exec(); });
     connect(m_lastPointButton, &QToolButton::clicked, this, [this] { m_point->setText(m_lastPointName); });
 
     tabThrough({m_point, m_lastPointButton, m_breaker, m_type, m_ratedCurrent, m_tripCurrent, m_zs, m_random,

@@ -21,7 +21,15 @@ struct LocalMailServer
     template <typename Window>
     static void use(Collaborators& shared, Window& window, const SmtpTestServer& server)
     {
-        shared.mailSettings = [port = server.port()] {
+        MailTransport transport;
+        transport.timeoutMs = 10000;
+        use(shared, window, server.port(), transport);
+    }
+
+    template <typename Window>
+    static void use(Collaborators& shared, Window& window, quint16 port, const MailTransport& transport)
+    {
+        shared.mailSettings = [port] {
             MailSettings s;
             s.account.senderName = QStringLiteral("Firma");
             s.account.mailbox = QStringLiteral("biuro@firma.pl");
@@ -32,8 +40,6 @@ struct LocalMailServer
             s.signature.company = QStringLiteral("FIRMA");
             return s;
         };
-        MailTransport transport;
-        transport.timeoutMs = 10000;
         window.setMailTransport(transport);
     }
 };

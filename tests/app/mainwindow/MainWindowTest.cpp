@@ -15,7 +15,9 @@
 #include "store/DbfTable.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
+#include "support/SilentMailServer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -643,6 +645,46 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
     EXPECT_EQ(prompts().shown().last().kind, QStringLiteral("message"));
     EXPECT_TRUE(prompts().lastMessage().contains(QStringLiteral("DOM")))
         << prompts().lastMessage().toStdString();
+}
+
+// While the list waits for a mail server that never answers, no other command starts: not the
+// window's shortcuts (Insert "Dodaj", Ctrl+P "Drukuj", Ctrl+F "Szukaj"), nor a screen reader's
+// press of "Wyślij". The send ends by its time-out with its message and "Nie wysłane"; then
+// Ctrl+F works again.
+TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "1");
+    SilentMailServer server;
+    shared.mailSettings = [port = server.port()] {
+        MailSettings s;
+        s.account.mailbox = QStringLiteral("biuro@elektro.pl");
+        s.account.server = QStringLiteral("127.0.0.1");
+        s.account.port = QString::number(port);
+        s.account.encryption = MailAccount::Encryption::None;
+        return s;
+    };
+    window->setMailTransport(SilentMailServer::transport());
+    QAbstractButton* sendButton = SilentMailServer::toolButtonOf(window.get(), act().send);
+    const QList<QKeySequence> keys{QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                   QKeySequence(Qt::CTRL | Qt::Key_F)};
+    server.duringWait([&] {
+        SilentMailServer::pressKeys(window.get(), keys);
+        server.accessiblePress(sendButton);
+    });
+    prompts().answerYes();
+    act().send->trigger();
+
+    server.expectNothingStartedDuringTheWait();
+    EXPECT_EQ(prompts().questions().size(), 1) << prompts().questions().join('\n').toStdString();
+    EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
+    DbfTable* jobs = jobRegister->table();
+    ASSERT_TRUE(jobs->locate(QStringLiteral("_naz_rob"), QStringLiteral("DOM")));
+    EXPECT_EQ(jobs->text(QStringLiteral("_stat_send")), QStringLiteral("Nie wysłane"));
+    EXPECT_FALSE(window->searchPanel()->isVisible());
+
+    SilentMailServer::pressKeys(window.get(), {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    EXPECT_TRUE(window->searchPanel()->isVisible());
 }
 
 // A value in the job's table that is no number (written by other software): the job opens, the

@@ -1,7 +1,10 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
 #include "support/MailTestPeers.h"
 #include "support/PaintWatch.h"
+#include "support/SilentMailServer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -181,4 +184,39 @@ TEST_F(InvoiceMailTest, StatusWindowReadsSendingBeforeTheExchangeAndPaintsWhileI
     EXPECT_EQ(sendStatus->statusLabel()->text(), "Status wysyłania: Nie wysłana");
     EXPECT_TRUE(sendStatus->closeButton()->isEnabled());
     EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Nie wysłana"});
+}
+
+// While the invoice waits for a mail server that never answers, nothing else starts: neither
+// keys nor a screen reader's press of the client picker's button or of the details' or the
+// register's "OK", so no window opens or goes away under the send. The send ends by its
+// time-out with its message and "Nie wysłana"; then the details' "OK" closes them as before.
+TEST_F(InvoiceMailTest, NothingStartsWhileTheInvoiceWaitsForASilentServer)
+{
+    SilentMailServer server;
+    useServer(server.port());
+    editor->setMailTransport(SilentMailServer::transport());
+    registerWindow->show();
+    server.duringWait([&] {
+        QApplication::setActiveWindow(editor.get());
+        SilentMailServer::pressKeys(editor.get(),
+                                    {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P)});
+        server.accessiblePress(editor->findChild<QAbstractButton*>("pickClientButton"));
+        server.accessiblePress(editor->okButton());
+        server.accessiblePress(registerWindow->okButton());
+    });
+    prompts().answerYes();
+    registerWindow->table()->first();
+    whenShown(editor.get(), [&] {
+        whenShown(memo.get(), [&] { memo->accept(); });
+        editor->sendInvoice();
+        server.expectNothingStartedDuringTheWait();
+        editor->okButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+
+    EXPECT_EQ(prompts().questions().size(), 1) << prompts().questions().join('\n').toStdString();
+    EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
+    EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Nie wysłana"});
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_TRUE(registerWindow->isVisible());
 }

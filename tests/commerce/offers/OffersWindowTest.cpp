@@ -17,7 +17,9 @@
 #include "support/AppFolderFixture.h"
 #include "support/OtherProgram.h"
 #include "support/PreviewScript.h"
+#include "support/SilentMailServer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -563,4 +565,31 @@ TEST_F(OffersWindowTest, QuantitiesPrintWhole)
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const QString& quantity : quantities)
         EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+}
+
+// While an offer waits for a mail server that never answers, nothing else starts: neither keys
+// nor a screen reader's press of the new-offer button. The send ends by its time-out with its
+// message and "Nie wysłane"; then a new offer is made as before.
+TEST_F(OffersWindowTest, NothingStartsWhileTheOfferWaitsForASilentServer)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    addService("MONTAŻ", "100,00", "23");
+    SilentMailServer server;
+    LocalMailServer::use(shared, *window, server.port(), SilentMailServer::transport());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    server.duringWait([&] {
+        SilentMailServer::pressKeys(window.get(),
+                                    {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P)});
+        server.accessiblePress(SilentMailServer::toolButtonOf(window.get(), window->newOfferAction()));
+    });
+    prompts().answerYes();
+    window->sendAction()->trigger();
+
+    server.expectNothingStartedDuringTheWait();
+    EXPECT_EQ(prompts().questions().size(), 1) << prompts().questions().join('\n').toStdString();
+    EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
+    EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
+    newOffer("DRUGA", "KOWALSKI & SYN");
+    EXPECT_EQ(window->registerGrid()->model()->rowCount(), 2);
 }

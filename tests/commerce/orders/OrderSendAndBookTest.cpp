@@ -3,7 +3,10 @@
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
 #include "support/OtherProgram.h"
+#include "support/SilentMailServer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -274,4 +277,40 @@ TEST_F(OrderSendAndBookTest, AnOrderIsMailedWithItsLinesAsTheFileHoldsThemNow)
     const QString html = message["root"]["children"][0]["text"].toString();
     EXPECT_TRUE(html.contains("<td>KABEL YDY 3X2,5</td>\n<td>SZT.</td>\n<td>7</td>")) << html.toStdString();
     EXPECT_FALSE(html.contains("GNIAZDO")) << html.toStdString();
+}
+
+// While an order or a quote request waits for a mail server that never answers, nothing else
+// starts: neither keys nor a screen reader's press of the new-document button.
+// The send ends by its time-out with its message and "Nie wysłane"; then a new document can be
+// made as before.
+TEST_F(OrderSendAndBookTest, NothingStartsWhileADocumentWaitsForASilentServer)
+{
+    OrdersWindow orders(shared);
+    QuoteRequestsWindow quoteRequests(shared);
+    for (WholesalerDocumentWindow* w : {static_cast<WholesalerDocumentWindow*>(&orders),
+                                        static_cast<WholesalerDocumentWindow*>(&quoteRequests)}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        prompts().reset();
+        SilentMailServer server;
+        LocalMailServer::use(shared, *w, server.port(), SilentMailServer::transport());
+        newDocument(*w, "ELEKTRO");
+        addLine(*w, "MAG-2-MAG", "4");
+        w->show();
+        QApplication::setActiveWindow(w);
+        server.duringWait([&] {
+            SilentMailServer::pressKeys(w,
+                                        {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P)});
+            server.accessiblePress(SilentMailServer::toolButtonOf(w, w->newDocumentAction()));
+        });
+        prompts().answerYes();
+        w->sendAction()->trigger();
+
+        server.expectNothingStartedDuringTheWait();
+        EXPECT_EQ(prompts().questions().size(), 1) << prompts().questions().join('\n').toStdString();
+        EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
+        EXPECT_EQ(w->registerValue("_status"), WholesalerDocumentWindow::notSentStatus);
+        newDocument(*w, "ELEKTRO");
+        EXPECT_EQ(w->registerGrid()->model()->rowCount(), 2);
+        w->hide();
+    }
 }

@@ -2,7 +2,10 @@
 
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "support/MailTestPeers.h"
+#include "support/SilentMailServer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPlainTextEdit>
@@ -181,4 +184,33 @@ TEST(SwitchboardAttachmentName, NoSeparatorsControlsOrLeadingDots)
         EXPECT_EQ(SwitchboardMail::safeFileNamePart(c.name), c.safe);
         EXPECT_EQ(SwitchboardMail::attachmentFileName(c.name), "Rozpiska " + c.safe + ".pdf");
     }
+}
+
+// While the list waits for a mail server that never answers, nothing else starts: neither the
+// window's keys (Alt+O and Alt+A of its buttons, Insert, Ctrl+P) nor a screen reader's press of
+// "Wyślij" or "OK". The send ends by its time-out with its message and "Nie wysłane", the window
+// stays; then its keys work as before.
+TEST_F(SwitchboardMailTest, NothingStartsWhileTheListWaitsForASilentServer)
+{
+    SilentMailServer server;
+    useServer(server.port());
+    window->setMailTransport(SilentMailServer::transport());
+    QApplication::setActiveWindow(window.get());
+    server.duringWait([&] {
+        SilentMailServer::pressKeys(window.get(),
+                                    {QKeySequence(Qt::ALT | Qt::Key_O), QKeySequence(Qt::ALT | Qt::Key_A),
+                                     QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P)});
+        server.accessiblePress(SilentMailServer::toolButtonOf(window.get(), window->sendAction()));
+        server.accessiblePress(window->okButton());
+    });
+    prompts().answerYes();
+    send(SwitchboardMail::firstMessageText("RG/1 PARTER"));
+
+    server.expectNothingStartedDuringTheWait();
+    EXPECT_EQ(prompts().questions().size(), 1) << prompts().questions().join('\n').toStdString();
+    EXPECT_EQ(prompts().messages(), QStringList{mailLoginFailedText});
+    EXPECT_EQ(status(), "Nie wysłane");
+    EXPECT_TRUE(window->isVisible());
+    SilentMailServer::pressKeys(window.get(), {QKeySequence(Qt::ALT | Qt::Key_A)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
 }

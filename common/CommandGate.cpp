@@ -1,0 +1,53 @@
+#include "common/CommandGate.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <utility>
+
+namespace CommandGate {
+
+namespace {
+
+// Commands run on the GUI thread only, so plain statics are enough.
+int g_waits = 0;
+
+struct Deferred
+{
+    QPointer<QObject> context;
+    std::function<void()> run;
+};
+QList<Deferred> g_deferred;
+
+} // namespace
+
+bool isClosed()
+{
+    return g_waits > 0;
+}
+
+void whenOpen(QObject* context, std::function<void()> show)
+{
+    if (isClosed())
+        g_deferred.append({context, std::move(show)});
+    else
+        show();
+}
+
+Wait::Wait()
+{
+    ++g_waits;
+}
+
+Wait::~Wait()
+{
+    if (--g_waits > 0)
+        return;
+    // Queued: the waiting command goes on first and shows its own outcome.
+    for (Deferred& deferred : std::exchange(g_deferred, {}))
+        if (deferred.context)
+            QMetaObject::invokeMethod(deferred.context, std::move(deferred.run), Qt::QueuedConnection);
+}
+
+} // namespace CommandGate
