@@ -24,7 +24,7 @@ namespace {
 
 struct Steps
 {
-    std::vector<double> matching, backToMatch, column, pageDown, end, home, locate;
+    std::vector<double> matching, noMatch, backToMatch, column, pageDown, end, home, locate;
 };
 
 // What a step is done to: the search field, the column chooser and the grid of one window, and
@@ -52,12 +52,12 @@ void untimed(const std::function<void()>& act)
     QApplication::processEvents();
 }
 
-// A search round: "7" (matches), "7Q", Backspace back to "7", the column down and up, Backspace
-// (all rows again).
+// A search round: "7" (matches), "7Q" (matches nothing), Backspace back to "7", the column down and up,
+// Backspace (all rows again).
 void searchRound(const Target& w, Steps& s)
 {
     timed(s.matching, [&] { QTest::keyClick(w.field, '7'); });
-    untimed([&] { QTest::keyClick(w.field, 'Q'); });
+    timed(s.noMatch, [&] { QTest::keyClick(w.field, 'Q'); });
     timed(s.backToMatch, [&] { QTest::keyClick(w.field, Qt::Key_Backspace); });
     timed(s.column, [&] { QTest::keyClick(w.chooser, Qt::Key_Down); });
     timed(s.column, [&] { QTest::keyClick(w.chooser, Qt::Key_Up); });
@@ -128,6 +128,8 @@ void gridSteps(const std::vector<int>& sizes)
         const QString peerName = QStringLiteral("peer");
         line(QStringLiteral("key that matches rows (\"7\")"), median(ours.matching), peerName,
              median(peer.matching));
+        line(QStringLiteral("key that matches nothing (\"7Q\")"), median(ours.noMatch), peerName,
+             median(peer.noMatch));
         line(QStringLiteral("Backspace back to \"7\""), median(ours.backToMatch), peerName,
              median(peer.backToMatch));
         line(QStringLiteral("choosing the search column"), median(ours.column), peerName,

@@ -3,6 +3,7 @@
 #include "common/CommandGate.h"
 #include "common/ErrorBox.h"
 #include "common/GridColumns.h"
+#include "common/RowNumbersHeader.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -240,6 +241,12 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
 void TableModel::attach(QTableView* view)
 {
     m_view = view;
+    if (!qobject_cast<RowNumbersHeader*>(view->verticalHeader())) {
+        const bool shown = view->verticalHeader()->isVisibleTo(view);
+        view->setVerticalHeader(new RowNumbersHeader(view));
+        if (!shown)
+            view->verticalHeader()->hide();
+    }
     view->setModel(this);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
