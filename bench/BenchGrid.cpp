@@ -1,7 +1,8 @@
 // The steps a user takes through the warehouse grid, against the plain-Qt peer in the same run:
-// a search key that matches, Backspace back to a match, choosing the search column, PageDown,
-// Ctrl+End, Ctrl+Home and a locate by key. Each step is timed until the event queue (the repaint
-// included) is empty, so whatever the grid does for a step (its layout too) is in the figure.
+// a search key that matches, one that matches nothing, Backspace back to a match, choosing the
+// search column, PageDown, Ctrl+End, Ctrl+Home and a locate by key. The peer's grid shows the
+// same cells. Each step is timed until the event queue (the repaint included) is empty, so
+// whatever the grid does for a step (its layout too) is in the figure.
 
 #include "BenchSupport.h"
 #include "WarehousePeer.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -94,6 +96,14 @@ void gridSteps(const std::vector<int>& sizes)
             plain.resize(window.size());
             window.show();
             plain.show();
+            QApplication::processEvents();
+            // The peer paints the cells the warehouse grid paints: the same grid size, row height and
+            // column widths, so that the figures compare the work behind a step, not the area drawn.
+            plain.grid->verticalHeader()->setDefaultSectionSize(
+                window.grid()->verticalHeader()->defaultSectionSize());
+            for (int c = 0; c < window.grid()->horizontalHeader()->count(); ++c)
+                plain.grid->setColumnWidth(c, window.grid()->columnWidth(c));
+            plain.grid->setFixedSize(window.grid()->size());
             QApplication::processEvents();
             const Target mine{window.searchField(), window.columnChooser(), window.grid(),
                               [&window](const QString& key) {
