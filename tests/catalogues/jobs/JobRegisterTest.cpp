@@ -6,6 +6,7 @@
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/FilePermissionsEnforced.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,7 +193,8 @@ TEST_F(JobRegisterTest, FailedFileRenameLeavesTheRowAndReopensTheOldJob)
 {
     reg.create(jan, "DOM", "01.03.2026");
     host.openTable = "JAN KOWALSKI DOM.dbf";
-    // A read-only data folder makes the rename fail.
+    // A read-only data folder makes the rename fail, for root too while this holds.
+    const FilePermissionsEnforced asTheUser;
     QFile::setPermissions(path("data"), QFile::ReadOwner | QFile::ExeOwner);
     if (QFile(path("data/probe")).open(QIODevice::WriteOnly)) {
         QFile::setPermissions(path("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
