@@ -26,7 +26,8 @@ namespace {
 
 struct Steps
 {
-    std::vector<double> matching, noMatch, backToMatch, column, pageDown, end, home, locate;
+    SearchKeys search;
+    std::vector<double> pageDown, end, home, locate;
 };
 
 // What a step is done to: the search field, the column chooser and the grid of one window, and
@@ -39,41 +40,14 @@ struct Target
     std::function<void(const QString&)> locate;
 };
 
-void timed(std::vector<double>& into, const std::function<void()>& act)
-{
-    QElapsedTimer t;
-    t.start();
-    act();
-    QApplication::processEvents();
-    into.push_back(msSince(t));
-}
-
-void untimed(const std::function<void()>& act)
-{
-    act();
-    QApplication::processEvents();
-}
-
-// A search round: "7" (matches), "7Q" (matches nothing), Backspace back to "7", the column down and up,
-// Backspace (all rows again).
-void searchRound(const Target& w, Steps& s)
-{
-    timed(s.matching, [&] { QTest::keyClick(w.field, '7'); });
-    timed(s.noMatch, [&] { QTest::keyClick(w.field, 'Q'); });
-    timed(s.backToMatch, [&] { QTest::keyClick(w.field, Qt::Key_Backspace); });
-    timed(s.column, [&] { QTest::keyClick(w.chooser, Qt::Key_Down); });
-    timed(s.column, [&] { QTest::keyClick(w.chooser, Qt::Key_Up); });
-    untimed([&] { QTest::keyClick(w.field, Qt::Key_Backspace); });
-}
-
 // A round in the grid: PageDown five times, Ctrl+End, Ctrl+Home and a locate of `key`.
 void gridRound(const Target& w, const QString& key, Steps& s)
 {
     for (int i = 0; i < 5; ++i)
-        timed(s.pageDown, [&] { QTest::keyClick(w.grid, Qt::Key_PageDown); });
-    timed(s.end, [&] { QTest::keyClick(w.grid, Qt::Key_End, Qt::ControlModifier); });
-    timed(s.home, [&] { QTest::keyClick(w.grid, Qt::Key_Home, Qt::ControlModifier); });
-    timed(s.locate, [&] { w.locate(key); });
+        timedStep(s.pageDown, [&] { QTest::keyClick(w.grid, Qt::Key_PageDown); });
+    timedStep(s.end, [&] { QTest::keyClick(w.grid, Qt::Key_End, Qt::ControlModifier); });
+    timedStep(s.home, [&] { QTest::keyClick(w.grid, Qt::Key_Home, Qt::ControlModifier); });
+    timedStep(s.locate, [&] { w.locate(key); });
 }
 
 } // namespace
@@ -122,8 +96,8 @@ void gridSteps(const std::vector<int>& sizes)
             // The search rounds first, as in a window just opened; then the steps through the grid.
             const int rounds = rows > 100000 ? 5 : 9;
             for (int r = 0; r < rounds; ++r) {
-                searchRound(mine, ours);
-                searchRound(theirs, peer);
+                searchRound(mine.field, mine.chooser, ours.search);
+                searchRound(theirs.field, theirs.chooser, peer.search);
             }
             for (int r = 0; r < rounds; ++r) {
                 // A row in the second half, a different one each round.
@@ -136,14 +110,14 @@ void gridSteps(const std::vector<int>& sizes)
                 qFatal("the warehouse search did not end empty");
         }
         const QString peerName = QStringLiteral("peer");
-        line(QStringLiteral("key that matches rows (\"7\")"), median(ours.matching), peerName,
-             median(peer.matching));
-        line(QStringLiteral("key that matches nothing (\"7Q\")"), median(ours.noMatch), peerName,
-             median(peer.noMatch));
-        line(QStringLiteral("Backspace back to \"7\""), median(ours.backToMatch), peerName,
-             median(peer.backToMatch));
-        line(QStringLiteral("choosing the search column"), median(ours.column), peerName,
-             median(peer.column));
+        line(QStringLiteral("key that matches rows (\"7\")"), median(ours.search.matching), peerName,
+             median(peer.search.matching));
+        line(QStringLiteral("key that matches nothing (\"7Q\")"), median(ours.search.noMatch), peerName,
+             median(peer.search.noMatch));
+        line(QStringLiteral("Backspace back to \"7\""), median(ours.search.backToMatch), peerName,
+             median(peer.search.backToMatch));
+        line(QStringLiteral("choosing the search column"), median(ours.search.column), peerName,
+             median(peer.search.column));
         line(QStringLiteral("PageDown"), median(ours.pageDown), peerName, median(peer.pageDown));
         line(QStringLiteral("Ctrl+End"), median(ours.end), peerName, median(peer.end));
         line(QStringLiteral("Ctrl+Home"), median(ours.home), peerName, median(peer.home));

@@ -21,33 +21,15 @@
 
 namespace Bench {
 
-namespace {
-
-struct Keystrokes
+void searchRound(QLineEdit* field, QComboBox* chooser, SearchKeys& keys)
 {
-    std::vector<double> matching, noMatch, backToMatch, column, emptying;
-};
-
-// One round: "7" (matches), "7Q" (matches nothing), Backspace ("7"), the column chooser down
-// and up again (with "7"), Backspace (empties the search).
-void round(QLineEdit* field, QComboBox* chooser, Keystrokes& k)
-{
-    auto timed = [](std::vector<double>& into, const std::function<void()>& act) {
-        QElapsedTimer t;
-        t.start();
-        act();
-        QApplication::processEvents();
-        into.push_back(msSince(t));
-    };
-    timed(k.matching, [&] { QTest::keyClick(field, '7'); });
-    timed(k.noMatch, [&] { QTest::keyClick(field, 'Q'); });
-    timed(k.backToMatch, [&] { QTest::keyClick(field, Qt::Key_Backspace); });
-    timed(k.column, [&] { QTest::keyClick(chooser, Qt::Key_Down); });
-    timed(k.column, [&] { QTest::keyClick(chooser, Qt::Key_Up); });
-    timed(k.emptying, [&] { QTest::keyClick(field, Qt::Key_Backspace); });
+    timedStep(keys.matching, [&] { QTest::keyClick(field, '7'); });
+    timedStep(keys.noMatch, [&] { QTest::keyClick(field, 'Q'); });
+    timedStep(keys.backToMatch, [&] { QTest::keyClick(field, Qt::Key_Backspace); });
+    timedStep(keys.column, [&] { QTest::keyClick(chooser, Qt::Key_Down); });
+    timedStep(keys.column, [&] { QTest::keyClick(chooser, Qt::Key_Up); });
+    timedStep(keys.emptying, [&] { QTest::keyClick(field, Qt::Key_Backspace); });
 }
-
-} // namespace
 
 void searchKeystrokes(const std::vector<int>& sizes)
 {
@@ -58,7 +40,7 @@ void searchKeystrokes(const std::vector<int>& sizes)
                 .arg(rows));
         const QString folder = warehouseFolder(rows);
         AppDir::set(folder);
-        Keystrokes ours, peer, alone;
+        SearchKeys ours, peer, alone;
         {
             const Collaborators shared;
             MaterialEditor editor(shared);
@@ -69,14 +51,14 @@ void searchKeystrokes(const std::vector<int>& sizes)
             QApplication::processEvents();
             const int rounds = rows > 100000 ? 7 : 15;
             for (int r = 0; r < rounds; ++r) {
-                round(window.searchField(), window.columnChooser(), ours);
-                round(plain.field, plain.chooser, peer);
+                searchRound(window.searchField(), window.columnChooser(), ours);
+                searchRound(plain.field, plain.chooser, peer);
             }
             // The same rounds of ours with no peer work in between: in the paired rounds our first
             // keystroke comes right after the peer has gone through its whole model, which leaves
             // the memory our table lies in cold (caches and page tables), so it pays for that too.
             for (int r = 0; r < rounds; ++r)
-                round(window.searchField(), window.columnChooser(), alone);
+                searchRound(window.searchField(), window.columnChooser(), alone);
             if (!window.searchField()->text().isEmpty() || window.table()->isFiltered())
                 qFatal("the warehouse search did not end empty");
         }

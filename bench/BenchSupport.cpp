@@ -139,6 +139,15 @@ double msSince(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+void timedStep(std::vector<double>& into, const std::function<void()>& act)
+{
+    QElapsedTimer t;
+    t.start();
+    act();
+    QCoreApplication::processEvents();
+    into.push_back(msSince(t));
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())

@@ -12,6 +12,9 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
+class QLineEdit;
+
 namespace Bench {
 
 // A folder that looks like the program's folder: datafile/materiały.dbf (+ .dbt) holding
@@ -31,6 +34,17 @@ QStringList shownWarehouseColumns();
 QString generatedValue(int i, const QString& column);
 
 double msSince(const QElapsedTimer& timer);
+// Times `act` until the event queue (the repaint included) is empty, into `into`.
+void timedStep(std::vector<double>& into, const std::function<void()>& act);
+
+// The keys of one search round in a window's search panel: "7" (matches), "7Q" (matches
+// nothing), Backspace back to "7", the column chooser down and up again (with "7"), Backspace
+// (empties the search). Each timed with timedStep().
+struct SearchKeys
+{
+    std::vector<double> matching, noMatch, backToMatch, column, emptying;
+};
+void searchRound(QLineEdit* field, QComboBox* chooser, SearchKeys& keys);
 double median(std::vector<double> values);
 
 // Kilobytes of the process: now (VmRSS) and the peak so far (VmHWM); of them, the process's
