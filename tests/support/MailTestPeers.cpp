@@ -283,6 +283,11 @@ QJsonObject parseReceivedMessage(const QString& path)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+QString receivedHtml(const QString& path)
+{
+    return parseReceivedMessage(path)["root"]["children"][0]["text"].toString();
+}
+
 HttpTestServer::HttpTestServer(QByteArray response) : m_response(std::move(response))
 {
     std::promise<quint16> listening;

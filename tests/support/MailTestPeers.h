@@ -70,6 +70,8 @@ private:
 
 // The received message taken apart by Python's email package, as JSON.
 QJsonObject parseReceivedMessage(const QString& path);
+// The received message's HTML text: the first part of its multipart/related body.
+QString receivedHtml(const QString& path);
 
 // Serves one fixed HTTP response to every request, from its own thread, until destroyed.
 class HttpTestServer

@@ -412,8 +412,7 @@ TEST_F(OffersWindowTest, AnotherProgramsChangeToTheLinesIsNeitherOverwrittenNorL
     prompts().answerYes();
     window->sendAction()->trigger();
     ASSERT_TRUE(server.received());
-    const QJsonObject message = parseReceivedMessage(server.messagePath());
-    const QString html = message["root"]["children"][0]["text"].toString();
+    const QString html = receivedHtml(server.messagePath());
     EXPECT_TRUE(html.contains("<td>POMIAR IZOLACJI</td>")) << html.toStdString();
     EXPECT_TRUE(html.contains("<td>MONTAŻ GNIAZD</td>")) << html.toStdString();
 }

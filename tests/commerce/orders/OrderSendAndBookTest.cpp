@@ -273,8 +273,7 @@ TEST_F(OrderSendAndBookTest, AnOrderIsMailedWithItsLinesAsTheFileHoldsThemNow)
     w.sendAction()->trigger();
 
     ASSERT_TRUE(server.received());
-    const QJsonObject message = parseReceivedMessage(server.messagePath());
-    const QString html = message["root"]["children"][0]["text"].toString();
+    const QString html = receivedHtml(server.messagePath());
     EXPECT_TRUE(html.contains("<td>KABEL YDY 3X2,5</td>\n<td>SZT.</td>\n<td>7</td>")) << html.toStdString();
     EXPECT_FALSE(html.contains("GNIAZDO")) << html.toStdString();
 }
