@@ -285,7 +285,8 @@ QJsonObject parseReceivedMessage(const QString& path)
 
 QString receivedHtml(const QString& path)
 {
-    return parseReceivedMessage(path)["root"]["children"][0]["text"].toString();
+    const QJsonObject message = parseReceivedMessage(path);
+    return message["root"]["children"][0]["text"].toString();
 }
 
 HttpTestServer::HttpTestServer(QByteArray response) : m_response(std::move(response))
