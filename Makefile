@@ -1,4 +1,4 @@
-# Two entry points for a fresh Debian 12 machine:
+# Three entry points for a fresh Debian 12 machine:
 #   make run   - installs what is missing, builds and starts the program (the program alone)
 #   make test  - installs what is missing, builds and runs the whole test suite
 #   make bench - installs what is missing, builds and runs the benchmarks (figures beside peers)
@@ -28,5 +28,12 @@ bench: configure
 	cmake --build $(BUILD) -j$$(nproc) --target tarnivo_bench
 	./$(BUILD)/bin/tarnivo_bench
 
+# Removes what the build made and nothing else. The program keeps its tables, documents, ini files
+# and the texts the user edits beside the executable, in $(BUILD)/bin: the build folder is never
+# deleted, only the outputs the build system knows it wrote.
 clean:
-	rm -rf $(BUILD)
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake --build $(BUILD) --target clean; \
+	else \
+	  echo "Nothing to clean: $(BUILD) holds no build."; \
+	fi
