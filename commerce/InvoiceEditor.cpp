@@ -329,12 +329,30 @@ void InvoiceEditor::buildReport()
 
 void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const CompanyData& company)
 {
+    // A counter at the end of its range refuses only its own kinds: the editor opens on the first
+    // kind that has a number, saying why when that is not the first one. With no number left for
+    // any kind, nothing opens.
+    int kindItem = 0;
+    QString number;
+    QString refusal;
+    for (; kindItem < InvoiceKind::count; ++kindItem) {
+        try {
+            number = numbers.number(InvoiceKind::fromItem(kindItem));
+            break;
+        } catch (const AppError& error) {
+            if (refusal.isEmpty())
+                refusal = error.message();
+        }
+    }
+    if (kindItem == InvoiceKind::count)
+        throw AppError(refusal);
+
     m_dateCheckActive = false;
     m_newInvoiceMode = true;
     m_numbers = numbers;
     m_keptDates.clear();
     setWindowTitle(QStringLiteral("Nowa faktura"));
-    m_kind->setCurrentIndex(0);
+    m_kind->setCurrentIndex(kindItem);
     m_kind->setEnabled(true);
     m_place->setText(company.street);
     for (QLineEdit* input : {m_buyerName, m_address, m_postcode, m_postTown, m_taxNumber})
@@ -353,12 +371,14 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     m_clientEmail.clear();
     m_sendStatusText.clear();
     m_paymentStatus->setCurrentIndex(0);
-    setNumber(numbers.number(InvoiceKind::fromItem(0)));
-    m_numberedKind = 0;
+    setNumber(number);
+    m_numberedKind = kindItem;
     // The number may carry lines already (an invoice the program stopped before its OK): the
     // totals are theirs from the start, not 0,00 until a line changes.
     RecalcTotals();
     updateLineActions();
+    if (!refusal.isEmpty())
+        ErrorBox::show(this, refusal);
 }
 
 void InvoiceEditor::loadDate(QDateEdit* input, const QString& text)
