@@ -293,6 +293,18 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     connect(m_payment, &QComboBox::activated, this, &InvoiceEditor::applyPaymentMethod);
     for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged})
         Command::connectGuarded(m_lines, changed, this, [this] { updateLineActions(); });
+    // Whenever the lines are read anew (another program changed them), the totals follow them, so
+    // the header never stores the sums of lines as they were.
+    connect(m_lines, &DbfTable::rowsChanged, this, [this] {
+        if (m_kind->currentIndex() < 0 || !m_lines->isOpen())
+            return;
+        try {
+            InvoiceTotals.addLines(*m_lines);
+            showTotals();
+        } catch (...) {
+            // The totals stand as they were; the command that wrote or reads the lines reports it.
+        }
+    });
 
     Command::connectGuarded(m_pickClient, &QToolButton::clicked, this, [this] { pickClient(); });
     Command::connectGuarded(m_grid, &QTableView::doubleClicked, this, [this] {

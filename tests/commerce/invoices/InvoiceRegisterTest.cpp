@@ -441,6 +441,32 @@ TEST_F(InvoiceRegisterTest, DetailsStoreTheHeaderOnOkAndTotalsWithSendStatusOnCa
     EXPECT_EQ(registerWindow->table()->recordCount(), 1);
 }
 
+// Another program changes the amounts of an invoice's line while its details are open: once a move
+// in the lines reads them anew, the editor shows their totals, and the header stores them.
+TEST_F(InvoiceRegisterTest, DetailsShowAndStoreTheTotalsOfLinesAnotherProgramChanged)
+{
+    makeInvoice(1, [&] {
+        addLine("A", "1", "100", "23");
+        addLine("B", "1", "10", "23");
+    });
+    const QString file = path("datafile/faktury_d.dbf");
+    QStringList shown;
+    whenShown(editor.get(), [&] {
+        for (const auto& [column, value] : {std::pair{"_ilosc", "2"}, std::pair{"_wart_nett", "20,00"},
+                                            std::pair{"_wart_pod", "4,60"}, std::pair{"_wart_brut", "24,60"}})
+            OtherProgram::setText(file, "_naz_tow", "B", column, value);
+        editor->linesGrid()->setCurrentIndex(editor->linesGrid()->model()->index(0, 0));
+        shown = {editor->netTotalLabel()->text(), editor->vatTotalLabel()->text(),
+                 editor->grossTotalLabel()->text()};
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_EQ(shown, (QStringList{"120,00", "27,60", "147,60"}));
+    EXPECT_EQ(headerColumn("_netto"), QStringList{"120,00"});
+    EXPECT_EQ(headerColumn("_vat"), QStringList{"27,60"});
+    EXPECT_EQ(headerColumn("_brutto"), QStringList{"147,60"});
+}
+
 // Another program changes the invoice's header while its details are open: OK writes nothing over
 // that change and says so.
 TEST_F(InvoiceRegisterTest, DetailsWriteNothingOverAHeaderAnotherProgramChangedMeanwhile)
