@@ -293,6 +293,18 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     connect(m_payment, &QComboBox::activated, this, &InvoiceEditor::applyPaymentMethod);
     for (auto changed : {&DbfTable::rowsChanged, &DbfTable::currentRowChanged})
         Command::connectGuarded(m_lines, changed, this, [this] { updateLineActions(); });
+    // Whenever the lines are read anew (another program changed them), the totals follow them, so
+    // the header never stores the sums of lines as they were.
+    connect(m_lines, &DbfTable::rowsChanged, this, [this] {
+        if (m_kind->currentIndex() < 0 || !m_lines->isOpen())
+            return;
+        try {
+            InvoiceTotals.addLines(*m_lines);
+            showTotals();
+        } catch (...) {
+            // The totals stand as they were; the command that wrote or reads the lines reports it.
+        }
+    });
 
     Command::connectGuarded(m_pickClient, &QToolButton::clicked, this, [this] { pickClient(); });
     Command::connectGuarded(m_grid, &QTableView::doubleClicked, this, [this] {
@@ -329,12 +341,30 @@ void InvoiceEditor::buildReport()
 
 void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const CompanyData& company)
 {
+    // A counter at the end of its range refuses only its own kinds: the editor opens on the first
+    // kind that has a number, saying why when that is not the first one. With no number left for
+    // any kind, nothing opens.
+    int kindItem = 0;
+    QString number;
+    QString refusal;
+    for (; kindItem < InvoiceKind::count; ++kindItem) {
+        try {
+            number = numbers.number(InvoiceKind::fromItem(kindItem));
+            break;
+        } catch (const AppError& error) {
+            if (refusal.isEmpty())
+                refusal = error.message();
+        }
+    }
+    if (kindItem == InvoiceKind::count)
+        throw AppError(refusal);
+
     m_dateCheckActive = false;
     m_newInvoiceMode = true;
     m_numbers = numbers;
     m_keptDates.clear();
     setWindowTitle(QStringLiteral("Nowa faktura"));
-    m_kind->setCurrentIndex(0);
+    m_kind->setCurrentIndex(kindItem);
     m_kind->setEnabled(true);
     m_place->setText(company.street);
     for (QLineEdit* input : {m_buyerName, m_address, m_postcode, m_postTown, m_taxNumber})
@@ -353,12 +383,14 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     m_clientEmail.clear();
     m_sendStatusText.clear();
     m_paymentStatus->setCurrentIndex(0);
-    setNumber(numbers.number(InvoiceKind::fromItem(0)));
-    m_numberedKind = 0;
+    setNumber(number);
+    m_numberedKind = kindItem;
     // The number may carry lines already (an invoice the program stopped before its OK): the
     // totals are theirs from the start, not 0,00 until a line changes.
     RecalcTotals();
     updateLineActions();
+    if (!refusal.isEmpty())
+        ErrorBox::show(this, refusal);
 }
 
 void InvoiceEditor::loadDate(QDateEdit* input, const QString& text)

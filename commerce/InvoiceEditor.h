@@ -46,7 +46,8 @@ public:
     void setMailTransport(const MailTransport& transport) { m_mailTransport = transport; }
 
     // The register's side. prepareNew() and loadInvoice() switch the payment date check off; the
-    // register switches it on just before showing the editor.
+    // register switches it on just before showing the editor. A new invoice starts on the first
+    // kind whose counter has a number left; AppError when no kind has one.
     void prepareNew(const PreparedInvoiceNumbers& numbers, const CompanyData& company);
     void loadInvoice(const InvoiceHeader& header);
     void setDateCheckActive(bool active) { m_dateCheckActive = active; }

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -134,6 +135,15 @@ OffersWindow::OffersWindow(const Collaborators& shared, LineDialog& lineDialog, 
     extraArea()->addLayout(totalsRow);
 
     m_report.setDataSet(QStringLiteral("offerLines"), *lineTable());
+    // Whenever the lines are read anew (another program changed them, a write of ours), the
+    // totals follow them.
+    connect(lineTable(), &DbfTable::rowsChanged, this, [this] {
+        try {
+            sumLines();
+        } catch (...) {
+            // The totals show zero; the command that wrote or reads the lines reports it, once.
+        }
+    });
     m_report.setVariables([this](const QString& name) { return reportValue(name); });
 
     updateRegisterActions();
@@ -168,14 +178,27 @@ void OffersWindow::linesOpenedOrClosed()
 
 void OffersWindow::RecalcTotals()
 {
+    // A line that cannot be summed is reported; the totals then show zero.
+    ErrorBox::guarded(this, [this] { sumLines(); });
+}
+
+void OffersWindow::sumLines()
+{
+    const auto show = qScopeGuard([this] {
+        m_netTotal->setText(FormatMoney(OfferTotals.grand().net));
+        m_vatTotal->setText(FormatMoney(OfferTotals.grand().vat));
+        m_grossTotal->setText(FormatMoney(OfferTotals.grand().gross));
+    });
     OfferTotals.clear();
-    if (linesOpen()) {
-        // A line that cannot be summed is reported; the totals then show zero.
-        ErrorBox::guarded(this, [this] { OfferTotals.addLines(*lineTable()); });
-    }
-    m_netTotal->setText(FormatMoney(OfferTotals.grand().net));
-    m_vatTotal->setText(FormatMoney(OfferTotals.grand().vat));
-    m_grossTotal->setText(FormatMoney(OfferTotals.grand().gross));
+    if (linesOpen())
+        OfferTotals.addLines(*lineTable()); // left cleared when a line cannot be summed
+}
+
+void OffersWindow::readLinesForDocument()
+{
+    // The lines as the file holds them now, and the totals their sums, on screen as well.
+    lineTable()->reloadIfChanged();
+    sumLines();
 }
 
 OfferClient OffersWindow::pickedClient(const ListWindow& clients) const
@@ -388,12 +411,13 @@ QString OffersWindow::reportValue(const QString& name) const
     for (const auto& [key, column] : offerColumns)
         if (name == QLatin1String(key))
             return registerValue(column);
+    // The sums of the lines the printout lists, read with them.
     if (name == QLatin1String("netto"))
-        return m_netTotal->text();
+        return FormatMoney(OfferTotals.grand().net);
     if (name == QLatin1String("podatek"))
-        return m_vatTotal->text();
+        return FormatMoney(OfferTotals.grand().vat);
     if (name == QLatin1String("brutto"))
-        return m_grossTotal->text();
+        return FormatMoney(OfferTotals.grand().gross);
     return QString();
 }
 
@@ -401,7 +425,7 @@ void OffersWindow::print()
 {
     if (!hasLines())
         return;
-    OfferTotals.addLines(*lineTable()); // a line that cannot be summed ends the action
+    readLinesForDocument(); // a line that cannot be summed ends the action
     PreviewReport(this, m_report, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
 }
 
@@ -413,9 +437,12 @@ QString OffersWindow::BuildOfferMailHtml(const MailSettings& settings) const
     offer.clientName = registerValue(OfferColumn::Client);
     offer.offerName = registerValue(OfferColumn::Name);
     offer.remarks = registerValue(OfferColumn::Remarks);
-    offer.netTotal = m_netTotal->text();
-    offer.vatTotal = m_vatTotal->text();
-    offer.grossTotal = m_grossTotal->text();
+    // The totals are the sums of the very lines the mail lists, never what a label shows.
+    VatRateTotals sums;
+    sums.addLines(*lineTable());
+    offer.netTotal = FormatMoney(sums.grand().net);
+    offer.vatTotal = FormatMoney(sums.grand().vat);
+    offer.grossTotal = FormatMoney(sums.grand().gross);
     return BuildDocumentMailHtml(OfferMailContent(offer, *lineTable()), settings);
 }
 
@@ -427,9 +454,7 @@ void OffersWindow::send()
     const QString address = registerValue(OfferColumn::ClientEmail);
     if (address.isEmpty())
         return;
-    // The lines as the file holds them now, and the totals their sums.
-    lineTable()->reloadIfChanged();
-    OfferTotals.addLines(*lineTable()); // never a mail with totals that are not the lines' sums
+    readLinesForDocument(); // never a mail with totals that are not the lines' sums
     const QString question =
         registerValue(OfferColumn::Status) == OfferRows::sentStatus
             ? QStringLiteral("Wycena nr: ") + number +

@@ -74,6 +74,11 @@ private:
     void writeServiceLine(DbfTable::RowChange change);
     OfferClient pickedClient(const ListWindow& clients) const; // the clients list's current row
     void RecalcTotals();
+    // Sums the open lines into OfferTotals and shows them; throws AppError when a line cannot be
+    // summed (the totals then show zero).
+    void sumLines();
+    // Before a printout or a mail: the lines read anew when the file changed, and summed.
+    void readLinesForDocument();
     QString reportValue(const QString& name) const;
 
     const Collaborators& m_shared;

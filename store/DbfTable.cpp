@@ -590,6 +590,18 @@ struct DbfTable::Impl
         return data;
     }
 
+    // Whether the memo the edit buffer points to holds `bytes` in the file now: a save that sets a
+    // memo to its own value keeps it where it is instead of appending a copy at every save. A
+    // memo that cannot be read is written anew.
+    bool memoHolds(int index, const QByteArray& bytes) const
+    {
+        try {
+            return readMemo(buffer.constData() + offsets.at(index)) == bytes;
+        } catch (const AppError&) {
+            return false;
+        }
+    }
+
     // Appends a memo in new blocks; blocks in use are never overwritten.
     QByteArray writeMemo(const QByteArray& bytes)
     {
@@ -1219,7 +1231,8 @@ void DbfTable::post()
         adding || d->indexField < 0 ? QByteArray() : d->storedValue(d->record(rec), d->indexField);
 
     for (auto it = d->pendingMemos.cbegin(); it != d->pendingMemos.cend(); ++it)
-        d->setFieldBytes(it.key(), d->writeMemo(it.value()));
+        if (adding || !d->memoHolds(it.key(), it.value()))
+            d->setFieldBytes(it.key(), d->writeMemo(it.value()));
 
     // The record (with the end mark after a new one) first, then the count that makes it part of
     // the table: a process killed between the two writes leaves every earlier post readable. A

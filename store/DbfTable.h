@@ -33,7 +33,8 @@
 //    listing them costs no scan. A filter's predicate must therefore depend only on the row and
 //    on state that changes only together with setFilter()/setFiltered().
 //  - Memos are written in the form of the table's version (dBase IV blocks, or dBase III text
-//    ended by 0x1A 0x1A).
+//    ended by 0x1A 0x1A), appended after the blocks in use; a post that sets a memo to the value
+//    it holds keeps it in its blocks.
 //  - Text is stored as UTF-8 bytes, cut to the column's width at a whole character, and
 //    reads back without its trailing blanks.
 //  - Cursor flags: opening sets bof (and eof only when no row is visible); first() sets bof,

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -372,6 +373,45 @@ TEST_F(WarehouseWindowTest, PictureIsShownSavedAndNeverOverwrittenWithoutConsent
     w->table()->first();
     EXPECT_TRUE(w->pictureLabel()->pixmap().isNull());
     EXPECT_FALSE(w->savePictureAction()->isEnabled());
+}
+
+// Saving a material whose picture and description stay as they were leaves the memo file as it
+// was: edits of its symbol never add another copy of the picture.
+TEST_F(WarehouseWindowTest, EditsThatKeepThePictureLeaveTheMemoFileAsItWas)
+{
+    QImage noise(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x * y) % 256));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    const QByteArray blob = QByteArray("\x03\x00\x00\x00png", 7) + buffer.data();
+    {
+        DbfTable t;
+        t.open(path("datafile"), "materiały.dbf");
+        t.writeRow(DbfTable::RowChange::Append, [&] {
+            t.setText("_naz_tow", "LAMPA");
+            t.setText("_opis", "Lampa sufitowa");
+            t.setBlob("_graphic", blob);
+        });
+    }
+    const QString memo = path("datafile/materiały.dbt");
+    const qint64 memoSize = QFileInfo(memo).size();
+    makeWindow();
+    for (const char* symbol : {"L-1", "L-2"}) {
+        whenShown(&editor, [this, symbol] {
+            editor.symbolInput()->setText(symbol);
+            QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+        });
+        w->editRecordAction()->trigger();
+    }
+    EXPECT_EQ(column("_symbol"), QStringList{"L-2"});
+    EXPECT_EQ(QFileInfo(memo).size(), memoSize);
+    DbfTable t;
+    t.open(path("datafile"), "materiały.dbf");
+    EXPECT_EQ(t.blob("_graphic"), blob);
+    EXPECT_EQ(t.text("_opis"), "Lampa sufitowa");
 }
 
 TEST_F(WarehouseWindowTest, OlderFourteenColumnTableIsUpgradedAtCreation)

@@ -276,6 +276,72 @@ TEST_F(InvoiceRegisterTest, EachKindIssuesItsLastFittingNumberAndThenRefuses)
     }
 }
 
+// fn.ini at the end of its range this month refuses "Faktura" and "Faktura VAT" only: "Nowa faktura"
+// says so and opens on "Faktura Proforma", whose counter has numbers left, and the pro-forma is made.
+// With both counters at their end, nothing opens.
+TEST_F(InvoiceRegisterTest, ACounterAtItsEndRefusesOnlyItsOwnKinds)
+{
+    const QDate today = QDate::currentDate();
+    const auto counterAtItsEnd = [&](const char* file) {
+        IniFile ini;
+        ini.writeInteger("FN", "No", std::numeric_limits<int>::max());
+        ini.writeInteger("FN", "MoY", today.month());
+        ini.writeInteger("FN", "NoY", today.year());
+        ini.saveAs(path(QLatin1String(file)));
+    };
+    const auto endOf = [&](const char* file) -> QString {
+        return "Numeracja w pliku " + QDir::toNativeSeparators(path(QLatin1String(file))) +
+               " doszła do końca zakresu: nie można nadać kolejnego numeru.";
+    };
+    counterAtItsEnd("fn.ini");
+    const QByteArray invoiceCounter = [&] {
+        QFile f(path("fn.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    int kindShown = -1;
+    QString numberShown;
+    QStringList messagesOnOpening;
+    QList<int> kindsAfterRefusals;
+    whenShown(editor.get(), [&] {
+        kindShown = editor->kindChooser()->currentIndex();
+        numberShown = editor->numberInput()->text();
+        messagesOnOpening = prompts().messages();
+        for (int refused : {0, 1}) {
+            editor->kindChooser()->setCurrentIndex(refused);
+            emit editor->kindChooser()->activated(refused);
+            kindsAfterRefusals.append(editor->kindChooser()->currentIndex());
+        }
+        fillBuyer();
+        addLine("PROFORMA", "1", "10", "23");
+        editor->okButton()->click();
+    });
+    registerWindow->findChild<QAction*>("newInvoiceAction")->trigger();
+    EXPECT_EQ(kindShown, 2);
+    EXPECT_EQ(numberShown, number("FP", 1));
+    EXPECT_EQ(messagesOnOpening, QStringList{endOf("fn.ini")});
+    EXPECT_EQ(prompts().messages(), QStringList(3, endOf("fn.ini")));
+    EXPECT_EQ(kindsAfterRefusals, (QList<int>{2, 2}));
+    EXPECT_EQ(headerColumn("_no_fakt"), QStringList{number("FP", 1)});
+    EXPECT_EQ(lineColumn("_no_fakt"), QStringList{number("FP", 1)});
+    EXPECT_EQ(counter("fnpf.ini").readInteger("FN", "No"), 1);
+    QFile f(path("fn.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), invoiceCounter);
+
+    counterAtItsEnd("fnpf.ini");
+    prompts().reset();
+    bool editorShown = false;
+    whenShown(editor.get(), [&] {
+        editorShown = true;
+        editor->cancelButton()->click();
+    });
+    registerWindow->findChild<QAction*>("newInvoiceAction")->trigger();
+    EXPECT_FALSE(editorShown);
+    EXPECT_EQ(prompts().messages(), QStringList{endOf("fn.ini")});
+    EXPECT_EQ(headerColumn("_no_fakt"), QStringList{number("FP", 1)});
+}
+
 TEST_F(InvoiceRegisterTest, LongNumbersAreStoredWholeAndFindOnlyTheirOwnLines)
 {
     // Pro-forma numbers from FPV10 on are longer than the 12 bytes older tables kept.
@@ -373,6 +439,32 @@ TEST_F(InvoiceRegisterTest, DetailsStoreTheHeaderOnOkAndTotalsWithSendStatusOnCa
     EXPECT_EQ(headerColumn("_vat"), (QStringList{"25,30", "4,00"}));
     EXPECT_EQ(headerColumn("_brutto"), (QStringList{"135,30", "54,00"}));
     EXPECT_EQ(registerWindow->table()->recordCount(), 1);
+}
+
+// Another program changes the amounts of an invoice's line while its details are open: once a move
+// in the lines reads them anew, the editor shows their totals, and the header stores them.
+TEST_F(InvoiceRegisterTest, DetailsShowAndStoreTheTotalsOfLinesAnotherProgramChanged)
+{
+    makeInvoice(1, [&] {
+        addLine("A", "1", "100", "23");
+        addLine("B", "1", "10", "23");
+    });
+    const QString file = path("datafile/faktury_d.dbf");
+    QStringList shown;
+    whenShown(editor.get(), [&] {
+        for (const auto& [column, value] : {std::pair{"_ilosc", "2"}, std::pair{"_wart_nett", "20,00"},
+                                            std::pair{"_wart_pod", "4,60"}, std::pair{"_wart_brut", "24,60"}})
+            OtherProgram::setText(file, "_naz_tow", "B", column, value);
+        editor->linesGrid()->setCurrentIndex(editor->linesGrid()->model()->index(0, 0));
+        shown = {editor->netTotalLabel()->text(), editor->vatTotalLabel()->text(),
+                 editor->grossTotalLabel()->text()};
+        editor->cancelButton()->click();
+    });
+    registerWindow->ShowInvoiceDetails();
+    EXPECT_EQ(shown, (QStringList{"120,00", "27,60", "147,60"}));
+    EXPECT_EQ(headerColumn("_netto"), QStringList{"120,00"});
+    EXPECT_EQ(headerColumn("_vat"), QStringList{"27,60"});
+    EXPECT_EQ(headerColumn("_brutto"), QStringList{"147,60"});
 }
 
 // Another program changes the invoice's header while its details are open: OK writes nothing over

@@ -417,6 +417,62 @@ TEST_F(OffersWindowTest, AnotherProgramsChangeToTheLinesIsNeitherOverwrittenNorL
     EXPECT_TRUE(html.contains("<td>MONTAŻ GNIAZD</td>")) << html.toStdString();
 }
 
+// Another program changes the amounts of the lines and deletes one: once the lines are read anew,
+// the window, the printout and the mail carry the totals of the lines they show, never the
+// totals of the lines as they were.
+TEST_F(OffersWindowTest, TotalsFollowTheLinesAnotherProgramChangedOnScreenInPrintAndInMail)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    addService("MONTAŻ", "100,00", "23");
+    addService("POMIAR", "10,00", "8");
+    addService("DOJAZD", "5,00", "0");
+    ASSERT_EQ(totals(), (QStringList{"115,00", "23,80", "138,80"}));
+    const QString file = path("oferty/" + window->currentNumber() + "/" + window->currentNumber() + ".dbf");
+    const auto changeLine = [&](const char* name, const char* quantity, const char* net, const char* vat,
+                                const char* gross) {
+        for (const auto& [column, value] : {std::pair{"_ilosc", quantity}, std::pair{"_wart_nett", net},
+                                            std::pair{"_wart_pod", vat}, std::pair{"_wart_brut", gross}})
+            OtherProgram::setText(file, "_naz_tow", name, column, value);
+    };
+
+    // On screen, as soon as a move in the lines reads them anew.
+    changeLine("MONTAŻ", "2", "200,00", "46,00", "246,00");
+    OtherProgram::deleteRow(file, "_naz_tow", "DOJAZD");
+    window->lineTable()->first();
+    EXPECT_EQ(totals(), (QStringList{"210,00", "46,80", "256,80"}));
+
+    // The printout reads the lines anew and prints their sums.
+    changeLine("POMIAR", "2", "20,00", "1,60", "21,60");
+    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+        QPdfWriter pdf(path("oferta.pdf"));
+        preview.document().print(pdf);
+    });
+    window->printAction()->trigger();
+    EXPECT_EQ(totals(), (QStringList{"220,00", "47,60", "267,60"}));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path("oferta.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* expected : {"21,60", "220,00", "47,60", "267,60"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("256,80")) << text.toStdString();
+
+    // So does the mail.
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    LocalMailServer::use(shared, *window, server);
+    changeLine("POMIAR", "3", "30,00", "2,40", "32,40");
+    prompts().answerYes();
+    window->sendAction()->trigger();
+    ASSERT_TRUE(server.received());
+    const QString html = receivedHtml(server.messagePath());
+    EXPECT_TRUE(html.contains("<td align=\"right\">32,40</td>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<th align=\"right\">Razem:</th>\n<th align=\"right\">230,00</th>\n<th></th>\n"
+                              "<th align=\"right\">48,40</th>\n<th align=\"right\">278,40</th>"))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains("DOJAZD")) << html.toStdString();
+}
+
 // The remarks column holds 255 bytes, a Polish letter two of them: the memo takes no more than that,
 // so what is shown is what is stored.
 TEST_F(OffersWindowTest, RemarksTakeNoMoreThanTheirColumnHolds)

@@ -213,6 +213,62 @@ TEST_F(DbfForeignFileTest, MemoBlocksFollowTheMemoFilesBlockSize)
     }
 }
 
+// A save that sets a memo to the value it holds keeps it in its blocks, in either format: the
+// memo file grows only by a changed memo, appended after the blocks in use as the format writes it.
+TEST_F(DbfForeignFileTest, AnUnchangedMemoStaysInItsBlocksAndAChangedOneIsAppended)
+{
+    for (const unsigned char version : {0x83, 0x8B}) {
+        SCOPED_TRACE(int(version));
+        Layout layout;
+        layout.version = version;
+        layout.columns = {{"NR", 'C', 2}, {"OPIS", 'M', 10}};
+        layout.records = {" 1          1", " 2          2"};
+        writeTable(layout);
+        writeMemoFile(version == 0x83 ? 0 : 512, 512);
+        const QString memoPath = path(QStringLiteral("obce.dbt"));
+        const qint64 memoSize = fileBytes(memoPath).size();
+        const auto pointers = [&] {
+            const QByteArray dbf = fileBytes(path(QStringLiteral("obce.dbf")));
+            return QList<QByteArray>{dbf.mid(32 + 64 + 1 + 3, 10), dbf.mid(32 + 64 + 1 + 13 + 3, 10)};
+        };
+
+        DbfTable table;
+        open(table);
+        // Another column saved with the memo as it was read, by text and by bytes.
+        table.writeRow(DbfTable::RowChange::Edit, [&] {
+            table.setText(QStringLiteral("NR"), QStringLiteral("9"));
+            table.setText(QStringLiteral("OPIS"), table.text(QStringLiteral("OPIS")));
+        });
+        table.next();
+        for (int save = 0; save < 2; ++save)
+            table.writeRow(DbfTable::RowChange::Edit, [&] {
+                table.setText(QStringLiteral("NR"), QString::number(save));
+                table.setBlob(QStringLiteral("OPIS"), QByteArray("notatka dBase IV"));
+            });
+        EXPECT_EQ(fileBytes(memoPath).size(), memoSize);
+        EXPECT_EQ(pointers(), (QList<QByteArray>{"         1", "         2"}));
+
+        // A changed memo goes to new blocks after the last one in use; saved again unchanged, it
+        // stays there.
+        for (int save = 0; save < 2; ++save)
+            table.writeRow(DbfTable::RowChange::Edit,
+                           [&] { table.setText(QStringLiteral("OPIS"), QStringLiteral("zmieniona")); });
+        EXPECT_EQ(fileBytes(memoPath).size(), 5 * 512);
+        EXPECT_EQ(pointers(), (QList<QByteArray>{"         1", "         4"}));
+        EXPECT_EQ(fileBytes(memoPath).mid(4 * 512, 4) == QByteArray("\xFF\xFF\x08\x00", 4), version == 0x8B);
+
+        table.close();
+        open(table);
+        QStringList memos;
+        for (DbfTable::Bookmark rec : table.visibleRecords()) {
+            table.gotoBookmark(rec);
+            memos.append(table.text(QStringLiteral("NR")) + QStringLiteral(" ") +
+                         table.text(QStringLiteral("OPIS")));
+        }
+        EXPECT_EQ(memos, QStringList({"9 tekst dBase III", "1 zmieniona"}));
+    }
+}
+
 TEST_F(DbfForeignFileTest, OtherTableFormatsAreRefusedWithAClearMessage)
 {
     // dBase 7 has 48-byte column descriptors; FoxPro tables carry a 263-byte area after them.
