@@ -261,7 +261,8 @@ namespace {
 
 // Tab from the first input of every dialog of the documents and installations: the inputs come in
 // the order they stand on the screen, top to bottom and, on one line, left to right, whatever
-// buttons stand between them; none is left out, and a point dialog ends with "OK", then "Anuluj".
+// buttons stand between them; none is left out, a point dialog ends with "OK", then "Anuluj", and
+// Tab from the last goes back to the first input.
 TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
 {
     const QList<QDialog*> dialogs{
@@ -303,8 +304,16 @@ TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
         for (int step = 0; step < 80; ++step) {
             chain << QApplication::focusWidget();
             QTest::keyClick(chain.last(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == first)
+            if (QApplication::focusWidget() == first || chain.contains(QApplication::focusWidget()))
                 break;
+        }
+        // The round ends where it began, every widget once, and Shift+Tab walks it backwards.
+        ASSERT_EQ(QApplication::focusWidget(), first)
+            << "Tab from " << where(chain.last()) << " goes back to " << where(QApplication::focusWidget())
+            << ", not to the first input";
+        for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), chain.at(i)) << "Shift+Tab to " << where(chain.at(i));
         }
         QList<QWidget*> inputs;
         for (QWidget* w : chain)
