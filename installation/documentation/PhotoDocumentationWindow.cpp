@@ -502,7 +502,7 @@ void PhotoDocumentationWindow::switchFullView(bool fromToolBar)
 {
     toolBar()->setVisible(!toolBar()->isVisibleTo(this));
     m_leftPanel->setVisible(!m_leftPanel->isVisibleTo(this));
-    QWidget* searchStrip = search()->searchField()->parentWidget();
+    QWidget* searchStrip = searchPanel();
     searchStrip->setVisible(!searchStrip->isVisibleTo(this));
     setWindowTitle(fromToolBar || !m_leftPanel->isVisibleTo(this) ? fullViewCaption : caption);
 }

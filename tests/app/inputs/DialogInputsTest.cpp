@@ -182,8 +182,8 @@ TEST_F(DialogInputsTest, EachCommandFitsTheNameDialogToItsColumn)
     }
 }
 
-// What a screen reader says of an input is what the user reads beside it, never the title of the
-// group it stands in.
+// What a screen reader says of an input, by its name and by its "labelled by" relation, is what the
+// user reads beside it, never the title of the group it stands in.
 TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
 {
     int named = 0;
@@ -209,6 +209,14 @@ TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
             EXPECT_FALSE(name.isEmpty());
             if (labels.contains(widget)) {
                 EXPECT_EQ(name, labels.value(widget));
+            }
+            // A screen reader that follows "labelled by" finds the input's own label and nothing
+            // else: never the title of the group it stands in.
+            for (const auto& [target, relation] : face->relations(QAccessible::Label)) {
+                auto* label = qobject_cast<QLabel*>(target->object());
+                EXPECT_TRUE(label && label->buddy() == widget)
+                    << "labelled by " << target->object()->metaObject()->className() << " \""
+                    << target->text(QAccessible::Name).toStdString() << "\"";
             }
             // Without a name of its own an input takes its group's title: in the invoice editor's
             // groups that names none of their inputs.
