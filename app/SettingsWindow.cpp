@@ -200,7 +200,7 @@ QWidget* SettingsWindow::buildCompanyPage()
     auto* layout = new QVBoxLayout(page);
 
     auto* data = new QGroupBox(QStringLiteral("Dane"));
-    auto* form = new QFormLayout(data);
+    auto* form = new QFormLayout(groupArea(data));
     m_companyName = addInput(form, QStringLiteral("Nazwa firmy"), QStringLiteral("companyNameEdit"));
     m_street = addInput(form, QStringLiteral("Adres"), QStringLiteral("streetEdit"));
     m_houseNumber = addInput(form, QStringLiteral("Numer"), QStringLiteral("houseNumberEdit"));
@@ -247,7 +247,7 @@ QWidget* SettingsWindow::buildMailPage()
     auto* layout = new QVBoxLayout(page);
 
     auto* server = new QGroupBox(QStringLiteral("Ustawienia serwera konta e-mail"));
-    auto* form = new QFormLayout(server);
+    auto* form = new QFormLayout(groupArea(server));
     m_mailbox = addInput(form, QStringLiteral("Adres e-mail"), QStringLiteral("mailboxEdit"));
     m_smtpServer = addInput(form, QStringLiteral("Serwer SMTP"), QStringLiteral("smtpServerEdit"));
     m_password = addInput(form, QStringLiteral("Hasło"), QStringLiteral("passwordEdit"));
@@ -274,7 +274,7 @@ QWidget* SettingsWindow::buildMailPage()
                                               "dwuetapowej weryfikacji jak np: Gmail")));
 
     auto* signature = new QGroupBox(QStringLiteral("Sygnaturka w wiadomości e-mail"));
-    auto* signatureForm = new QFormLayout(signature);
+    auto* signatureForm = new QFormLayout(groupArea(signature));
     m_signatureCompany =
         addInput(signatureForm, QStringLiteral("Nazwa firmy"), QStringLiteral("signatureCompanyEdit"));
     m_signaturePerson = addInput(signatureForm, QStringLiteral("Imię i nazwisko / stanowisko"),
@@ -298,7 +298,7 @@ QWidget* SettingsWindow::buildInstrumentsPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* group = new QGroupBox(QStringLiteral("Przyrządy pomiarowe"));
-    auto* form = new QFormLayout(group);
+    auto* form = new QFormLayout(groupArea(group));
     for (int i = 0; i < ProgramSettings::instrumentCount; ++i)
         m_instruments[i] = addInput(form, QStringLiteral("%1: Nazwa, typ, numer seryjny").arg(i + 1),
                                     QStringLiteral("instrument%1Edit").arg(i + 1));

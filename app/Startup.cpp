@@ -2,6 +2,7 @@
 
 #include "app/PrintDialogTexts.h"
 #include "common/ComboBoxAccessible.h"
+#include "common/MenuBarAccessible.h"
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
@@ -103,6 +104,7 @@ void prepareQt()
         QCoreApplication::installTranslator(new PrintDialogTexts(QCoreApplication::instance()));
     }
     ComboBoxAccessible::install();
+    MenuBarAccessible::install();
 }
 
 } // namespace Startup

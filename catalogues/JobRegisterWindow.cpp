@@ -28,7 +28,7 @@ JobRegisterWindow::JobRegisterWindow(const Collaborators& shared, OpenJobHost* o
     setObjectName(QStringLiteral("jobRegisterWindow"));
     setWindowTitle(QStringLiteral("Roboty"));
     grid()->setAccessibleName(QStringLiteral("Roboty"));
-    searchField()->parentWidget()->hide(); // the register has no search
+    searchPanel()->hide(); // the register has no search
     m_finishAction = Command::make(this,
                                    {"finishJobAction", QStringLiteral("Zakończ robotę"),
                                     QStringLiteral("Zakończ robotę"), QStyle::SP_DialogApplyButton},

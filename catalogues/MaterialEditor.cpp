@@ -200,11 +200,11 @@ void MaterialEditor::buildLayout()
     addLabelledRow(form, QStringLiteral("Stan"), m_stock, row(this, {m_stock, m_stockButton}));
 
     auto* buying = new QGroupBox(QStringLiteral("Kupno"), this);
-    auto* buyingForm = new QFormLayout(buying);
+    auto* buyingForm = new QFormLayout(groupArea(buying));
     addLabelledRow(buyingForm, QStringLiteral("Cena zakupu netto"), m_purchasePrice,
                    row(this, {m_purchasePrice, new QLabel(QStringLiteral("zł."), this)}));
     auto* selling = new QGroupBox(QStringLiteral("Sprzedaż"), this);
-    auto* sellingForm = new QFormLayout(selling);
+    auto* sellingForm = new QFormLayout(groupArea(selling));
     addLabelledRow(sellingForm, QStringLiteral("Cena netto za j.m."), m_netPrice,
                    row(this, {m_netPrice, new QLabel(QStringLiteral("zł."), this)}));
     addLabelledRow(sellingForm, QStringLiteral("VAT"), m_vat,

@@ -27,12 +27,12 @@ RecordDialog::RecordDialog(const QString& caption, const FieldList& columns, con
     for (const Input& in : m_inputs) {
         if (!form || in.group != group) {
             group = in.group;
-            form = new QFormLayout;
             if (group.isEmpty()) {
+                form = new QFormLayout;
                 layout->addLayout(form);
             } else {
                 auto* box = new QGroupBox(group, this);
-                box->setLayout(form);
+                form = new QFormLayout(groupArea(box));
                 layout->addWidget(box);
             }
         }

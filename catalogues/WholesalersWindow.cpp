@@ -15,7 +15,7 @@ WholesalersWindow::WholesalersWindow(WholesalerDialog& dialog, QWidget* parent)
     setObjectName(QStringLiteral("wholesalersWindow"));
     setWindowTitle(QStringLiteral("Hurtownie elektryczne"));
     grid()->setAccessibleName(QStringLiteral("Hurtownie elektryczne"));
-    searchField()->parentWidget()->hide(); // this catalogue has no search
+    searchPanel()->hide(); // this catalogue has no search
     setGridColumns({{WholesalerColumn::Nip, QStringLiteral("NIP")},
                     {WholesalerColumn::Name, QStringLiteral("Nazwa hurtowni")},
                     {WholesalerColumn::Address, QStringLiteral("Adres/ulica")},

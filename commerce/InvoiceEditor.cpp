@@ -104,7 +104,7 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     m_saleDate = dateInput(this, "saleDateInput");
     m_issueDate = dateInput(this, "issueDateInput");
     auto* invoiceBox = new QGroupBox(QStringLiteral("Faktura"), this);
-    auto* invoiceForm = new QFormLayout(invoiceBox);
+    auto* invoiceForm = new QFormLayout(groupArea(invoiceBox));
     addLabelledRow(invoiceForm, QStringLiteral("Rodzaj faktury"), m_kind);
     addLabelledRow(invoiceForm, QStringLiteral("Numer faktury"), m_number);
     addLabelledRow(invoiceForm, QStringLiteral("Miejsce wystawienia"), m_place);
@@ -146,7 +146,7 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
         InputRules::fitColumn(input, headers, column);
 
     auto* buyerBox = new QGroupBox(QStringLiteral("Odbiorca/Płatność"), this);
-    auto* buyerForm = new QFormLayout(buyerBox);
+    auto* buyerForm = new QFormLayout(groupArea(buyerBox));
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(m_buyerName, 1);
     nameRow->addWidget(m_pickClient);
@@ -172,7 +172,7 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
 
     // "Zawartość faktury"
     auto* contentBox = new QGroupBox(QStringLiteral("Zawartość faktury"), this);
-    auto* contentLayout = new QVBoxLayout(contentBox);
+    auto* contentLayout = new QVBoxLayout(groupArea(contentBox));
     auto* toolBar = new QToolBar(contentBox);
     toolBar->setObjectName(QStringLiteral("invoiceToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);

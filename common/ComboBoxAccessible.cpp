@@ -1,5 +1,7 @@
 #include "common/ComboBoxAccessible.h"
 
+#include "common/CommandGate.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -56,6 +58,9 @@ public:
 
     void doAction(const QString& actionName) override
     {
+        // The list is a window: while a command waits, nothing opens.
+        if (CommandGate::isClosed())
+            return;
         if (actionName == showMenuAction() || actionName == pressAction())
             combo()->showPopup();
     }

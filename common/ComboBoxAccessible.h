@@ -4,7 +4,8 @@
 // current value and leaves the label to a relation that not every screen reader follows, so
 // "Rodzaj faktury" would be heard as "Faktura VAT". Installed once at start-up: a combo box with
 // an accessible name (tieLabel gives it its label's text) is announced by that name, its value
-// is its current text, its list and editor are its children and "show menu" opens the list.
+// is its current text, its list and editor are its children and "show menu" opens the list (not
+// while a command waits: CommandGate).
 namespace ComboBoxAccessible {
 
 void install();

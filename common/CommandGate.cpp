@@ -1,5 +1,6 @@
 #include "common/CommandGate.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -33,6 +34,12 @@ void whenOpen(QObject* context, std::function<void()> show)
         g_deferred.append({context, std::move(show)});
     else
         show();
+}
+
+void letWindowsDraw()
+{
+    const Wait wait;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 Wait::Wait()

@@ -19,6 +19,11 @@ bool isClosed();
 // window the user cannot close under the waiting command.
 void whenOpen(QObject* context, std::function<void()> show);
 
+// Runs the pending events once, user input left waiting, with the gate closed: for work done in
+// blocks that lets the windows draw between them (a copy, a folder of photos). A queued call or
+// an accessibility action that comes in such a pass starts nothing.
+void letWindowsDraw();
+
 // Closes the gate for its lifetime. Waits may nest; the gate opens with the last of them.
 class Wait
 {

@@ -1,5 +1,6 @@
 #include "common/CopyProgressWindow.h"
 
+#include "common/CommandGate.h"
 #include "store/AppError.h"
 
 #include <QCoreApplication>
@@ -65,17 +66,13 @@ void CopyFileWithProgress(const QString& source, const QString& target)
     // The window would otherwise stay open over an error box nobody asked it to stay for.
     auto closeOnError = qScopeGuard([&window] { window.close(); });
 
-    // Events run while copying, but user input waits: a second click must not start a
-    // second action on the same data while this one is half done.
-    const auto letWindowsDraw = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-
     window.setWindowTitle(QStringLiteral("Kopiowanie pliku"));
     window.label()->clear();
     window.progressBar()->setValue(0);
     window.show();
     window.raise();
     window.label()->setText(QStringLiteral("Plik ") + source);
-    letWindowsDraw();
+    CommandGate::letWindowsDraw();
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -96,7 +93,9 @@ void CopyFileWithProgress(const QString& source, const QString& target)
     qint64 count = 0;
     char block[BlockSize];
     for (;;) {
-        letWindowsDraw();
+        // The window is drawn, but nothing may start a second action on the same data while
+        // this one is half done: user input waits and the gate is closed.
+        CommandGate::letWindowsDraw();
         const qint64 n = in.read(block, BlockSize);
         if (n < 0)
             throw AppError(QStringLiteral("Błąd odczytu pliku ") + source);

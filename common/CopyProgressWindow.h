@@ -30,8 +30,8 @@ private:
 
 // Copies `source` to `target` (replacing it) in 256-byte blocks, showing the progress in the
 // shared CopyProgressWindow: label "Plik " + source, the bar counting whole thousands of bytes.
-// Pending window events run before every block so the window is drawn, but user input waits,
-// so a second click cannot start a second action on the same data meanwhile.
+// Pending window events run before every block so the window is drawn, but user input waits
+// and no command starts (CommandGate), so nothing acts on the same data meanwhile.
 // On success the window is left open for the caller to close; on an error (the source cannot be
 // read, the target cannot be written, source and target are the same file) the window is
 // closed and AppError is thrown with the Polish text.

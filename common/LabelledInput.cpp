@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 QString accessibleLabelText(const QString& labelText)
 {
@@ -30,4 +32,14 @@ QLabel* addLabelledRow(QFormLayout* form, const QString& label, QWidget* input, 
     tieLabel(caption, input);
     form->addRow(caption, field ? field : input);
     return caption;
+}
+
+QWidget* groupArea(QGroupBox* box)
+{
+    auto* area = new QWidget(box);
+    auto* frame = new QVBoxLayout(box);
+    // The area's own layout keeps the margins the box's would have had.
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(area);
+    return area;
 }

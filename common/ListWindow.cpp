@@ -2,6 +2,7 @@
 
 #include "common/Command.h"
 #include "common/DialogButtons.h"
+#include "common/LabelledInput.h"
 #include "common/ToolBarKeys.h"
 
 #include <QAction>
@@ -41,11 +42,12 @@ ListWindow::ListWindow(QWidget* parent) : QDialog(parent)
     m_mainLayout->addLayout(m_extraArea);
 
     m_searchPanel = new QGroupBox(QStringLiteral("Wyszukiwanie"), this);
-    auto* searchLayout = new QHBoxLayout(m_searchPanel);
-    m_chooser = new QComboBox(m_searchPanel);
+    QWidget* searchArea = groupArea(m_searchPanel);
+    auto* searchLayout = new QHBoxLayout(searchArea);
+    m_chooser = new QComboBox(searchArea);
     m_chooser->setObjectName(QStringLiteral("columnChooser"));
     m_chooser->setAccessibleName(QStringLiteral("Szukaj w kolumnie"));
-    m_searchField = new QLineEdit(m_searchPanel);
+    m_searchField = new QLineEdit(searchArea);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setAccessibleName(QStringLiteral("Wyszukiwanie"));
     searchLayout->addWidget(m_chooser);
@@ -102,6 +104,11 @@ void ListWindow::addRowAction(QAction* action)
 {
     m_rowActions.append(action);
     action->setEnabled(hasRows());
+}
+
+QWidget* ListWindow::searchPanel() const
+{
+    return m_searchPanel;
 }
 
 void ListWindow::clearSearch()

@@ -69,6 +69,8 @@ public:
     SearchFilter* search() const { return m_search; }
     QTableView* grid() const { return m_grid; }
     QLineEdit* searchField() const { return m_searchField; }
+    // The group "Wyszukiwanie" that holds the search field and the column chooser.
+    QWidget* searchPanel() const;
     QComboBox* columnChooser() const { return m_chooser; }
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }

@@ -2,6 +2,7 @@
 
 #include "common/Collaborators.h"
 #include "common/Command.h"
+#include "common/CommandGate.h"
 #include "common/CopyProgressWindow.h"
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
@@ -38,12 +39,6 @@
 
 namespace {
 
-// Pending window events run once, so a busy pointer or a progress bar is drawn; user input waits.
-void letWindowsDraw()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 // The busy pointer over one control for the length of an operation.
 class BusyPointer
 {
@@ -52,7 +47,7 @@ public:
     {
         if (m_widget)
             m_widget->setCursor(Qt::BusyCursor);
-        letWindowsDraw();
+        CommandGate::letWindowsDraw();
     }
     ~BusyPointer()
     {
@@ -327,7 +322,7 @@ void PhotoDocumentationWindow::addPhoto()
     try {
         m_documentation.addPhoto(source, name, [&](const QString& from, const QString& to) {
             progress.label()->setText(QStringLiteral("Kopiowanie pliku..."));
-            letWindowsDraw();
+            CommandGate::letWindowsDraw();
             CopyFileWithProgress(from, to);
         });
     } catch (...) {
@@ -355,7 +350,7 @@ void PhotoDocumentationWindow::addFolderPhotos()
     progress.progressBar()->setValue(0);
     progress.label()->setText(QStringLiteral("Kopiowanie plików..."));
     progress.show();
-    letWindowsDraw();
+    CommandGate::letWindowsDraw();
     setBusy(true);
     for (const QString& file : files) {
         try {
@@ -365,7 +360,7 @@ void PhotoDocumentationWindow::addFolderPhotos()
             // Each file that is not copied is said, and the others go on.
             Prompts::info(this, error.message());
         }
-        letWindowsDraw();
+        CommandGate::letWindowsDraw();
     }
     progress.close();
     setBusy(false);
@@ -507,7 +502,7 @@ void PhotoDocumentationWindow::switchFullView(bool fromToolBar)
 {
     toolBar()->setVisible(!toolBar()->isVisibleTo(this));
     m_leftPanel->setVisible(!m_leftPanel->isVisibleTo(this));
-    QWidget* searchStrip = search()->searchField()->parentWidget();
+    QWidget* searchStrip = searchPanel();
     searchStrip->setVisible(!searchStrip->isVisibleTo(this));
     setWindowTitle(fromToolBar || !m_leftPanel->isVisibleTo(this) ? fullViewCaption : caption);
 }

@@ -1,6 +1,7 @@
 #include "installation/documentation/PhotoViewer.h"
 
-#include "common/Command.h"
+#include "common/CommandGate.h"
+#include "common/ErrorBox.h"
 
 #include <QCursor>
 #include <QImageReader>
@@ -82,8 +83,7 @@ void PhotoViewer::load(const QString& path)
     dropPendingLoad();
     auto* watcher = new QFutureWatcher<QImage>(this);
     m_pending = watcher;
-    // result() hands on what the reader threw.
-    Command::connectGuarded(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    const auto finish = [this, watcher] {
         watcher->deleteLater();
         if (watcher != m_pending)
             return; // a later request or clear() has taken its place
@@ -94,6 +94,11 @@ void PhotoViewer::load(const QString& path)
         if (ok)
             showOriginal(std::move(image));
         Q_EMIT loaded(ok);
+    };
+    // A read that ends while a command waits is shown once the wait is over, not dropped.
+    // result() hands on what the reader threw.
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, finish] {
+        CommandGate::whenOpen(this, [this, finish] { ErrorBox::guarded(this, finish); });
     });
     viewport()->setCursor(Qt::BusyCursor);
     const PictureReader reader = m_reader ? m_reader : PictureReader(ReadWholePicture);

@@ -37,7 +37,7 @@ InsulationDefaults::InsulationDefaults(const QString& title, const QString& init
                                     initialUiso);
     m_uiso->setToolTip(PointInputs::uisoTip);
 
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(groupArea(this));
     grid->addWidget(m_autoFill, 0, 0, 1, 9);
     const QList<std::tuple<QString, QWidget*, QString>> inputs{
         {QStringLiteral("Rezystancja między żyłami"), m_resistance, megaohms},

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,6 +52,10 @@ PointDialog::PointDialog(const QString& caption, const FieldList& sheet, QWidget
         addDialogButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Anuluj"));
     m_okButton = buttons.ok;
     m_cancelButton = buttons.cancel;
+    // Qt lets the box stand for its first button in the Tab chain, and the box keeps its place
+    // there when tabThrough() moves the buttons after the inputs: Tab from "Anuluj" would reach
+    // the box and go back to "OK" instead of on to the first input.
+    buttons.box->setFocusProxy(nullptr);
     m_okButton->setEnabled(false);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -174,7 +174,7 @@ QWidget* ProtocolEditor::withUnit(HeaderText t, const QString& unit)
 QWidget* ProtocolEditor::formGroup(const QString& title, const QList<QPair<QString, QWidget*>>& rows)
 {
     QWidget* group = title.isEmpty() ? new QWidget(m_mainPage) : new QGroupBox(title, m_mainPage);
-    auto* form = new QFormLayout(group);
+    auto* form = new QFormLayout(title.isEmpty() ? group : groupArea(static_cast<QGroupBox*>(group)));
     form->setVerticalSpacing(3);
     if (title.isEmpty())
         form->setContentsMargins(0, 0, 0, 0);

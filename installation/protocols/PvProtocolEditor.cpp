@@ -1,5 +1,6 @@
 #include "installation/protocols/PvProtocolEditor.h"
 
+#include "common/LabelledInput.h"
 #include "installation/protocols/SheetColumns.h"
 
 #include <QCheckBox>
@@ -69,7 +70,7 @@ PvProtocolEditor::PvProtocolEditor(InstrumentChooser& chooser, QWidget* parent)
     textInput(HeaderText::NominalVoltage)->setAlignment(Qt::AlignLeft);
 
     auto* inspections = new QGroupBox(QStringLiteral("Oględziny instalacji"), mainPage());
-    auto* inspectionGrid = new QGridLayout(inspections);
+    auto* inspectionGrid = new QGridLayout(groupArea(inspections));
     inspectionGrid->setVerticalSpacing(3);
     inspectionGrid->setContentsMargins(8, 4, 8, 4);
     for (int i = 0; i < inspectionCount; ++i) {

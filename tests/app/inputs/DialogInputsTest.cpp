@@ -182,8 +182,8 @@ TEST_F(DialogInputsTest, EachCommandFitsTheNameDialogToItsColumn)
     }
 }
 
-// What a screen reader says of an input is what the user reads beside it, never the title of the
-// group it stands in.
+// What a screen reader says of an input, by its name and by its "labelled by" relation, is what the
+// user reads beside it, never the title of the group it stands in.
 TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
 {
     int named = 0;
@@ -209,6 +209,14 @@ TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
             EXPECT_FALSE(name.isEmpty());
             if (labels.contains(widget)) {
                 EXPECT_EQ(name, labels.value(widget));
+            }
+            // A screen reader that follows "labelled by" finds the input's own label and nothing
+            // else: never the title of the group it stands in.
+            for (const auto& [target, relation] : face->relations(QAccessible::Label)) {
+                auto* label = qobject_cast<QLabel*>(target->object());
+                EXPECT_TRUE(label && label->buddy() == widget)
+                    << "labelled by " << target->object()->metaObject()->className() << " \""
+                    << target->text(QAccessible::Name).toStdString() << "\"";
             }
             // Without a name of its own an input takes its group's title: in the invoice editor's
             // groups that names none of their inputs.
@@ -261,7 +269,8 @@ namespace {
 
 // Tab from the first input of every dialog of the documents and installations: the inputs come in
 // the order they stand on the screen, top to bottom and, on one line, left to right, whatever
-// buttons stand between them; none is left out, and a point dialog ends with "OK", then "Anuluj".
+// buttons stand between them; none is left out, a point dialog ends with "OK", then "Anuluj", and
+// Tab from the last goes back to the first input.
 TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
 {
     const QList<QDialog*> dialogs{
@@ -303,8 +312,16 @@ TEST_F(DialogInputsTest, TabFollowsTheInputsInTheOrderTheyStand)
         for (int step = 0; step < 80; ++step) {
             chain << QApplication::focusWidget();
             QTest::keyClick(chain.last(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == first)
+            if (QApplication::focusWidget() == first || chain.contains(QApplication::focusWidget()))
                 break;
+        }
+        // The round ends where it began, every widget once, and Shift+Tab walks it backwards.
+        ASSERT_EQ(QApplication::focusWidget(), first)
+            << "Tab from " << where(chain.last()) << " goes back to " << where(QApplication::focusWidget())
+            << ", not to the first input";
+        for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), chain.at(i)) << "Shift+Tab to " << where(chain.at(i));
         }
         QList<QWidget*> inputs;
         for (QWidget* w : chain)

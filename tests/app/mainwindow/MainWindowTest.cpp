@@ -9,6 +9,7 @@
 #include "common/Collaborators.h"
 #include "common/DateDialog.h"
 #include "common/ListWindow.h"
+#include "common/MenuBarAccessible.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
 #include "store/AppDir.h"
@@ -18,6 +19,8 @@
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +28,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QQueue>
@@ -649,10 +654,20 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
 
 // While the list waits for a mail server that never answers, no other command starts: not the
 // window's shortcuts (Insert "Dodaj", Ctrl+P "Drukuj", Ctrl+F "Szukaj"), nor a screen reader's
-// press of "Wyślij". The send ends by its time-out with its message and "Nie wysłane"; then
-// Ctrl+F works again.
+// press of "Wyślij", and its press of the menu title "Roboty" opens no drop-down. The send ends by
+// its time-out with its message and "Nie wysłane"; then Ctrl+F and the menu work again.
 TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
 {
+    MenuBarAccessible::install(); // as start-up does
+    const auto pressMenuTitle = [this] {
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window->menuBar());
+        ASSERT_NE(bar, nullptr);
+        QAccessibleInterface* title = bar->child(0);
+        ASSERT_NE(title, nullptr);
+        ASSERT_EQ(title->text(QAccessible::Name), QStringLiteral("Roboty"));
+        ASSERT_NE(title->actionInterface(), nullptr);
+        title->actionInterface()->doAction(title->actionInterface()->actionNames().value(0));
+    };
     newJob("dom");
     add("MAG-1-MAG", "1");
     SilentMailServer server;
@@ -671,6 +686,7 @@ TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
     server.duringWait([&] {
         SilentMailServer::pressKeys(window.get(), keys);
         server.accessiblePress(sendButton);
+        pressMenuTitle();
     });
     prompts().answerYes();
     act().send->trigger();
@@ -685,6 +701,11 @@ TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
 
     SilentMailServer::pressKeys(window.get(), {QKeySequence(Qt::CTRL | Qt::Key_F)});
     EXPECT_TRUE(window->searchPanel()->isVisible());
+    pressMenuTitle();
+    QMenu* jobsMenu = window->menuBar()->actions().value(0)->menu<QMenu*>();
+    ASSERT_NE(jobsMenu, nullptr);
+    EXPECT_TRUE(jobsMenu->isVisible());
+    jobsMenu->close();
 }
 
 // A value in the job's table that is no number (written by other software): the job opens, the

@@ -1,10 +1,15 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
+#include "common/ComboBoxAccessible.h"
 #include "support/MailTestPeers.h"
 #include "support/PaintWatch.h"
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,6 +28,8 @@ class InvoiceMailTest : public InvoiceWindowsFixture
 protected:
     void SetUp() override
     {
+        // As start-up does, before any window: a combo box's interface is made with it.
+        ComboBoxAccessible::install();
         InvoiceWindowsFixture::SetUp();
         MailTransport transport;
         transport.extraCaCertificates = {TestCertificates::get().ca()};
@@ -188,14 +195,21 @@ TEST_F(InvoiceMailTest, StatusWindowReadsSendingBeforeTheExchangeAndPaintsWhileI
 
 // While the invoice waits for a mail server that never answers, nothing else starts: neither
 // keys nor a screen reader's press of the client picker's button or of the details' or the
-// register's "OK", so no window opens or goes away under the send. The send ends by its
-// time-out with its message and "Nie wysłana"; then the details' "OK" closes them as before.
+// register's "OK", so no window opens or goes away under the send; its press on "Sposób
+// płatności" opens no list. The send ends by its time-out with its message and "Nie wysłana";
+// then the details' "OK" closes them as before.
 TEST_F(InvoiceMailTest, NothingStartsWhileTheInvoiceWaitsForASilentServer)
 {
     SilentMailServer server;
     useServer(server.port());
     editor->setMailTransport(SilentMailServer::transport());
     registerWindow->show();
+    auto* payment = editor->findChild<QComboBox*>("paymentChooser");
+    ASSERT_NE(payment, nullptr);
+    const auto pressPayment = [payment] {
+        QAccessible::queryAccessibleInterface(payment)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+    };
     server.duringWait([&] {
         QApplication::setActiveWindow(editor.get());
         SilentMailServer::pressKeys(editor.get(),
@@ -203,6 +217,7 @@ TEST_F(InvoiceMailTest, NothingStartsWhileTheInvoiceWaitsForASilentServer)
         server.accessiblePress(editor->findChild<QAbstractButton*>("pickClientButton"));
         server.accessiblePress(editor->okButton());
         server.accessiblePress(registerWindow->okButton());
+        pressPayment();
     });
     prompts().answerYes();
     registerWindow->table()->first();
@@ -210,6 +225,9 @@ TEST_F(InvoiceMailTest, NothingStartsWhileTheInvoiceWaitsForASilentServer)
         whenShown(memo.get(), [&] { memo->accept(); });
         editor->sendInvoice();
         server.expectNothingStartedDuringTheWait();
+        pressPayment(); // the wait is over: the list opens
+        EXPECT_TRUE(payment->view()->isVisible());
+        payment->hidePopup();
         editor->okButton()->click();
     });
     registerWindow->ShowInvoiceDetails();

@@ -1,3 +1,4 @@
+#include "common/Command.h"
 #include "common/CopyProgressWindow.h"
 #include "store/AppError.h"
 #include "support/AppFolderFixture.h"
@@ -115,6 +116,34 @@ TEST_F(CopyFileWithProgressTest, WindowIsDrawnWhileCopying)
     EXPECT_GE(seenValue, 0);
     EXPECT_LT(seenValue, 200);
     EXPECT_EQ(window.progressBar()->value(), 200);
+}
+
+// A queued click or a screen reader's press that comes in one of the copy's event passes starts
+// no command: the copy holds the gate while the windows draw.
+TEST_F(CopyFileWithProgressTest, NoCommandStartsWhileTheCopyLetsTheWindowsDraw)
+{
+    CopyProgressWindow window;
+    writeSource(QStringLiteral("duży.bin"), 20 * 1000);
+    QWidget owner;
+    bool ran = false;
+    QAction* command = Command::make(&owner, {"probeAction", QStringLiteral("Próba")}, [&] { ran = true; });
+    int requests = 0;
+    // Asked again at every progress step, so each event pass of the copy gets a request.
+    QObject::connect(window.progressBar(), &QProgressBar::valueChanged, &owner, [&] {
+        QMetaObject::invokeMethod(
+            &owner,
+            [&] {
+                ++requests;
+                command->trigger();
+            },
+            Qt::QueuedConnection);
+    });
+    CopyFileWithProgress(path(QStringLiteral("duży.bin")), path(QStringLiteral("kopia.bin")));
+    EXPECT_GT(requests, 0);
+    EXPECT_FALSE(ran);
+
+    command->trigger(); // the copy is over: the command runs again
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

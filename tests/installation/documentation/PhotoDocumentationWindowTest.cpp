@@ -3,6 +3,7 @@
 #include "catalogues/CatalogueTestSupport.h"
 #include "catalogues/JobRegisterWindow.h"
 #include "common/Collaborators.h"
+#include "common/Command.h"
 #include "common/CopyProgressWindow.h"
 #include "common/NameDialog.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
@@ -272,6 +273,42 @@ TEST_F(PhotoDocumentationWindowTest, AFolderBringsItsLowerCaseJpgFilesAndSaysWha
               (QStringList{QStringLiteral("Plik o podanej nazwie już istnieje"),
                            QStringLiteral("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy")}));
     EXPECT_FALSE(CopyProgressWindow::shared().isVisible());
+}
+
+// A queued click or a screen reader's press that comes in one of the event passes of a folder copy
+// starts no command: the loop holds the gate while the windows draw. Once it is over, one runs.
+TEST_F(PhotoDocumentationWindowTest, NoCommandStartsWhileAFolderIsCopied)
+{
+    newEntry(0);
+    QTemporaryDir folder;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        QFile::rename(makePhoto(QString::fromLatin1(name), {8, 8}),
+                      folder.filePath(QString::fromLatin1(name)));
+    bool ran = false;
+    QAction* command =
+        Command::make(window.get(), {"probeAction", QStringLiteral("Próba")}, [&] { ran = true; });
+    int requests = 0;
+    // Asked again at every photo copied, so each event pass of the loop gets a request.
+    QObject::connect(CopyProgressWindow::shared().progressBar(), &QProgressBar::valueChanged, command, [&] {
+        QMetaObject::invokeMethod(
+            command,
+            [&] {
+                ++requests;
+                command->trigger();
+            },
+            Qt::QueuedConnection);
+    });
+    whenShown(chooser.get(), [&] {
+        chooser->folderField()->setText(folder.path());
+        chooser->okButton()->click();
+    });
+    window->addFolderAction->trigger();
+    EXPECT_EQ(window->photoTable()->recordCount(), 3);
+    EXPECT_GE(requests, 3);
+    EXPECT_FALSE(ran);
+
+    command->trigger();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(PhotoDocumentationWindowTest, ANewSelectionInTheRegisterClosesTheEntryAndClearsTheViewer)

@@ -1,5 +1,7 @@
 #include "installation/documentation/PhotoViewer.h"
 
+#include "common/CommandGate.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
@@ -74,6 +76,24 @@ protected:
 };
 
 } // namespace
+
+// A read that ends while a command waits (a copy, a mail send) is shown once the wait is over:
+// its outcome is neither refused like a command nor lost.
+TEST_F(PhotoViewerTest, APhotoReadThatEndsDuringAWaitIsShownAfterIt)
+{
+    QSignalSpy loaded(&viewer, &PhotoViewer::loaded);
+    {
+        const CommandGate::Wait wait;
+        viewer.load(makePhoto(QStringLiteral("zdjęcie.png"), {64, 48}, Qt::darkCyan));
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50); // the wait's event passes, where the end of the read comes in
+        EXPECT_TRUE(loaded.isEmpty());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_FALSE(viewer.isLoading());
+    EXPECT_TRUE(viewer.hasPicture());
+}
 
 // The photo is read on a worker while the GUI thread goes on (a timer fires, the viewer shows
 // the busy pointer and the picture it had); once read, it shows the pixels of the file.
