@@ -141,9 +141,11 @@ public:
     // Empty when there is no such record.
     QByteArray recordBytes(Bookmark record) const;
     // Throws AppError (the report of a file changed by another program) unless the file, read
-    // past this object's picture of it, holds `bytes` in `record` now; the table then takes the
-    // file as it is now. A dialog filled from a row writes over nothing another program changed
-    // meanwhile, however often the table was read again in between.
+    // past this object's picture of it, holds `bytes` in `record` now; either way the table then
+    // takes the file as it is now (reported through fileChanged when the record is unchanged), so
+    // that the write that follows is not refused for another row's change, an append or a touch.
+    // A dialog filled from a row writes over nothing another program changed meanwhile, however
+    // often the table was read again in between.
     void requireRecordInFile(Bookmark record, const QByteArray& bytes);
 
     // Row filter. The predicate reads the candidate row through text()/logical()/...
@@ -163,6 +165,9 @@ public:
 
     // Takes the file as it is now when another program changed it since (see fileChanged).
     void reloadIfChanged();
+    // The same without the report: for a command that reads the rows anew to act on them as they
+    // are now, whose own outcome tells the user what it found.
+    void reloadQuietlyIfChanged();
 
 signals:
     void rowsChanged(); // rows added, removed, changed, filtered, opened or closed
