@@ -150,4 +150,28 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
     }
 }
 
+// Another program renames the job so that the register's search no longer shows it: the status
+// still goes into that row, and the search stays as it was.
+TEST_F(MailStatusWriterTest, TheStatusGoesPastASearchThatNoLongerShowsTheRow)
+{
+    makeRegister();
+    jobs.setFilter([](const DbfTable& t) {
+        return t.text(QStringLiteral("_naz_rob")).contains(QStringLiteral("BIURO"));
+    });
+    jobs.setFiltered(true);
+    ASSERT_EQ(jobs.text(QStringLiteral("_naz_rob")), QStringLiteral("BIURO"));
+    const MailStatusWriter status = statusColumnOfCurrentRow(jobs, statusColumn);
+    OtherProgram::setText(path(QStringLiteral("datafile/roboty.dbf")), QStringLiteral("_naz_rob"),
+                          QStringLiteral("BIURO"), QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+
+    status(QStringLiteral("Wysłane"));
+    EXPECT_TRUE(jobs.isFiltered());
+    EXPECT_EQ(jobs.recordCount(), 0);
+    DbfTable check;
+    check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
+    check.last();
+    EXPECT_EQ(check.text(QStringLiteral("_naz_rob")), QStringLiteral("SKLEP"));
+    EXPECT_EQ(check.text(statusColumn), QStringLiteral("Wysłane"));
+}
+
 } // namespace
