@@ -23,11 +23,12 @@
 //    first needed, so opening a large table costs no more than a small one. Opening never
 //    creates a file.
 //  - Other programs may shorten, replace or rewrite the file while it is open. Reading never
-//    faults (nothing is mapped). first(), last(), a jump, locate(), a filter change and
-//    reloadIfChanged() look at the file and take it as it is now when it changed, reporting it
-//    through fileChanged(); post() and remove() refuse to write on a stale picture of the file
-//    (AppError), after taking the file as it is now. A change by another table object of this
-//    program is taken quietly.
+//    faults (nothing is mapped). first(), last(), a jump, locate(), a filter change,
+//    reloadIfChanged() and a passed requireRecordInFile() look at the file and take it as it is
+//    now when it changed, reporting it through fileChanged() (reloadQuietlyIfChanged() without the
+//    report); post() and remove() refuse to write on a stale picture of the file (AppError), after
+//    taking the file as it is now. A change by another table object of this program is taken
+//    quietly.
 //  - The visible rows are worked out once per change of the filter or of the data and kept up
 //    to date by the table's own posts and deletions: counting them, stepping through them and
 //    listing them costs no scan. A filter's predicate must therefore depend only on the row and
