@@ -277,17 +277,27 @@ void WarehouseWindow::editRecord()
     bool pictureReadable = true;
     m_editor.setPicture(currentPicture(*table(), &pictureReadable));
     m_editor.setFields(MaterialFields::fromRow(*table()));
-    if (m_editor.exec() == QDialog::Accepted)
-        edited.write([&] {
-            m_editor.fields().writeTo(*table());
-            // A picture that could not be read stays as stored unless another one was loaded.
-            if (pictureReadable || !m_editor.picture().isEmpty())
-                storePicture(*table(), m_editor.picture());
-        });
-    if (!searchField()->text().isEmpty()) {
-        ApplySearchFilter(); // the editor's "Anuluj" switched the filter off
-        searchField()->end(false);
+    // The editor's typing and "Anuluj" switch the filter off: the grid shows the search box's rows
+    // again however the edit ended, a refused write included.
+    const auto followSearch = [this] {
+        if (!searchField()->text().isEmpty()) {
+            ApplySearchFilter();
+            searchField()->end(false);
+        }
+    };
+    try {
+        if (m_editor.exec() == QDialog::Accepted)
+            edited.write([&] {
+                m_editor.fields().writeTo(*table());
+                // A picture that could not be read stays as stored unless another one was loaded.
+                if (pictureReadable || !m_editor.picture().isEmpty())
+                    storePicture(*table(), m_editor.picture());
+            });
+    } catch (...) {
+        followSearch();
+        throw;
     }
+    followSearch();
 }
 
 void WarehouseWindow::deleteRecord()

@@ -148,20 +148,31 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
     if (table()->currentRecord() != row)
         throw AppError(
             QStringLiteral("Faktura nie jest już widoczna na liście; zmiany nie zostały zapisane."));
-    // "Anuluj" writes only the totals and the send status, which follow the lines and the mail.
-    if (confirmed)
-        started.requireUnchanged();
-    table()->writeRow(DbfTable::RowChange::Edit, [&] {
-        if (confirmed) {
-            header.write(*table(), false);
-            return;
+    // The line changes are stored already: the header's totals and send status follow them.
+    const auto writeTotalsAndSendStatus = [&] {
+        table()->writeRow(DbfTable::RowChange::Edit, [&] {
+            table()->setText(InvoiceColumn::Net, header.net);
+            table()->setText(InvoiceColumn::Vat, header.vat);
+            table()->setText(InvoiceColumn::Gross, header.gross);
+            table()->setText(InvoiceColumn::SendStatus, header.sendStatus);
+        });
+    };
+    // "Anuluj" writes only those. OK writes the whole header unless another program changed it
+    // meanwhile; then those are written all the same (a mail sent is sent), over the header as
+    // the file holds it, and the refusal of the rest goes on.
+    if (!confirmed) {
+        writeTotalsAndSendStatus();
+    } else {
+        try {
+            started.requireUnchanged();
+        } catch (const AppError&) {
+            table()->gotoBookmark(row);
+            if (table()->currentRecord() == row)
+                writeTotalsAndSendStatus();
+            throw;
         }
-        // The line changes are stored already: the header's totals and send status follow them.
-        table()->setText(InvoiceColumn::Net, header.net);
-        table()->setText(InvoiceColumn::Vat, header.vat);
-        table()->setText(InvoiceColumn::Gross, header.gross);
-        table()->setText(InvoiceColumn::SendStatus, header.sendStatus);
-    });
+        table()->writeRow(DbfTable::RowChange::Edit, [&] { header.write(*table(), false); });
+    }
     if (!searchField()->text().isEmpty())
         ApplySearchFilter();
     searchField()->end(false);

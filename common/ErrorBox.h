@@ -14,6 +14,12 @@ namespace ErrorBox {
 
 void show(QWidget* parent, const QString& text);
 
+// A message found in passing (a table's report of a file another program changed), shown in the
+// error box of `view`'s window once the command that found it is over and no wait is on
+// (CommandGate::whenOpen). Not shown when a box showed the same text since it was found: the
+// command's own refusal already said it, or another grid of the same file did. One box per refusal.
+void showAfterCommand(QWidget* view, const QString& text);
+
 // Shows the exception being handled (call it inside a catch block): an AppError's message, any
 // other exception in Polish (SystemError::describe), anything else as an unknown error.
 void showCurrentException(QWidget* parent);

@@ -1,6 +1,5 @@
 #include "common/TableModel.h"
 
-#include "common/CommandGate.h"
 #include "common/ErrorBox.h"
 #include "common/GridColumns.h"
 #include "common/RowNumbersHeader.h"
@@ -22,16 +21,13 @@ TableModel::TableModel(DbfTable* table, const QList<Column>& columns, QObject* p
         connect(m_table, &DbfTable::rowWritten, this,
                 [this](DbfTable::Bookmark record) { m_written = record; });
         connect(m_table, &DbfTable::rowsChanged, this, &TableModel::refresh);
-        // Shown once the command that found the change is over, not in the middle of it; by the
-        // grid's model only, so one table is reported once.
-        connect(
-            m_table, &DbfTable::fileChanged, this,
-            [this](const QString& message) {
-                if (m_view)
-                    CommandGate::whenOpen(
-                        m_view, [view = m_view, message] { ErrorBox::show(view->window(), message); });
-            },
-            Qt::QueuedConnection);
+        // Shown once the command that found the change is over, not in the middle of it, and not
+        // again when that command's refusal said it; by the grid's model only, so one table is
+        // reported once.
+        connect(m_table, &DbfTable::fileChanged, this, [this](const QString& message) {
+            if (m_view)
+                ErrorBox::showAfterCommand(m_view, message);
+        });
         connect(m_table, &DbfTable::currentRowChanged, this, [this] {
             // Starting or ending an insert adds or drops the grid's extra row.
             if (hasInsertRow() != m_insertRow) {

@@ -1493,8 +1493,11 @@ void DbfTable::requireRecordInFile(Bookmark record, const QByteArray& bytes)
                 now = file.read(recordLength);
         }
     }
-    if (now == bytes && !bytes.isEmpty())
+    if (now == bytes && !bytes.isEmpty()) {
+        // Another row, an append or only the file's time: the write goes on, on the file as it is.
+        d->followChanges();
         return;
+    }
     d->takeChanges();
     throw AppError(changedByOtherProgram(d->path));
 }
@@ -1533,6 +1536,12 @@ void DbfTable::reloadIfChanged()
 {
     if (isOpen())
         d->followChanges();
+}
+
+void DbfTable::reloadQuietlyIfChanged()
+{
+    if (isOpen())
+        d->takeChanges();
 }
 
 void DbfTable::setFiltered(bool on)

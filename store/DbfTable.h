@@ -23,11 +23,12 @@
 //    first needed, so opening a large table costs no more than a small one. Opening never
 //    creates a file.
 //  - Other programs may shorten, replace or rewrite the file while it is open. Reading never
-//    faults (nothing is mapped). first(), last(), a jump, locate(), a filter change and
-//    reloadIfChanged() look at the file and take it as it is now when it changed, reporting it
-//    through fileChanged(); post() and remove() refuse to write on a stale picture of the file
-//    (AppError), after taking the file as it is now. A change by another table object of this
-//    program is taken quietly.
+//    faults (nothing is mapped). first(), last(), a jump, locate(), a filter change,
+//    reloadIfChanged() and a passed requireRecordInFile() look at the file and take it as it is
+//    now when it changed, reporting it through fileChanged() (reloadQuietlyIfChanged() without the
+//    report); post() and remove() refuse to write on a stale picture of the file (AppError), after
+//    taking the file as it is now. A change by another table object of this program is taken
+//    quietly.
 //  - The visible rows are worked out once per change of the filter or of the data and kept up
 //    to date by the table's own posts and deletions: counting them, stepping through them and
 //    listing them costs no scan. A filter's predicate must therefore depend only on the row and
@@ -142,9 +143,11 @@ public:
     // Empty when there is no such record.
     QByteArray recordBytes(Bookmark record) const;
     // Throws AppError (the report of a file changed by another program) unless the file, read
-    // past this object's picture of it, holds `bytes` in `record` now; the table then takes the
-    // file as it is now. A dialog filled from a row writes over nothing another program changed
-    // meanwhile, however often the table was read again in between.
+    // past this object's picture of it, holds `bytes` in `record` now; either way the table then
+    // takes the file as it is now (reported through fileChanged when the record is unchanged), so
+    // that the write that follows is not refused for another row's change, an append or a touch.
+    // A dialog filled from a row writes over nothing another program changed meanwhile, however
+    // often the table was read again in between.
     void requireRecordInFile(Bookmark record, const QByteArray& bytes);
 
     // Row filter. The predicate reads the candidate row through text()/logical()/...
@@ -164,6 +167,9 @@ public:
 
     // Takes the file as it is now when another program changed it since (see fileChanged).
     void reloadIfChanged();
+    // The same without the report: for a command that reads the rows anew to act on them as they
+    // are now, whose own outcome tells the user what it found.
+    void reloadQuietlyIfChanged();
 
 signals:
     void rowsChanged(); // rows added, removed, changed, filtered, opened or closed

@@ -66,47 +66,102 @@ QString Result::report() const
 
 Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
 {
-    // The lines as the file holds them now, not as they were shown: another program may have
-    // changed a quantity or removed a line since (the table reports it).
-    lines.reloadIfChanged();
-    const int key = lines.fieldIndex(OrderLineColumn::Key);
-    const int quantity = lines.fieldIndex(OrderLineColumn::Quantity);
-    const int name = lines.fieldIndex(OrderLineColumn::Name);
+    // The lines and the stock as the files hold them now, not as they were shown: another program
+    // may have changed a quantity or removed a line since. The report says what was booked from
+    // them, so the reading is not reported on top of it.
+    lines.reloadQuietlyIfChanged();
+    warehouse.reloadQuietlyIfChanged();
+    const int keyField = lines.fieldIndex(OrderLineColumn::Key);
+    const int quantityField = lines.fieldIndex(OrderLineColumn::Quantity);
+    const int nameField = lines.fieldIndex(OrderLineColumn::Name);
     WholeTable whole(warehouse);
     Result result;
 
     // First every line is worked out, so that a bad quantity changes nothing at all.
+    struct Line
+    {
+        DbfTable::Bookmark record;
+        QString quantity;
+        QString name;
+    };
     QHash<DbfTable::Bookmark, QString> newStock;
-    QList<DbfTable::Bookmark> materialsInOrder;
-    QList<DbfTable::Bookmark> bookedLines;
+    QStringList materialsInOrder;        // by key
+    QHash<QString, QList<Line>> linesOf; // by key
     DbfTable::Bookmark lastMaterial = -1;
-    for (DbfTable::Bookmark line : lines.visibleRecords()) {
-        if (!warehouse.locate(MaterialColumn::Key, lines.textAt(line, key))) {
-            result.notInWarehouse.append(lines.textAt(line, name));
+    for (DbfTable::Bookmark record : lines.visibleRecords()) {
+        const Line line{record, lines.textAt(record, quantityField), lines.textAt(record, nameField)};
+        const QString key = lines.textAt(record, keyField);
+        if (!warehouse.locate(MaterialColumn::Key, key)) {
+            result.notInWarehouse.append(line.name);
             continue;
         }
         const DbfTable::Bookmark material = warehouse.currentRecord();
         const QString stock =
             newStock.contains(material) ? newStock.value(material) : warehouse.text(MaterialColumn::Quantity);
-        newStock.insert(material, stockAfter(stock, lines.textAt(line, quantity), lines.textAt(line, name)));
-        if (!materialsInOrder.contains(material))
-            materialsInOrder.append(material);
-        bookedLines.append(line);
+        newStock.insert(material, stockAfter(stock, line.quantity, line.name));
+        if (!materialsInOrder.contains(key))
+            materialsInOrder.append(key);
+        linesOf[key].append(line);
         lastMaterial = material;
     }
 
-    for (DbfTable::Bookmark material : materialsInOrder) {
-        warehouse.gotoBookmark(material);
-        warehouse.writeRow(DbfTable::RowChange::Edit,
-                           [&] { warehouse.setText(MaterialColumn::Quantity, newStock.value(material)); });
+    // Each material's stock, then its lines out of the order. The stock is the row's as the file
+    // holds it then: another program may book onto it meanwhile. A write that fails stops the
+    // booking, and the message says which lines went in and which did not, so that repeating the
+    // command books none twice.
+    const auto namesOf = [](const QList<Line>& some) {
+        QStringList names;
+        for (const Line& line : some)
+            names.append(line.name);
+        return names.join(QStringLiteral(", "));
+    };
+    const auto linesFrom = [&](qsizetype first) {
+        QList<Line> rest;
+        for (qsizetype at = first; at < materialsInOrder.size(); ++at)
+            rest += linesOf.value(materialsInOrder.at(at));
+        return rest;
+    };
+    const QString notBooked = QStringLiteral("\nNie dodano do magazynu (zostają w zamówieniu): ");
+    for (qsizetype at = 0; at < materialsInOrder.size(); ++at) {
+        const QList<Line> booked = linesOf.value(materialsInOrder.at(at));
+        try {
+            warehouse.reloadQuietlyIfChanged();
+            if (!warehouse.locate(MaterialColumn::Key, materialsInOrder.at(at))) {
+                for (const Line& line : booked)
+                    result.notInWarehouse.append(line.name);
+                continue;
+            }
+            QString stock = warehouse.text(MaterialColumn::Quantity);
+            for (const Line& line : booked)
+                stock = stockAfter(stock, line.quantity, line.name);
+            warehouse.writeRow(DbfTable::RowChange::Edit,
+                               [&] { warehouse.setText(MaterialColumn::Quantity, stock); });
+        } catch (const AppError& error) {
+            throw AppError(result.report() + notBooked + namesOf(linesFrom(at)) + QLatin1Char('.') +
+                           QLatin1Char('\n') + error.message());
+        }
+        whole.returnTo(warehouse.currentRecord());
+        for (qsizetype done = 0; done < booked.size(); ++done) {
+            try {
+                lines.reloadQuietlyIfChanged();
+                lines.gotoBookmark(booked.at(done).record);
+                if (lines.currentRecord() == booked.at(done).record)
+                    lines.remove();
+            } catch (const AppError& error) {
+                result.booked += int(done);
+                QString text =
+                    result.report() +
+                    QStringLiteral("\nDodano do magazynu, ale nie usunięto z zamówienia (nie dodawaj "
+                                   "ich ponownie): ") +
+                    namesOf(booked.mid(done)) + QLatin1Char('.');
+                if (at + 1 < materialsInOrder.size())
+                    text += notBooked + namesOf(linesFrom(at + 1)) + QLatin1Char('.');
+                throw AppError(text + QLatin1Char('\n') + error.message());
+            }
+        }
+        result.booked += int(booked.size());
     }
     whole.returnTo(lastMaterial);
-    for (DbfTable::Bookmark line : bookedLines) {
-        lines.gotoBookmark(line);
-        if (lines.currentRecord() == line)
-            lines.remove();
-    }
-    result.booked = int(bookedLines.size());
     return result;
 }
 

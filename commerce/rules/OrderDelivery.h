@@ -32,7 +32,8 @@ QString notInWarehouseMessage(const QString& lineName);
 
 // Books every line once, from the first to the last, as the file holds them when it starts. Every line's
 // quantity and every affected stock is checked first: when one is no number, AppError names that line and no
-// stock and no line changes.
+// stock and no line changes. A write that fails on the way stops the booking; its AppError says which lines
+// went into the stock and which did not.
 Result bookAllLines(DbfTable& lines, DbfTable& warehouse);
 
 } // namespace OrderDelivery

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
+#include <functional>
 
 namespace {
 
@@ -48,14 +50,32 @@ MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column
 {
     const DbfTable::Bookmark row = table.bookmark();
     return [&table, row, column](const QString& status) {
+        // Another program's change to the register meanwhile, the row's other columns included,
+        // stops no status: the register is taken as the file holds it now (the grid reports it)
+        // and only the status column is written, over what the row holds then.
+        table.reloadIfChanged();
         if (table.currentRecord() != row)
             table.gotoBookmark(row);
-        if (row < 0 || table.currentRecord() != row)
-            throw AppError(
-                QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny."));
-        // A status that cannot be written is dropped: left pending, the next post of anything in
-        // the register would store it after all, for a mail never sent.
-        table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(column, status); });
+        // A search that hides the row now is a view: the status goes past it, the search stays.
+        const bool pastSearch = row >= 0 && table.currentRecord() != row && table.isFiltered();
+        if (pastSearch) {
+            table.setFiltered(false);
+            table.gotoBookmark(row);
+        }
+        try {
+            if (row < 0 || table.currentRecord() != row)
+                throw AppError(QStringLiteral(
+                    "Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny."));
+            // A status that cannot be written is dropped: left pending, the next post of anything
+            // in the register would store it after all, for a mail never sent.
+            table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(column, status); });
+        } catch (...) {
+            if (pastSearch)
+                table.setFiltered(true);
+            throw;
+        }
+        if (pastSearch)
+            table.setFiltered(true);
     };
 }
 
@@ -77,11 +97,23 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     std::optional<BusyInputBlock> busy;
     std::optional<CommandGate::Wait> gate;
 
-    const auto fail = [&](MailSendResult result, const QString& text) {
+    // The outcome goes to the status and its message always shows; a status that could not be
+    // written is reported after the message, at the command's edge.
+    const auto finish = [&](const QString& word, const std::function<void()>& say) {
         gate.reset();
         busy.reset();
-        status(mail.statusWords.failed);
-        Prompts::error(parent, text);
+        std::exception_ptr statusError;
+        try {
+            status(word);
+        } catch (...) {
+            statusError = std::current_exception();
+        }
+        say();
+        if (statusError)
+            std::rethrow_exception(statusError);
+    };
+    const auto fail = [&](MailSendResult result, const QString& text) {
+        finish(mail.statusWords.failed, [&] { Prompts::error(parent, text); });
         return result;
     };
 
@@ -156,10 +188,9 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     if (!client.data(encoded))
         return fail(MailSendResult::Failed, mailFailedText);
     client.quit();
-    gate.reset();
-    busy.reset();
-    status(mail.statusWords.sent);
-    if (!mail.successMessage.isEmpty())
-        Prompts::info(parent, mail.successMessage);
+    finish(mail.statusWords.sent, [&] {
+        if (!mail.successMessage.isEmpty())
+            Prompts::info(parent, mail.successMessage);
+    });
     return MailSendResult::Sent;
 }

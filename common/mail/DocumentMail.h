@@ -31,7 +31,8 @@ struct MailStatusWords
 using MailStatusWriter = std::function<void(const QString& status)>;
 
 // The status column of the row that is current in `table` now: each status is its own edit
-// and post of that row, so the register's list shows it at once.
+// and post of that row, so the register's list shows it at once. Written however another program
+// changed the register meanwhile, on the file as it is then.
 MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column);
 
 // One document's message.
@@ -66,7 +67,8 @@ enum class MailSendResult
 // at once, then the sent or the failed word. While the exchange goes on the windows keep
 // painting (the list shows the sending word) but take no input, under the busy pointer, and no
 // command starts by any road (CommandGate), so nothing can start a second send or open a
-// window. The outcome's message, or the success message, is shown through Prompts.
+// window. The outcome's message, or the success message, is shown through Prompts, however the
+// status write went: a status that could not be written throws its AppError after the message.
 // An unreadable attachment throws AppError before anything is sent or written.
 MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, const DocumentMail& mail,
                                 const MailStatusWriter& status, const MailTransport& transport = {});

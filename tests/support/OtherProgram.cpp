@@ -101,4 +101,29 @@ void deleteRow(const QString& dbfPath, const QString& keyColumn, const QString& 
     writeLater(dbfPath, file);
 }
 
+void appendRow(const QString& dbfPath, const QString& column, const QString& value)
+{
+    QByteArray file = read(dbfPath);
+    const Layout l = layoutOf(file);
+    const Column c = l.columns.value(column.toLower());
+    ASSERT_GE(c.offset, 0) << "no column " << column.toStdString();
+    QByteArray record(l.recordLength, ' ');
+    record.replace(c.offset, c.width, value.toUtf8().left(c.width).leftJustified(c.width, ' '));
+    file = file.left(l.headerLength + qint64(l.count) * l.recordLength) + record + '\x1A';
+    qToLittleEndian<quint32>(quint32(l.count + 1), file.data() + 4);
+    writeLater(dbfPath, file);
+}
+
+void touch(const QString& dbfPath)
+{
+    writeLater(dbfPath, read(dbfPath));
+}
+
+void countOneRowMore(const QString& dbfPath)
+{
+    QByteArray file = read(dbfPath);
+    qToLittleEndian<quint32>(quint32(layoutOf(file).count + 1), file.data() + 4);
+    writeLater(dbfPath, file);
+}
+
 } // namespace OtherProgram

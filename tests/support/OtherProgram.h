@@ -14,5 +14,11 @@ void setText(const QString& dbfPath, const QString& keyColumn, const QString& ke
              const QString& value);
 // Marks that row deleted.
 void deleteRow(const QString& dbfPath, const QString& keyColumn, const QString& key);
+// Appends a row holding `value` in `column`, the other columns blank.
+void appendRow(const QString& dbfPath, const QString& column, const QString& value);
+// Only the file's modification time moves on, as a program that saves what it read does.
+void touch(const QString& dbfPath);
+// The header counts one row more than the file holds, as a copy broken off midway leaves it.
+void countOneRowMore(const QString& dbfPath);
 
 } // namespace OtherProgram

@@ -16,6 +16,7 @@
 #include "store/DbfTable.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
+#include "support/OtherProgram.h"
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,20 @@ protected:
             quantityDialog->okButton()->click();
         });
         script.run([&] { act().add->trigger(); });
+    }
+
+    // The job list goes to `server`, which takes the connection and never answers.
+    void sendTo(const SilentMailServer& server)
+    {
+        shared.mailSettings = [port = server.port()] {
+            MailSettings s;
+            s.account.mailbox = QStringLiteral("biuro@elektro.pl");
+            s.account.server = QStringLiteral("127.0.0.1");
+            s.account.port = QString::number(port);
+            s.account.encryption = MailAccount::Encryption::None;
+            return s;
+        };
+        window->setMailTransport(SilentMailServer::transport());
     }
 
     QStringList enabledJobActions() const
@@ -671,15 +686,7 @@ TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
     newJob("dom");
     add("MAG-1-MAG", "1");
     SilentMailServer server;
-    shared.mailSettings = [port = server.port()] {
-        MailSettings s;
-        s.account.mailbox = QStringLiteral("biuro@elektro.pl");
-        s.account.server = QStringLiteral("127.0.0.1");
-        s.account.port = QString::number(port);
-        s.account.encryption = MailAccount::Encryption::None;
-        return s;
-    };
-    window->setMailTransport(SilentMailServer::transport());
+    sendTo(server);
     QAbstractButton* sendButton = SilentMailServer::toolButtonOf(window.get(), act().send);
     const QList<QKeySequence> keys{QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P),
                                    QKeySequence(Qt::CTRL | Qt::Key_F)};
@@ -706,6 +713,34 @@ TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
     ASSERT_NE(jobsMenu, nullptr);
     EXPECT_TRUE(jobsMenu->isVisible());
     jobsMenu->close();
+}
+
+// Another program appends a job to the register while the list waits for a silent server: the
+// send's outcome still goes into the open job's row, its message shows, and the change is reported
+// after it, once.
+TEST_F(MainWindowTest, TheSendsOutcomeIsWrittenThoughTheRegisterChangedDuringTheWait)
+{
+    newJob("dom");
+    add("MAG-1-MAG", "1");
+    SilentMailServer server;
+    sendTo(server);
+    const QString file = path("datafile/roboty.dbf");
+    server.duringWait(
+        [&] { OtherProgram::appendRow(file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP")); });
+    prompts().answerYes();
+    act().send->trigger();
+    QCoreApplication::processEvents();
+
+    const QString changed =
+        QStringLiteral("Plik ") + file +
+        QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
+                       "dane i w razie potrzeby powtórz ostatnią zmianę.");
+    EXPECT_EQ(prompts().messages(), (QStringList{mailLoginFailedText, changed}));
+    DbfTable jobs;
+    jobs.open(path("datafile"), QStringLiteral("roboty.dbf"));
+    ASSERT_TRUE(jobs.locate(QStringLiteral("_naz_rob"), QStringLiteral("DOM")));
+    EXPECT_EQ(jobs.text(QStringLiteral("_stat_send")), QStringLiteral("Nie wysłane"));
+    EXPECT_TRUE(jobs.locate(QStringLiteral("_naz_rob"), QStringLiteral("SKLEP")));
 }
 
 // A value in the job's table that is no number (written by other software): the job opens, the

@@ -4,8 +4,10 @@
 #include "catalogues/ClientDialog.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -234,4 +236,49 @@ TEST_F(ClientsWindowTest, EditWithASearchOnWritesTheClientItStartedOn)
     w.editRecordAction()->trigger();
     EXPECT_EQ(names(), QStringList({"ADAM NOWAK", "KOWALSKI JAN", "NOWAK EWA"}));
     EXPECT_EQ(columnValues(path("datafile"), "klienci.dbf", "_nip"), QStringList({"", "111", "222"}));
+}
+
+// The client dialog is refused only when another program changed the client being edited; a
+// change to another client, an append or a touch of the file leaves OK writing what was typed.
+TEST_F(ClientsWindowTest, AnEditIsRefusedOnlyForAChangeToItsOwnRow)
+{
+    const QString file = path("datafile/klienci.dbf");
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        QStringList names;
+    } cases[] = {
+        {"the row itself",
+         [&] { OtherProgram::setText(file, "_nip", "111", "_naz_klien", "KOWALSKI J."); },
+         {"ADAM NOWAK", "KOWALSKI J.", "KOWALCZYK EWA"}},
+        {"another row",
+         [&] { OtherProgram::setText(file, "_nip", "222", "_naz_klien", "KOWALCZYK E."); },
+         {"ADAM NOWAK", "KOWALSKI JERZY", "KOWALCZYK E."}},
+        {"a row appended",
+         [&] { OtherProgram::appendRow(file, "_naz_klien", "ZIÓŁKO"); },
+         {"ADAM NOWAK", "KOWALSKI JERZY", "KOWALCZYK EWA", "ZIÓŁKO"}},
+        {"only the time",
+         [&] { OtherProgram::touch(file); },
+         {"ADAM NOWAK", "KOWALSKI JERZY", "KOWALCZYK EWA"}},
+    };
+    for (const char* search : {"KOWAL", ""}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", search \"" + search + "\"");
+            DbfTable::create(path("datafile"), "klienci.dbf", TableLayouts::clients());
+            addClients({{"ADAM NOWAK"}, {"KOWALSKI JAN", "111"}, {"KOWALCZYK EWA", "222"}});
+            ClientDialog dialog;
+            ClientsWindow w(dialog);
+            QTest::keyClicks(w.searchField(), search);
+            ASSERT_TRUE(w.locate("_nip", "111"));
+            whenShown(&dialog, [&] {
+                c.change();
+                dialog.input("_naz_klien")->setText("KOWALSKI JERZY");
+                QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+            });
+            w.editRecordAction()->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(names(), c.names);
+        }
+    }
 }

@@ -71,6 +71,22 @@ protected:
 
     QStringList column(const char* name) { return columnValues(path("datafile"), "materiały.dbf", name); }
 
+    static QString changedText(const QString& file)
+    {
+        return "Plik " + file +
+               " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w razie potrzeby "
+               "powtórz ostatnią zmianę.";
+    }
+
+    // In the open editor: the name emptied (which switches a search off), typed anew, and OK.
+    void retypeNameAndConfirm(const QString& name)
+    {
+        editor.nameInput()->selectAll();
+        QTest::keyClick(editor.nameInput(), Qt::Key_Backspace);
+        QTest::keyClicks(editor.nameInput(), name);
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    }
+
     Collaborators shared;
     MaterialEditor editor{shared};
     QuantityDialog quantity;
@@ -280,9 +296,7 @@ TEST_F(WarehouseWindowTest, AnEditWritesNothingOverARowAnotherProgramChangedMean
     w->show();
     w->columnChooser()->setCurrentIndex(1);
     const QString file = path("datafile/materiały.dbf");
-    const QString changed = "Plik " + file +
-                            " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
-                            "razie potrzeby powtórz ostatnią zmianę.";
+    const QString changed = changedText(file);
     const struct
     {
         const char* search;
@@ -298,10 +312,7 @@ TEST_F(WarehouseWindowTest, AnEditWritesNothingOverARowAnotherProgramChangedMean
         whenShown(&editor, [&] {
             EXPECT_EQ(editor.stockInput()->text(), "6");
             OtherProgram::setText(file, "_nr_kat", c.material, "_ilosc", "50");
-            editor.nameInput()->selectAll();
-            QTest::keyClick(editor.nameInput(), Qt::Key_Backspace);
-            QTest::keyClicks(editor.nameInput(), "KABEL");
-            QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+            retypeNameAndConfirm("KABEL");
         });
         w->editRecordAction()->trigger();
         QCoreApplication::processEvents();
@@ -310,6 +321,68 @@ TEST_F(WarehouseWindowTest, AnEditWritesNothingOverARowAnotherProgramChangedMean
         EXPECT_EQ(column("_naz_tow"), QStringList({"GNIAZDO", "KABEL YDY", "KABEL OMY"}));
         const QStringList shown = prompts().messages().mid(shownBefore);
         EXPECT_TRUE(shown.contains(changed)) << shown.join(" | ").toStdString();
+    }
+}
+
+// The editor is refused only when another program changed the material being edited: a change to
+// another material, rows appended or a mere touch of the file leave OK writing what was typed, and
+// the other change is kept. Either way the grid shows what the search box says, and a refusal is
+// said once.
+TEST_F(WarehouseWindowTest, AnEditIsRefusedOnlyForAChangeToItsOwnRow)
+{
+    const QString file = path("datafile/materiały.dbf");
+    const QString changed = changedText(file);
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        bool refused;
+        QStringList stock;
+    } cases[] = {
+        {"the row itself",
+         [&] { OtherProgram::setText(file, "_nr_kat", "K-07", "_ilosc", "50"); },
+         true,
+         {"1", "50", "6"}},
+        {"another row",
+         [&] { OtherProgram::setText(file, "_nr_kat", "K-09", "_ilosc", "50"); },
+         false,
+         {"1", "6", "50"}},
+        {"rows appended",
+         [&] { OtherProgram::appendRow(file, "_naz_tow", "LAMPA"); },
+         false,
+         {"1", "6", "6", ""}},
+        {"only the time", [&] { OtherProgram::touch(file); }, false, {"1", "6", "6"}},
+    };
+    for (const char* search : {"KABEL", ""}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", search \"" + search + "\"");
+            prompts().reset();
+            QFile::remove(file);
+            DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
+            addMaterials({{"GNIAZDO", "1", "G-1"}, {"KABEL 07", "6", "K-07"}, {"KABEL 09", "6", "K-09"}});
+            makeWindow();
+            w->show();
+            w->columnChooser()->setCurrentIndex(1);
+            QTest::keyClicks(w->searchField(), search);
+            ASSERT_TRUE(w->locate("_nr_kat", "K-07"));
+            whenShown(&editor, [&] {
+                c.change();
+                retypeNameAndConfirm("KABEL 07 YDY");
+            });
+            w->editRecordAction()->trigger();
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(column("_ilosc"), c.stock);
+            EXPECT_EQ(column("_naz_tow").value(1), c.refused ? "KABEL 07" : "KABEL 07 YDY");
+            if (c.refused)
+                EXPECT_EQ(prompts().messages(), QStringList{changed});
+            else
+                EXPECT_LE(prompts().messages().count(changed), 1)
+                    << prompts().messages().join(" | ").toStdString();
+            EXPECT_EQ(w->searchField()->text(), search);
+            EXPECT_EQ(w->grid()->model()->rowCount(), *search ? 2 : int(c.stock.size()));
+            w.reset();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "commerce/invoices/InvoiceTestSupport.h"
 #include "common/ComboBoxAccessible.h"
 #include "support/MailTestPeers.h"
+#include "support/OtherProgram.h"
 #include "support/PaintWatch.h"
 #include "support/SilentMailServer.h"
 
@@ -133,6 +134,36 @@ TEST_F(InvoiceMailTest, InvoiceArrivesWithItsHtmlAndPdfAndTheStatusIsStored)
     EXPECT_TRUE(sendStatus->closeButton()->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
     EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Nie wysłana"});
+}
+
+// A mail sent from the details went out: when another program changed the invoice's header
+// meanwhile, OK writes nothing of the typed header over that change and says so, but "Wysłana"
+// is stored all the same.
+TEST_F(InvoiceMailTest, ASentStatusIsStoredThoughTheHeaderIsRefused)
+{
+    SmtpTestServer server(serverOptions());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    useServer(server);
+    const QString file = path("datafile/faktury_m.dbf");
+    prompts().answerYes();
+    registerWindow->table()->first();
+    whenShown(editor.get(), [&] {
+        whenShown(memo.get(), [&] { memo->accept(); });
+        editor->sendInvoice();
+        OtherProgram::setText(file, "_no_fakt", number("FV", 1), "_m_wyst", "BOCHNIA");
+        editor->placeInput()->setText("TARNÓW");
+        editor->okButton()->click();
+    });
+    registerWindow->detailsAction()->trigger();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(server.received());
+    EXPECT_EQ(headerColumn("_stat_send"), QStringList{"Wysłana"});
+    EXPECT_EQ(headerColumn("_m_wyst"), QStringList{"BOCHNIA"});
+    EXPECT_EQ(prompts().messages(),
+              QStringList{"Plik " + file +
+                          " został zmieniony przez inny program. Odczytano go ponownie; "
+                          "sprawdź dane i w razie potrzeby powtórz ostatnią zmianę."});
 }
 
 TEST_F(InvoiceMailTest, NothingIsSentWithoutMemoOkOrAValidAddress)

@@ -220,15 +220,53 @@ TEST_F(OrderSendAndBookTest, AWholeOrderIsBookedFromItsLinesAsTheFileHoldsThemNo
 
     OtherProgram::setText(linesFile(w), "_klucz", "MAG-1-MAG", "_ilosc", "7");
     OtherProgram::deleteRow(linesFile(w), "_klucz", "MAG-2-MAG");
+    const qsizetype shownBefore = prompts().messages().size();
     prompts().answerYes();
     w.bookOrderAction()->trigger();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(stockOf("MAG-1-MAG"), "17");
     EXPECT_EQ(stockOf("MAG-2-MAG"), "3");
-    EXPECT_TRUE(prompts().messages().contains("Dodano do magazynu pozycji: 1."))
-        << prompts().messages().join(" | ").toStdString();
+    // The booking's report is all that shows: it was made from the file as it is.
+    EXPECT_EQ(prompts().messages().mid(shownBefore), QStringList{"Dodano do magazynu pozycji: 1."});
     EXPECT_TRUE(lineColumn("zamówienia", z1, "_ilosc").isEmpty());
+}
+
+// Once the first material is booked, another program books onto the next one: its stock is
+// booked onto as the file holds it then. Then it leaves the warehouse file broken off, so the
+// stock after that cannot be written: the message says which lines went in and which stayed in the
+// order, where the booked ones are gone, so that booking again adds each line once.
+TEST_F(OrderSendAndBookTest, ABookingStoppedOnTheWaySaysWhichLinesWentIn)
+{
+    OrdersWindow w(shared);
+    showSentOrder(w, {{"MAG-1-MAG", "3"}, {"MAG-2-MAG", "2"}, {"MAG-3-MAG", "4"}});
+    const QString z1 = w.currentNumber();
+    DbfTable& stock = *warehouse->table();
+    const QString stockFile = stock.filePath();
+    int written = 0;
+    QObject::connect(&stock, &DbfTable::rowWritten, &stock, [&] {
+        if (++written == 1)
+            OtherProgram::setText(stockFile, "_klucz", "MAG-2-MAG", "_ilosc", "50");
+        else
+            OtherProgram::countOneRowMore(stockFile);
+    });
+    const qsizetype shownBefore = prompts().messages().size();
+    prompts().answerYes();
+    w.bookOrderAction()->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(prompts().messages().mid(shownBefore),
+              QStringList{"Dodano do magazynu pozycji: 2.\nNie dodano do magazynu (zostają w zamówieniu): "
+                          "LAMPA.\n" +
+                          changedText(stockFile)});
+    // Read through the window's table: the broken-off file no longer opens.
+    const auto shownStock = [&](const char* key) {
+        return stock.locate("_klucz", key) ? stock.text("_ilosc") : QString("(brak)");
+    };
+    EXPECT_EQ(shownStock("MAG-1-MAG"), "13");
+    EXPECT_EQ(shownStock("MAG-2-MAG"), "52");
+    EXPECT_EQ(shownStock("MAG-3-MAG"), "0");
+    EXPECT_EQ(lineColumn("zamówienia", z1, "_ilosc"), QStringList{"4"});
 }
 
 // A line's quantity dialog is filled from the line; another program changes the line while it is
@@ -251,7 +289,8 @@ TEST_F(OrderSendAndBookTest, ALineEditWritesNothingOverALineAnotherProgramChange
     QCoreApplication::processEvents();
 
     EXPECT_EQ(lineColumn("zamówienia", z1, "_ilosc"), QStringList{"7"});
-    EXPECT_TRUE(prompts().messages().contains(changedText(file)))
+    // Said once: the refusal's box, not the grid's report of the change besides.
+    EXPECT_EQ(prompts().messages().count(changedText(file)), 1)
         << prompts().messages().join(" | ").toStdString();
 }
 

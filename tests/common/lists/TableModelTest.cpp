@@ -1,8 +1,12 @@
 #include "common/TableModel.h"
 
+#include "common/ErrorBox.h"
+#include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTableView>
@@ -62,6 +66,44 @@ TEST_F(TableModelTest, CellsOfADamagedMemoFileReadEmpty)
         EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("POMIARY"));
     }
     EXPECT_TRUE(prompts().messages().isEmpty()); // painting shows no error box
+}
+
+// A command that finds the file changed by another program (its grid reports that once the
+// command is over) and then refuses its write for that change says it once: the refusal's box is
+// the report. A command that ends with another error shows that error, then the report.
+TEST_F(TableModelTest, AChangeAnotherProgramMadeIsSaidOncePerCommand)
+{
+    TableModel model(&table, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł")}});
+    QTableView grid;
+    model.attach(&grid);
+    const QString changed =
+        QStringLiteral("Plik ") + table.filePath() +
+        QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
+                       "dane i w razie potrzeby powtórz ostatnią zmianę.");
+    const QString otherError = QStringLiteral("Brak miejsca na dysku.");
+    const struct
+    {
+        const char* name;
+        QString error;
+        QStringList shown;
+    } cases[] = {
+        {"refused for the change", changed, {changed}},
+        {"ended by another error", otherError, {otherError, changed}},
+        {"done", QString(), {changed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts().reset();
+        OtherProgram::setText(table.filePath(), QStringLiteral("_nazwa"), QStringLiteral("POMIARY"),
+                              QStringLiteral("_nazwa"), QStringLiteral("POMIARY"));
+        ErrorBox::guarded(&grid, [&] {
+            table.last(); // finds the change
+            if (!c.error.isEmpty())
+                throw AppError(c.error);
+        });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts().messages(), c.shown);
+    }
 }
 
 } // namespace

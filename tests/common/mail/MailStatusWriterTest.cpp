@@ -1,11 +1,18 @@
+#include "common/CommandGate.h"
+#include "common/TableModel.h"
 #include "common/mail/DocumentMail.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/MailTestPeers.h"
+#include "support/OtherProgram.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -13,6 +20,24 @@ const QString statusColumn = QStringLiteral("_stat_send");
 
 class MailStatusWriterTest : public AppFolderFixture
 {
+protected:
+    // datafile/roboty.dbf with the jobs DOM and BIURO, not sent yet; opened in `jobs`.
+    void makeRegister()
+    {
+        const QString folder = path(QStringLiteral("datafile"));
+        QDir().mkpath(folder);
+        jobs.close();
+        DbfTable::create(folder, QStringLiteral("roboty.dbf"), TableLayouts::jobs());
+        jobs.open(folder, QStringLiteral("roboty.dbf"));
+        for (const QString& job : {QStringLiteral("DOM"), QStringLiteral("BIURO")}) {
+            jobs.append();
+            jobs.setText(QStringLiteral("_naz_rob"), job);
+            jobs.setText(statusColumn, QStringLiteral("Nie wysłane"));
+            jobs.post();
+        }
+    }
+
+    DbfTable jobs;
 };
 
 // A send status the register could not take (a full disk) is dropped with its error: left
@@ -20,16 +45,7 @@ class MailStatusWriterTest : public AppFolderFixture
 TEST_F(MailStatusWriterTest, StatusThatCannotBeWrittenIsNotStoredLater)
 {
     const QString folder = path(QStringLiteral("datafile"));
-    QDir().mkpath(folder);
-    DbfTable::create(folder, QStringLiteral("roboty.dbf"), TableLayouts::jobs());
-    DbfTable jobs;
-    jobs.open(folder, QStringLiteral("roboty.dbf"));
-    for (const QString& job : {QStringLiteral("DOM"), QStringLiteral("BIURO")}) {
-        jobs.append();
-        jobs.setText(QStringLiteral("_naz_rob"), job);
-        jobs.setText(statusColumn, QStringLiteral("Nie wysłane"));
-        jobs.post();
-    }
+    makeRegister();
     jobs.first();
     const MailStatusWriter status = statusColumnOfCurrentRow(jobs, statusColumn);
     {
@@ -53,6 +69,109 @@ TEST_F(MailStatusWriterTest, StatusThatCannotBeWrittenIsNotStoredLater)
     status(QStringLiteral("Wysłane"));
     reread.open(folder, QStringLiteral("roboty.dbf"));
     EXPECT_EQ(reread.text(statusColumn), QStringLiteral("Wysłane"));
+}
+
+// Another program adds a job to the register while a send waits for the server: the outcome
+// still goes into the row the send started on and its message shows; the register's grid reports
+// the change after that message, once. For a mail that went out and for one the server refused.
+TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringTheWait)
+{
+    SmtpTestServer::Options options;
+    options.user = QStringLiteral("biuro@firma.pl");
+    options.password = QStringLiteral("haslo");
+    options.refusedRecipients = {QStringLiteral("odmowa@example.pl")};
+    SmtpTestServer server(options);
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    MailAccount account;
+    account.mailbox = options.user;
+    account.password = options.password;
+    account.server = QStringLiteral("127.0.0.1");
+    account.port = QString::number(server.port());
+    account.encryption = MailAccount::Encryption::None;
+    const MailStatusWords words{QStringLiteral("Wysyłanie..."), QStringLiteral("Wysłane"),
+                                QStringLiteral("Nie wysłane")};
+    const QString file = path(QStringLiteral("datafile/roboty.dbf"));
+    const QString changed =
+        QStringLiteral("Plik ") + file +
+        QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
+                       "dane i w razie potrzeby powtórz ostatnią zmianę.");
+    const QString success = QStringLiteral("Zestawienie zostało wysłane.");
+
+    const struct
+    {
+        const char* name;
+        const char* recipient;
+        MailSendResult result;
+        QString word;
+        QString message;
+    } cases[] = {
+        {"sent", "klient@example.pl", MailSendResult::Sent, words.sent, success},
+        {"refused", "odmowa@example.pl", MailSendResult::Failed, words.failed, mailFailedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts().reset();
+        makeRegister();
+        QTableView grid;
+        TableModel model(&jobs, {{QStringLiteral("_naz_rob"), QStringLiteral("Robota")}});
+        model.attach(&grid);
+        jobs.last(); // BIURO
+
+        DocumentMail mail;
+        mail.recipient = QString::fromLatin1(c.recipient);
+        mail.subject = QStringLiteral("Zestawienie materiałów BIURO");
+        mail.htmlBody = QStringLiteral("<html><body>treść</body></html>");
+        mail.statusWords = words;
+        mail.successMessage = success;
+        const MailStatusWriter write = statusColumnOfCurrentRow(jobs, statusColumn);
+        bool changedDuringTheWait = false;
+        const auto status = [&](const QString& word) {
+            write(word);
+            if (word == words.sending)
+                QTimer::singleShot(0, [&] {
+                    changedDuringTheWait = CommandGate::isClosed();
+                    OtherProgram::appendRow(file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+                });
+        };
+        MailTransport transport;
+        transport.timeoutMs = 10000;
+        EXPECT_EQ(SendDocumentMail(nullptr, account, mail, status, transport), c.result);
+        EXPECT_TRUE(changedDuringTheWait);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(prompts().messages(), (QStringList{c.message, changed}));
+        DbfTable check;
+        check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
+        QStringList rows;
+        for (check.first(); !check.eof(); check.next())
+            rows << check.text(QStringLiteral("_naz_rob")) + QLatin1Char(' ') + check.text(statusColumn);
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + c.word,
+                                     QStringLiteral("SKLEP ")}));
+    }
+}
+
+// Another program renames the job so that the register's search no longer shows it: the status
+// still goes into that row, and the search stays as it was.
+TEST_F(MailStatusWriterTest, TheStatusGoesPastASearchThatNoLongerShowsTheRow)
+{
+    makeRegister();
+    jobs.setFilter([](const DbfTable& t) {
+        return t.text(QStringLiteral("_naz_rob")).contains(QStringLiteral("BIURO"));
+    });
+    jobs.setFiltered(true);
+    ASSERT_EQ(jobs.text(QStringLiteral("_naz_rob")), QStringLiteral("BIURO"));
+    const MailStatusWriter status = statusColumnOfCurrentRow(jobs, statusColumn);
+    OtherProgram::setText(path(QStringLiteral("datafile/roboty.dbf")), QStringLiteral("_naz_rob"),
+                          QStringLiteral("BIURO"), QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+
+    status(QStringLiteral("Wysłane"));
+    EXPECT_TRUE(jobs.isFiltered());
+    EXPECT_EQ(jobs.recordCount(), 0);
+    DbfTable check;
+    check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
+    check.last();
+    EXPECT_EQ(check.text(QStringLiteral("_naz_rob")), QStringLiteral("SKLEP"));
+    EXPECT_EQ(check.text(statusColumn), QStringLiteral("Wysłane"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "store/IniFile.h"
 #include "store/SchemaUpgrade.h"
 #include "support/GridTitles.h"
+#include "support/OtherProgram.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -187,6 +188,49 @@ TEST_F(SwitchboardsWindowTest, SearchEditAndDelete)
     window->sendAction()->trigger();
     EXPECT_FALSE(memo.isVisible());
     EXPECT_EQ(registerColumn("_status"), QStringList({"Nie wysłana", "Nie wysłana"}));
+}
+
+// Another program changes the register while a switchboard's name is being typed: a change to that
+// switchboard refuses the rename and says so once; a change to another one leaves it written.
+TEST_F(SwitchboardsWindowTest, ARenameIsRefusedOnlyForAChangeToItsOwnRowAndSaidOnce)
+{
+    const QString file = path("tablice/tablice.dbf");
+    const QString changed = "Plik " + file +
+                            " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
+                            "razie potrzeby powtórz ostatnią zmianę.";
+    const struct
+    {
+        const char* name;
+        const char* changedBoard;
+        QStringList boards;
+        bool refused;
+    } cases[] = {
+        {"its own row", "RG1", {"RG1 INNA", "RG2"}, true},
+        {"another row", "RG2", {"RG1 NOWA", "RG2 INNA"}, false},
+    };
+    newSwitchboard("JAN KOWALSKI", "garaż", "rg1");
+    newSwitchboard("ANNA NOWAK", "dom", "rg2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->table()->first(); // takes the file as the last case left it
+        ASSERT_EQ(window->currentValue("_tab_el"), "RG1");
+        QCoreApplication::processEvents();
+        prompts().reset();
+        answerName("rg1 nowa", [&] {
+            OtherProgram::setText(file, "_tab_el", c.changedBoard, "_tab_el",
+                                  QString(c.changedBoard) + " INNA");
+        });
+        window->editNameAction()->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(registerColumn("_tab_el"), c.boards);
+        if (c.refused)
+            EXPECT_EQ(prompts().messages(), QStringList{changed});
+        else
+            EXPECT_LE(prompts().messages().count(changed), 1)
+                << prompts().messages().join(" | ").toStdString();
+        OtherProgram::setText(file, "_nazwa_inw", "JAN KOWALSKI", "_tab_el", "RG1");
+        OtherProgram::setText(file, "_nazwa_inw", "ANNA NOWAK", "_tab_el", "RG2");
+    }
 }
 
 TEST_F(SwitchboardsWindowTest, DescriptionLinesAndTheirButtons)

@@ -1,5 +1,6 @@
 #include "DbfTestTable.h"
 #include "store/AppError.h"
+#include "support/OtherProgram.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -235,4 +236,44 @@ TEST_F(DbfOutsideChangeTest, ARowIsWrittenOverOnlyWhileTheFileStillHoldsWhatADia
     writeLater(bytes);
     EXPECT_THROW(table.requireRecordInFile(row, started), AppError);
     EXPECT_EQ(table.textAt(row, table.fieldIndex(QStringLiteral("_naz"))), QStringLiteral("inny z 5"));
+}
+
+// A check that finds the dialog's row as it started lets the write through, on the file as it is
+// now: another row's change, an append or a mere touch of the file is kept, and reported once.
+TEST_F(DbfOutsideChangeTest, ACheckedRowIsWrittenAndTheRestOfTheFileKept)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        int keptRow;
+        const char* kept;
+        int rows;
+    } cases[] = {
+        {"another row changed",
+         [&] { OtherProgram::setText(tablePath(), "_naz", "wiersz 7", "_naz", "inny 7"); }, 7, "inny 7",
+         kRows},
+        {"a row appended", [&] { OtherProgram::appendRow(tablePath(), "_naz", "dopisany"); }, kRows,
+         "dopisany", kRows + 1},
+        {"only the time", [&] { OtherProgram::touch(tablePath()); }, 7, "wiersz 7", kRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeAndOpen();
+        QSignalSpy reported(&table, &DbfTable::fileChanged);
+        ASSERT_EQ(table.currentRecord(), 0);
+        const QByteArray started = table.recordBytes(0);
+        c.change();
+
+        table.requireRecordInFile(0, started);
+        table.writeRow(DbfTable::RowChange::Edit,
+                       [&] { table.setText(QStringLiteral("_naz"), "poprawiony"); });
+        EXPECT_EQ(reported.size(), 1);
+
+        DbfTable check;
+        check.open(appDir(), QStringLiteral("t.dbf"));
+        EXPECT_EQ(check.storedRecordCount(), c.rows);
+        EXPECT_EQ(check.textAt(0, 0), QStringLiteral("poprawiony"));
+        EXPECT_EQ(check.textAt(c.keptRow, 0), QString::fromUtf8(c.kept));
+    }
 }
