@@ -99,8 +99,9 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
 
     // The outcome goes to the status and its message always shows; a status that could not be
     // written is reported after the message, at the command's edge.
+    // The gate stays closed until the outcome's message is closed, so that a report found during
+    // the wait (another program's change to the register) comes after it, not on top of it.
     const auto finish = [&](const QString& word, const std::function<void()>& say) {
-        gate.reset();
         busy.reset();
         std::exception_ptr statusError;
         try {
@@ -109,6 +110,7 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
             statusError = std::current_exception();
         }
         say();
+        gate.reset();
         if (statusError)
             std::rethrow_exception(statusError);
     };

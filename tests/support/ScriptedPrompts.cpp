@@ -1,5 +1,7 @@
 #include "ScriptedPrompts.h"
 
+#include "common/CommandGate.h"
+
 namespace {
 ScriptedPrompts* g_current = nullptr;
 }
@@ -54,7 +56,7 @@ QString ScriptedPrompts::lastMessage() const
 
 void ScriptedPrompts::message(QWidget*, const QString& title, const QString& text, Icon icon)
 {
-    m_shown.append({QStringLiteral("message"), title, text, icon});
+    m_shown.append({QStringLiteral("message"), title, text, icon, CommandGate::isClosed()});
 }
 
 Prompts::Answer ScriptedPrompts::question(QWidget*, const QString& title, const QString& text, Icon icon)

@@ -20,6 +20,7 @@ public:
         QString title;
         QString text;
         Icon icon = Icon::Information;
+        bool duringWait = false; // shown while the command gate was closed
     };
 
     static ScriptedPrompts& current(); // the one installed by the test main

@@ -140,6 +140,11 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         QCoreApplication::processEvents();
 
         EXPECT_EQ(prompts().messages(), (QStringList{c.message, changed}));
+        // The outcome's box is up before the wait is over: nothing found during the wait can come
+        // up on top of it.
+        ASSERT_EQ(prompts().shown().size(), 2);
+        EXPECT_TRUE(prompts().shown().first().duringWait);
+        EXPECT_FALSE(prompts().shown().last().duringWait);
         DbfTable check;
         check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
         QStringList rows;
