@@ -58,7 +58,8 @@ TEST_F(ServicesWindowTest, ZeroRateIsRefusedWhenLeft)
     dialog.vatInput()->setFocus();
     dialog.vatInput()->setText("0");
     dialog.nameInput()->setFocus();
-    QTRY_COMPARE(prompts().messages(), QStringList{"Wartość nie może być 0"});
+    (void)QTest::qWaitFor([&] { return prompts().messages() == QStringList{"Wartość nie może być 0"}; });
+    ASSERT_EQ(prompts().messages(), QStringList{"Wartość nie może być 0"});
     EXPECT_EQ(dialog.vatRate(), "23");
     EXPECT_TRUE(dialog.vatInput()->hasFocus());
 
@@ -66,13 +67,15 @@ TEST_F(ServicesWindowTest, ZeroRateIsRefusedWhenLeft)
     QTest::keyClicks(dialog.nameInput(), "POMIAR");
     dialog.vatInput()->setText("0");
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-    QTRY_COMPARE(prompts().messages().size(), 2);
+    (void)QTest::qWaitFor([&] { return prompts().messages().size() == 2; });
+    ASSERT_EQ(prompts().messages().size(), 2);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.vatRate(), "23");
     dialog.vatInput()->setText("0");
     QTest::keyClick(dialog.vatInput(), Qt::Key_Return);
-    QTRY_COMPARE(prompts().messages().size(), 3);
+    (void)QTest::qWaitFor([&] { return prompts().messages().size() == 3; });
+    ASSERT_EQ(prompts().messages().size(), 3);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.vatRate(), "23");
 

@@ -573,8 +573,10 @@ TEST_F(WarehouseWindowTest, AnOlderCopyRestoredWhileTheWindowShowsTheListIsReadA
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
     w->grid()->setFocus();
-    QTest::keyClick(w->grid(), Qt::Key_End, Qt::ControlModifier);
-    QTRY_COMPARE(prompts().messages().size(), 1);
+    ASSERT_EQ(w->grid()->currentIndex().row(), 401); // the window opens on the last material
+    QTest::keyClick(w->grid(), Qt::Key_Home, Qt::ControlModifier);
+    (void)QTest::qWaitFor([&] { return prompts().messages().size() == 1; });
+    ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().lastMessage(),
               "Plik " + path("datafile/materiały.dbf") +
                   " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w razie "

@@ -216,7 +216,7 @@ TEST_F(InputRulesTest, SecondCommaInAnAmountIsRefusedAtOnceAndAgainOnLeaving)
 
     QTest::keyClick(input, Qt::Key_Tab);
     EXPECT_EQ(messages(), QStringList(2, InputRules::amountFormatMessage));
-    QTRY_VERIFY(input->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
     EXPECT_EQ(input->text(), QStringLiteral("1,2,"));
 
     QTest::keyClick(input, Qt::Key_Backspace);
@@ -252,7 +252,7 @@ TEST_F(InputRulesTest, AmountIsRewrittenOnLeavingFromItsExactValue)
     next->setFocus();
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(input->text(), QStringLiteral(","));
-    QTRY_VERIFY(input->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
 }
 
 TEST_F(InputRulesTest, EmptiedNumericInputsAreRefilledWithTheirDefaultSelected)

@@ -115,7 +115,7 @@ protected:
     void showPhoto(int row)
     {
         doubleClickRow(window->photoGrid(), row);
-        QTRY_VERIFY(!window->viewer()->isLoading());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->viewer()->isLoading(); }));
     }
 
     QString entryFolder(int n) const { return path(QStringLiteral("dokumentacja/DE%1-%2").arg(n).arg(year)); }

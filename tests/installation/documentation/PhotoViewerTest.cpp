@@ -107,13 +107,14 @@ TEST_F(PhotoViewerTest, APhotoReadAwayFromTheGuiThreadShowsTheSamePixels)
     viewer.load(photo);
     bool timerFired = false;
     QTimer::singleShot(20, [&] { timerFired = true; });
-    QTRY_VERIFY(timerFired);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired; }));
     EXPECT_TRUE(viewer.isLoading());
     EXPECT_FALSE(viewer.hasPicture());
     EXPECT_EQ(viewer.viewport()->cursor().shape(), Qt::BusyCursor);
 
     held.release();
-    QTRY_COMPARE(loaded.size(), 1);
+    (void)QTest::qWaitFor([&] { return loaded.size() == 1; });
+    ASSERT_EQ(loaded.size(), 1);
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_FALSE(held.readOnGuiThread());
     EXPECT_FALSE(viewer.isLoading());
@@ -129,7 +130,8 @@ TEST_F(PhotoViewerTest, APhotoReadAwayFromTheGuiThreadShowsTheSamePixels)
     file.write("to nie jest zdjęcie");
     file.close();
     viewer.load(broken);
-    QTRY_COMPARE(loaded.size(), 2);
+    (void)QTest::qWaitFor([&] { return loaded.size() == 2; });
+    ASSERT_EQ(loaded.size(), 2);
     EXPECT_FALSE(loaded.last().first().toBool());
     EXPECT_EQ(shown(), QImage(photo).convertToFormat(QImage::Format_RGB32));
 }
@@ -153,7 +155,8 @@ TEST_F(PhotoViewerTest, APhotoPickedWhileAnotherIsReadWins)
         else
             viewer.load(second);
         if (!clearInstead) {
-            QTRY_COMPARE(loaded.size(), 1);
+            (void)QTest::qWaitFor([&] { return loaded.size() == 1; });
+            ASSERT_EQ(loaded.size(), 1);
             EXPECT_EQ(shown(), QImage(second).convertToFormat(QImage::Format_RGB32));
         }
         EXPECT_FALSE(viewer.isLoading());
