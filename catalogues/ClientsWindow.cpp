@@ -16,13 +16,21 @@ ClientsWindow::ClientsWindow(ClientDialog& dialog, QWidget* parent)
     setObjectName(QStringLiteral("clientsWindow"));
     setWindowTitle(QStringLiteral("Klienci"));
     grid()->setAccessibleName(QStringLiteral("Klienci"));
-    setGridColumns({{ClientColumn::Nip, QStringLiteral("NIP")},
-                    {ClientColumn::Name, QStringLiteral("Nazwa firmy/klienta")},
-                    {ClientColumn::Address, QStringLiteral("Adres/ulica")},
-                    {ClientColumn::PostCode, QStringLiteral("Kod pocztowy")},
-                    {ClientColumn::PostOffice, QStringLiteral("Poczta")},
-                    {ClientColumn::Phone, QStringLiteral("Telefon")},
-                    {ClientColumn::Email, QStringLiteral("E-mail")}});
+    // The dialog turns every letter into a capital.
+    using Holds = TableModel::Column::Holds;
+    setGridColumns(
+        {{.field = ClientColumn::Nip, .title = QStringLiteral("NIP"), .holds = Holds::Digits},
+         {.field = ClientColumn::Name,
+          .title = QStringLiteral("Nazwa firmy/klienta"),
+          .holds = Holds::Capitals},
+         {.field = ClientColumn::Address, .title = QStringLiteral("Adres/ulica"), .holds = Holds::Capitals},
+         {.field = ClientColumn::PostCode, .title = QStringLiteral("Kod pocztowy"), .holds = Holds::Digits},
+         {.field = ClientColumn::PostOffice, .title = QStringLiteral("Poczta"), .holds = Holds::Capitals},
+         {.field = ClientColumn::Phone, .title = QStringLiteral("Telefon"), .holds = Holds::Digits},
+         {.field = ClientColumn::Email,
+          .title = QStringLiteral("E-mail"),
+          .holds = Holds::Capitals,
+          .characters = 20}});
     setSearchColumns({{QStringLiteral("NIP"), ClientColumn::Nip},
                       {QStringLiteral("Nazwa klienta/firmy"), ClientColumn::Name}},
                      1);

@@ -108,8 +108,7 @@ void MaterialEditor::buildLayout()
     m_unit->setObjectName(QStringLiteral("unitBox"));
     m_unit->setEditable(true);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
-    m_unit->addItems({QStringLiteral("SZT."), QStringLiteral("MB."), QStringLiteral("KM."),
-                      QStringLiteral("KG."), QStringLiteral("OPK."), QStringLiteral("L.")});
+    m_unit->addItems(units);
     m_priceDate = new QDateEdit(this);
     m_priceDate->setObjectName(QStringLiteral("priceDateInput"));
     m_priceDate->setDisplayFormat(QLatin1String(PolishFormat::shortDatePattern));

@@ -34,6 +34,10 @@ class MaterialEditor : public QDialog
 public:
     static QString addCaption() { return QStringLiteral("Dodawanie nowego materiału"); }
     static QString editCaption() { return QStringLiteral("Edycja istniejącego materiału"); }
+    // The units the editor offers (any other may be typed).
+    inline static const QStringList units{QStringLiteral("SZT."), QStringLiteral("MB."),
+                                          QStringLiteral("KM."),  QStringLiteral("KG."),
+                                          QStringLiteral("OPK."), QStringLiteral("L.")};
 
     explicit MaterialEditor(const Collaborators& shared, QWidget* parent = nullptr);
 

@@ -83,21 +83,48 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
             switchFilterOff();
     });
 
+    using Holds = TableModel::Column::Holds;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
+    // The editor turns every letter into a capital; the name is measured and takes the room left.
     setGridColumns({
-        {MaterialColumn::Symbol, QStringLiteral("Symbol")},
-        {MaterialColumn::CatalogueNumber, QStringLiteral("Nr.katalogowy")},
-        {MaterialColumn::Code, QStringLiteral("Kod kreskowy")},
-        {MaterialColumn::Maker, QStringLiteral("Producent")},
-        {MaterialColumn::Name, QStringLiteral("Nazwa towaru"), Qt::AlignLeft | Qt::AlignVCenter, 240, false,
-         true},
-        {MaterialColumn::Unit, QStringLiteral("J.m."), centre},
-        {MaterialColumn::Quantity, QStringLiteral("Ilość"), right},
-        {MaterialColumn::NetPrice, QStringLiteral("Cena netto za j.m."), right},
-        {MaterialColumn::VatRate, QStringLiteral("VAT %"), centre},
-        {MaterialColumn::GrossPrice, QStringLiteral("Cena brutto za j.m."), right},
-        {MaterialColumn::PriceDate, QStringLiteral("Cena z dnia")},
+        {.field = MaterialColumn::Symbol, .title = QStringLiteral("Symbol"), .holds = Holds::Capitals},
+        {.field = MaterialColumn::CatalogueNumber,
+         .title = QStringLiteral("Nr.katalogowy"),
+         .holds = Holds::Capitals},
+        {.field = MaterialColumn::Code, .title = QStringLiteral("Kod kreskowy"), .holds = Holds::Digits},
+        {.field = MaterialColumn::Maker, .title = QStringLiteral("Producent"), .holds = Holds::Capitals},
+        {.field = MaterialColumn::Name,
+         .title = QStringLiteral("Nazwa towaru"),
+         .alignment = left,
+         .buttonFace = true,
+         .holds = Holds::Capitals},
+        {.field = MaterialColumn::Unit,
+         .title = QStringLiteral("J.m."),
+         .alignment = centre,
+         .items = MaterialEditor::units},
+        {.field = MaterialColumn::Quantity,
+         .title = QStringLiteral("Ilość"),
+         .alignment = right,
+         .amount = true},
+        {.field = MaterialColumn::NetPrice,
+         .title = QStringLiteral("Cena netto za j.m."),
+         .alignment = right,
+         .amount = true},
+        {.field = MaterialColumn::VatRate,
+         .title = QStringLiteral("VAT %"),
+         .alignment = centre,
+         .holds = Holds::Digits,
+         .characters = 2},
+        {.field = MaterialColumn::GrossPrice,
+         .title = QStringLiteral("Cena brutto za j.m."),
+         .alignment = right,
+         .amount = true},
+        {.field = MaterialColumn::PriceDate,
+         .title = QStringLiteral("Cena z dnia"),
+         .holds = Holds::Digits,
+         .characters = 10}, // dd.MM.yyyy
     });
     GridColumns::letNameGiveWay(grid());
     setSearchColumns({{QStringLiteral("Nr. katalogowy"), MaterialColumn::CatalogueNumber},

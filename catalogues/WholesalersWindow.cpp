@@ -16,15 +16,31 @@ WholesalersWindow::WholesalersWindow(WholesalerDialog& dialog, QWidget* parent)
     setWindowTitle(QStringLiteral("Hurtownie elektryczne"));
     grid()->setAccessibleName(QStringLiteral("Hurtownie elektryczne"));
     searchPanel()->hide(); // this catalogue has no search
-    setGridColumns({{WholesalerColumn::Nip, QStringLiteral("NIP")},
-                    {WholesalerColumn::Name, QStringLiteral("Nazwa hurtowni")},
-                    {WholesalerColumn::Address, QStringLiteral("Adres/ulica")},
-                    {WholesalerColumn::PostCode, QStringLiteral("Kod pocztowy")},
-                    {WholesalerColumn::PostOffice, QStringLiteral("Poczta")},
-                    {WholesalerColumn::Phone, QStringLiteral("Telefon")},
-                    {WholesalerColumn::RepName, QStringLiteral("Handlowiec")},
-                    {WholesalerColumn::RepPhone, QStringLiteral("Tel. handlowca")},
-                    {WholesalerColumn::RepEmail, QStringLiteral("E-mail handlowca")}});
+    // The dialog turns every letter into a capital.
+    using Holds = TableModel::Column::Holds;
+    setGridColumns(
+        {{.field = WholesalerColumn::Nip, .title = QStringLiteral("NIP"), .holds = Holds::Digits},
+         {.field = WholesalerColumn::Name,
+          .title = QStringLiteral("Nazwa hurtowni"),
+          .holds = Holds::Capitals},
+         {.field = WholesalerColumn::Address,
+          .title = QStringLiteral("Adres/ulica"),
+          .holds = Holds::Capitals},
+         {.field = WholesalerColumn::PostCode,
+          .title = QStringLiteral("Kod pocztowy"),
+          .holds = Holds::Digits},
+         {.field = WholesalerColumn::PostOffice, .title = QStringLiteral("Poczta"), .holds = Holds::Capitals},
+         {.field = WholesalerColumn::Phone, .title = QStringLiteral("Telefon"), .holds = Holds::Digits},
+         {.field = WholesalerColumn::RepName,
+          .title = QStringLiteral("Handlowiec"),
+          .holds = Holds::Capitals},
+         {.field = WholesalerColumn::RepPhone,
+          .title = QStringLiteral("Tel. handlowca"),
+          .holds = Holds::Digits},
+         {.field = WholesalerColumn::RepEmail,
+          .title = QStringLiteral("E-mail handlowca"),
+          .holds = Holds::Capitals,
+          .characters = 20}});
     openDataTable(QStringLiteral("hurtownie.dbf"));
 }
 

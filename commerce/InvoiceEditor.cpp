@@ -1,5 +1,6 @@
 #include "commerce/InvoiceEditor.h"
 
+#include "catalogues/MaterialEditor.h"
 #include "commerce/LineDialog.h"
 #include "commerce/SendStatusWindow.h"
 #include "common/Collaborators.h"
@@ -211,19 +212,26 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     m_grid->setAccessibleName(QStringLiteral("Zawartość faktury"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false);
+    using Holds = TableModel::Column::Holds;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    m_model =
-        new TableModel(m_lines,
-                       {{InvoiceLineColumn::Name, QStringLiteral("Nazwa towaru lub usługi")},
-                        {InvoiceLineColumn::Unit, QStringLiteral("J.m.")},
-                        {InvoiceLineColumn::Quantity, QStringLiteral("Ilość"), right},
-                        {InvoiceLineColumn::UnitNet, QStringLiteral("Cena za j.m. (netto)"), right},
-                        {InvoiceLineColumn::UnitGross, QStringLiteral("Cena za j.m. (brutto)"), right},
-                        {InvoiceLineColumn::NetValue, QStringLiteral("Wartość netto"), right},
-                        {InvoiceLineColumn::VatRate, QStringLiteral("Stawka podatku %"), Qt::AlignCenter},
-                        {InvoiceLineColumn::VatValue, QStringLiteral("Wartość podatku"), right},
-                        {InvoiceLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}},
-                       this);
+    m_model = new TableModel(
+        m_lines,
+        {{.field = InvoiceLineColumn::Name,
+          .title = QStringLiteral("Nazwa towaru lub usługi"),
+          .holds = Holds::Capitals},
+         {.field = InvoiceLineColumn::Unit, .title = QStringLiteral("J.m."), .items = MaterialEditor::units},
+         {InvoiceLineColumn::Quantity, QStringLiteral("Ilość"), right},
+         {InvoiceLineColumn::UnitNet, QStringLiteral("Cena za j.m. (netto)"), right},
+         {InvoiceLineColumn::UnitGross, QStringLiteral("Cena za j.m. (brutto)"), right},
+         {InvoiceLineColumn::NetValue, QStringLiteral("Wartość netto"), right},
+         {.field = InvoiceLineColumn::VatRate,
+          .title = QStringLiteral("Stawka podatku %"),
+          .alignment = Qt::AlignCenter,
+          .holds = Holds::Digits,
+          .characters = 2},
+         {InvoiceLineColumn::VatValue, QStringLiteral("Wartość podatku"), right},
+         {InvoiceLineColumn::GrossValue, QStringLiteral("Wartość brutto"), right}},
+        this);
     m_model->attach(m_grid);
     GridColumns::letNameGiveWay(m_grid);
     contentLayout->addWidget(m_grid, 1);

@@ -10,15 +10,19 @@ class TableModel;
 
 // The one rule every grid of the program sizes its columns by. A column's width comes from what
 // is known without reading a row:
-// - the width its window was drawn with (TableModel::Column::width), else its stored width in
-//   average characters, capped so that one long text column does not push the figures out of sight;
-// - a quantity or money column (TableModel::Column::amount, or right-aligned with no width of its
-//   own) is at least as wide as an amount in the hundreds of thousands;
-// - never narrower than its title.
+// - the width its window was drawn with (TableModel::Column::width), else what it holds: the
+//   widest item of its fixed list, or its stored width (capped, so that one long text column
+//   does not push the figures out of sight; or the characters it declares) in the digits,
+//   capitals or average characters its values are made of;
+// - a quantity or money column (TableModel::Column::amount, or right-aligned with nothing else
+//   declared) is at least as wide as an amount in the hundreds of thousands;
+// - never narrower than its title, which stands on two lines over values shorter than it.
 // Room left over goes to the roomiest text column (the name or description). A grid too narrow
 // for its columns scrolls sideways, except where the window lets the name give way: there the
-// text columns, the name first, give back room down to their titles so that quantities and
-// amounts stay in view.
+// other text columns give back room first, down to their titles and a catalogue number's
+// width, then the name down to a typical material name; only what still does not fit scrolls.
+// Those columns are fitted to the grid with its scroll bar and the row numbers of a long table,
+// so that rows coming in change only the roomiest column.
 // Widths are set when the grid is shown, when its width changes and when its set of columns
 // changes; never for rows, the cursor, a search or a change of data. A column the user resizes
 // keeps that width for the rest of the run, and the others are fitted around it.
@@ -28,9 +32,11 @@ class GridColumns : public QObject
     Q_OBJECT
 public:
     static void install(QTableView* grid, const TableModel* model);
-    // For the grids of materials and document lines: the name gives up room first when the grid
-    // is too narrow.
+    // For the grids of materials and document lines: the name has room for a typical material
+    // name, and when the grid is too narrow the other columns give up room first, the name last.
     static void letNameGiveWay(QTableView* grid);
+    // For grids that must not scroll sideways: the columns give up room, the roomiest last.
+    static void letColumnsGiveWay(QTableView* grid);
 
     // Sizes the columns now.
     void fit();
@@ -41,6 +47,7 @@ protected:
 private:
     GridColumns(QTableView* grid, const TableModel* model);
     QStringList shape() const;
+    int leastRoom() const;
     void onModelReset();
     void onSectionResized(int section, int newSize);
 
@@ -51,5 +58,6 @@ private:
     int m_fittedWidth = -1;           // the grid width the columns were fitted to
     bool m_fitting = false;
     bool m_resetting = false;
-    bool m_nameGivesWay = false;
+    bool m_givesWay = false;
+    bool m_nameFirst = false;
 };

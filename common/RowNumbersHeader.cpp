@@ -8,7 +8,11 @@ RowNumbersHeader::RowNumbersHeader(QWidget* parent) : QHeaderView(Qt::Vertical, 
 
 QSize RowNumbersHeader::sizeHint() const
 {
-    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    return {widthFor(model() ? model()->rowCount(rootIndex()) : 0), length()};
+}
+
+int RowNumbersHeader::widthFor(int rows) const
+{
     QStyleOptionHeader option;
     initStyleOption(&option);
     option.section = 0;
@@ -17,6 +21,5 @@ QSize RowNumbersHeader::sizeHint() const
     bold.setBold(true);
     option.fontMetrics = QFontMetrics(bold);
     option.text = QString(QString::number(std::max(rows, 1)).size(), QLatin1Char('9'));
-    const QSize section = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
-    return {section.width(), length()};
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
 }

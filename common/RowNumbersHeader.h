@@ -13,4 +13,6 @@ public:
     explicit RowNumbersHeader(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // The width the numbers of `rows` rows take.
+    int widthFor(int rows) const;
 };

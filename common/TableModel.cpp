@@ -2,6 +2,7 @@
 
 #include "common/ErrorBox.h"
 #include "common/GridColumns.h"
+#include "common/GridHeader.h"
 #include "common/RowNumbersHeader.h"
 
 #include <QApplication>
@@ -243,7 +244,18 @@ void TableModel::attach(QTableView* view)
         if (!shown)
             view->verticalHeader()->hide();
     }
+    if (!qobject_cast<GridHeader*>(view->horizontalHeader())) {
+        const QHeaderView* was = view->horizontalHeader();
+        auto* titles = new GridHeader(view);
+        titles->setSectionsClickable(was->sectionsClickable());
+        titles->setHighlightSections(was->highlightSections());
+        if (was->isHidden())
+            titles->hide();
+        view->setHorizontalHeader(titles);
+    }
     view->setModel(this);
+    // A value too long for its column is cut at its end, not wrapped to its first word.
+    view->setWordWrap(false);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setSectionsMovable(true);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QTableView;
 
@@ -38,6 +39,18 @@ public:
         bool editable = false;
         bool buttonFace = false; // drawn on the button-face colour (a highlighted column)
         bool amount = false;     // a quantity or money: never narrower than "999 999,99" (GridColumns)
+        // What GridColumns measures a column without a width of its own in: its stored width in
+        // the characters its values are made of, or fewer where its values are short (a VAT rate,
+        // a measurement), or the widest item of the fixed list its values come from.
+        enum class Holds
+        {
+            Text,
+            Capitals,
+            Digits
+        };
+        Holds holds = Holds::Text;
+        int characters = 0; // a typical value's, in place of the stored width (capped)
+        QStringList items = {};
     };
 
     TableModel(DbfTable* table, const QList<Column>& columns, QObject* parent = nullptr);

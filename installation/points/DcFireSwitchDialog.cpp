@@ -13,10 +13,9 @@ DcFireSwitchDialog::DcFireSwitchDialog(QWidget* parent)
     auto* name = PointInputs::line(this, QStringLiteral("switchNameInput"));
     name->setMinimumWidth(260);
     auto* disconnected =
-        PointInputs::pickList(this, QStringLiteral("disconnectionInput"),
-                              {QStringLiteral("Rozłączył"), QStringLiteral("Nie rozłączył")});
-    auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"),
-                                          {QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")});
+        PointInputs::pickList(this, QStringLiteral("disconnectionInput"), PointInputs::disconnections);
+    auto* verdict =
+        PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::fireSwitchVerdicts);
     placeInput(0, 0, QStringLiteral("Nazwa wyłącznika"), name);
     placeInput(1, 0, QStringLiteral("Poprawność rozłączenia obwodu DC"), disconnected);
     placeInput(2, 0, QStringLiteral("Ocena"), verdict);

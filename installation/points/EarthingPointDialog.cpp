@@ -42,8 +42,8 @@ EarthingPointDialog::EarthingPointDialog(CorrectionFactorHelp& help, QWidget* pa
     auto* ra = PointInputs::line(this, QStringLiteral("RaInput"), true);
     placeInput(1, 1, QStringLiteral("Ra"), ra, QStringLiteral("[Ω]"),
                QStringLiteral("Ra [Ω] - Wymagana wartość rezystancji"));
-    auto* continuity = PointInputs::pickList(this, QStringLiteral("continuityInput"),
-                                             {QStringLiteral("Tak"), QStringLiteral("Nie")});
+    auto* continuity =
+        PointInputs::pickList(this, QStringLiteral("continuityInput"), PointInputs::continuityAnswers);
     placeInput(1, 2, QStringLiteral("Ciągłość"), continuity);
     auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
     placeInput(2, 0, QStringLiteral("Ocena"), verdict);

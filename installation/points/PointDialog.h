@@ -130,4 +130,11 @@ inline const QString insulationRaTip = QStringLiteral("Ra [MΩ] - Wymagana warto
 inline const QString uisoTip = QStringLiteral("Uiso [V] - Napięcie probiercze prądu stałego");
 // The verdict list of the measurement sheets.
 inline const QStringList verdicts{QStringLiteral("Pozytywna"), QStringLiteral("Negatywna")};
+// The other pick-only lists whose words the sheets store (their grids are as wide as the widest).
+inline const QStringList rcdTypes{QStringLiteral("[AC]"), QStringLiteral("[A]"), QStringLiteral("[B]")};
+inline const QStringList rcdChecks{QStringLiteral("Zadziałał"), QStringLiteral("Nie zadziałał")};
+inline const QStringList continuityAnswers{QStringLiteral("Tak"), QStringLiteral("Nie")};
+inline const QStringList disconnections{QStringLiteral("Rozłączył"), QStringLiteral("Nie rozłączył")};
+inline const QStringList fireSwitchVerdicts{QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")};
+inline const QStringList inverterVoltages{QStringLiteral("1x230"), QStringLiteral("3x230/400")};
 } // namespace PointInputs

@@ -14,8 +14,8 @@ PvInverterDialog::PvInverterDialog(QWidget* parent)
     producer->setMinimumWidth(260);
     auto* model = PointInputs::line(this, QStringLiteral("modelInput"));
     auto* power = PointInputs::line(this, QStringLiteral("powerInput"));
-    auto* voltage = PointInputs::pickList(this, QStringLiteral("voltageInput"),
-                                          {QStringLiteral("1x230"), QStringLiteral("3x230/400")});
+    auto* voltage =
+        PointInputs::pickList(this, QStringLiteral("voltageInput"), PointInputs::inverterVoltages);
     QStringList inputCounts;
     for (int n = 1; n <= 8; ++n)
         inputCounts << QString::number(n);

@@ -39,9 +39,7 @@ RcdPointDialog::RcdPointDialog(QWidget* parent)
     placeInput(0, 0, QStringLiteral("Badany punkt"), point);
     auto* device = PointInputs::line(this, QStringLiteral("rcdInput"));
     placeInput(0, 1, QStringLiteral("RCD"), device);
-    auto* type =
-        PointInputs::pickList(this, QStringLiteral("typeInput"),
-                              {QStringLiteral("[AC]"), QStringLiteral("[A]"), QStringLiteral("[B]")});
+    auto* type = PointInputs::pickList(this, QStringLiteral("typeInput"), PointInputs::rcdTypes);
     placeInput(0, 2, QStringLiteral("Typ"), type, {}, QStringLiteral("Typ wyłącznika różnicowoprądowego"));
     bindCounted(PointColumn::Point, point);
     bindCounted(PointColumn::Rcd, device);
@@ -57,8 +55,7 @@ RcdPointDialog::RcdPointDialog(QWidget* parent)
         bindCounted(m.column, input);
         ++index;
     }
-    auto* check = PointInputs::pickList(this, QStringLiteral("testResultInput"),
-                                        {QStringLiteral("Zadziałał"), QStringLiteral("Nie zadziałał")});
+    auto* check = PointInputs::pickList(this, QStringLiteral("testResultInput"), PointInputs::rcdChecks);
     placeInput(2, 2, QStringLiteral("Kontrola testu"), check);
     auto* verdict = PointInputs::pickList(this, QStringLiteral("verdictInput"), PointInputs::verdicts);
     placeInput(2, 3, QStringLiteral("Ocena"), verdict);

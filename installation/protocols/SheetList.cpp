@@ -63,14 +63,7 @@ SheetList::SheetList(DbfTable* table, const Setup& setup, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->setAccessibleName(setup.columns.isEmpty() ? QString() : setup.columns.first().title);
-    // The point's name gets room of its own; every other column is as wide as its title.
-    QList<TableModel::Column> columns = setup.columns;
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].width == 0)
-            columns[i].width =
-                i == 0 ? 200
-                       : m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(columns[i].title) + 24;
-    m_model = new TableModel(table, columns, this);
+    m_model = new TableModel(table, setup.columns, this);
     m_model->attach(m_grid);
     layout->addWidget(m_grid);
 

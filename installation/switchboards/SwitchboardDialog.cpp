@@ -49,7 +49,7 @@ SwitchboardDialog::SwitchboardDialog(QWidget* parent) : QDialog(parent)
     addLabelledRow(form, QStringLiteral("Typ pola"), m_type);
     m_count = new QComboBox(this);
     m_count->setObjectName(QStringLiteral("countList"));
-    m_count->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    m_count->addItems(moduleCounts);
     m_count->setCurrentIndex(-1);
     m_count->setEnabled(false);
     addLabelledRow(form, QStringLiteral("Ilość zajmowanych pól przez moduł"), m_count);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class OkRule;
 class QComboBox;
@@ -20,6 +21,10 @@ class SwitchboardDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The module widths a line may take ("Ilość zajmowanych pól przez moduł").
+    inline static const QStringList moduleCounts{QStringLiteral("1"), QStringLiteral("2"),
+                                                 QStringLiteral("3"), QStringLiteral("4")};
+
     struct Line
     {
         QString marking;     // _ozn

@@ -4,6 +4,7 @@
 #include "common/Collaborators.h"
 #include "common/Command.h"
 #include "common/ErrorBox.h"
+#include "common/GridColumns.h"
 #include "common/InputRules.h"
 #include "common/ListWindow.h"
 #include "common/NameDialog.h"
@@ -63,7 +64,11 @@ QList<TableModel::Column> lineColumns()
             {ModuleColumn::Description, QStringLiteral("Opis"), left, 130},
             {ModuleColumn::Parameters, QStringLiteral("Parametry modułu"), left, 120},
             {ModuleColumn::Type, QStringLiteral("Typ pola"), left, 70},
-            {ModuleColumn::Poles, QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter, 180}};
+            {.field = ModuleColumn::Poles,
+             .title = QStringLiteral("Ilość zajmowanych modułów"),
+             .alignment = Qt::AlignCenter,
+             .width = 180,
+             .items = SwitchboardDialog::moduleCounts}};
 }
 
 QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
@@ -74,6 +79,8 @@ QTableView* makeLinesGrid(QWidget* parent, const QString& name, DbfTable* table)
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* model = new TableModel(table, lineColumns(), grid);
     model->attach(grid);
+    // The lists stand beside the register: their columns give way rather than scroll sideways.
+    GridColumns::letColumnsGiveWay(grid);
     return grid;
 }
 

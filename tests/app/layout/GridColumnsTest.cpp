@@ -1,13 +1,22 @@
 #include "app/JobWorkspace.h"
 #include "app/Windows.h"
+#include "catalogues/ClientsWindow.h"
 #include "catalogues/JobRegisterWindow.h"
 #include "catalogues/WarehouseWindow.h"
+#include "catalogues/WholesalersWindow.h"
+#include "commerce/InvoiceEditor.h"
 #include "common/TableModel.h"
+#include "installation/protocols/HouseProtocolEditor.h"
+#include "installation/protocols/PvProtocolEditor.h"
+#include "installation/protocols/SheetList.h"
+#include "installation/protocols/rules/ProtocolRecord.h"
 #include "installation/switchboards/SwitchboardsWindow.h"
 #include "store/DbfTable.h"
 #include "store/ProgramSettings.h"
+#include "store/SwitchboardLayouts.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/GridTitles.h"
 
 #include <QApplication>
 #include <QDate>
@@ -15,7 +24,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -126,6 +137,18 @@ TEST_F(GridColumnsTest, EveryGridShowsItsColumnsOnA1366x768Screen)
                            window->frameGeometry().size());
             QTest::qWait(20);
             EXPECT_EQ(hidden(grid, true, scrollMaximised.contains(path)), "") << "maximised";
+            // A value too long for its column is cut at its end, never wrapped to its first word.
+            EXPECT_FALSE(grid->wordWrap());
+            // On a 1920 × 1080 screen no column is narrower than on this one.
+            QList<int> widths;
+            for (int i = 0; i < grid->horizontalHeader()->count(); ++i)
+                widths << grid->columnWidth(i);
+            window->resize(window->size() + QSize(1920, 1080 - 40) - window->frameGeometry().size());
+            QTest::qWait(20);
+            for (int i = 0; i < widths.size(); ++i)
+                EXPECT_GE(grid->columnWidth(i), widths[i])
+                    << grid->model()->headerData(i, Qt::Horizontal).toString().toStdString()
+                    << " at 1920 × 1080";
             window->resize(own);
             window->hide();
         }
@@ -173,8 +196,71 @@ void expectDesignedWidths(const QTableView* grid, const QList<int>& designed, co
 
 } // namespace
 
-// The job grid of the main window, maximised, and the switchboards' description and module lists,
-// at the window's own size, show their columns as wide as they were drawn with.
+namespace {
+
+// The room a cell of `grid` needs to show `text` whole: the text in the grid's font, the margin
+// the item view keeps on either side of it and the grid line.
+int cellNeeds(const QTableView* grid, const QString& text)
+{
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return QFontMetrics(grid->font()).horizontalAdvance(text) + 2 * margin + 1;
+}
+
+int columnTitled(const QTableView* grid, const QString& title)
+{
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (grid->model()->headerData(i, Qt::Horizontal).toString() == title)
+            return i;
+    return -1;
+}
+
+// Appends rows holding `text` in `field` until `table` shows `rows` of them, and lets the grids
+// over it settle.
+void fillTo(DbfTable& table, int rows, const QString& field, const QString& text)
+{
+    while (table.recordCount() < rows)
+        table.writeRow(DbfTable::RowChange::Append, [&] { table.setText(field, text); });
+    QTest::qWait(20);
+}
+
+// A value a column must show whole, and whether the column must lie inside the grid unscrolled.
+struct Shown
+{
+    const char* title;
+    const char* value;
+    bool inView = false;
+};
+
+// What of `values` the grid does not show as asked (empty when it shows every one).
+std::string notShown(const QTableView* grid, const QList<Shown>& values)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    QStringList found;
+    for (const Shown& v : values) {
+        const QString title = QString::fromUtf8(v.title);
+        const int i = columnTitled(grid, title);
+        if (i < 0) {
+            found << QStringLiteral("no column ") + title;
+            continue;
+        }
+        const int needs = cellNeeds(grid, QString::fromUtf8(v.value));
+        if (header->sectionSize(i) < needs)
+            found << QStringLiteral("%1: %2 px for \"%3\", which needs %4")
+                         .arg(title)
+                         .arg(header->sectionSize(i))
+                         .arg(QString::fromUtf8(v.value))
+                         .arg(needs);
+        if (v.inView &&
+            (header->sectionViewportPosition(i) < 0 ||
+             header->sectionViewportPosition(i) + header->sectionSize(i) > grid->viewport()->width()))
+            found << title + QStringLiteral(": past the edge");
+    }
+    return found.join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
+
+// The job grid of the main window, maximised, shows its columns as wide as they were drawn with.
 TEST_F(GridColumnsTest, GridsShowTheirDesignedWidthsAt1366x768)
 {
     makeStartupTables();
@@ -197,19 +283,50 @@ TEST_F(GridColumnsTest, GridsShowTheirDesignedWidthsAt1366x768)
                               QStringLiteral("Wartość netto"), QStringLiteral("Wartość brutto")});
     }
     windows.main->hide();
+}
 
-    showOnTheScreen(windows.switchboards, false);
-    // "Oznaczenie", "Numer obwodu", "Opis", "Parametry modułu", "Typ pola", "Ilość zajmowanych modułów"
-    const QList<int> lines = {80, 110, 130, 120, 70, 180};
-    {
-        SCOPED_TRACE("description list");
-        expectDesignedWidths(windows.switchboards->descriptionGrid(), lines, QStringLiteral("Opis"));
-    }
-    auto* module = windows.switchboards->findChild<QTableView*>(QStringLiteral("moduleGrid1"));
-    ASSERT_TRUE(module && module->isVisible());
-    {
-        SCOPED_TRACE("1-module list");
-        expectDesignedWidths(module, lines, QStringLiteral("Opis"));
+// The switchboards' description and module lists stand beside the register in a window of fixed
+// size: their columns give way rather than scroll sideways, each showing its title whole, with a
+// few lines and with a scroll bar's worth; only the description takes what the scroll bar needs.
+TEST_F(GridColumnsTest, SwitchboardListsShowEveryColumnWithoutScrollingSideways)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    SwitchboardsWindow* switchboards = windows.switchboards;
+    QList<QTableView*> lists = {switchboards->descriptionGrid()};
+    for (int width = 1; width <= 4; ++width)
+        lists << switchboards->findChild<QTableView*>(QStringLiteral("moduleGrid%1").arg(width));
+    showOnTheScreen(switchboards, false);
+    int n = 0;
+    for (QTableView* list : lists) {
+        ASSERT_TRUE(list);
+        SCOPED_TRACE(list->objectName().toStdString());
+        DbfTable* table = qobject_cast<TableModel*>(list->model())->table();
+        const QString file = QStringLiteral("lines%1.dbf").arg(++n);
+        DbfTable::create(appDir(), file, TableLayouts::moduleDescriptions());
+        table->open(appDir(), file);
+        bringForward(list);
+        QList<int> few;
+        for (int rows : {2, 60}) {
+            SCOPED_TRACE(rows);
+            fillTo(*table, rows, ModuleColumn::Description, QStringLiteral("GNIAZDA KUCHNIA"));
+            const QHeaderView* header = list->horizontalHeader();
+            EXPECT_EQ(rows > 2, list->verticalScrollBar()->isVisible());
+            EXPECT_EQ(cutColumnTitles(list), "");
+            EXPECT_LE(header->length(), list->viewport()->width());
+            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GE(header->sectionSize(columnTitled(list, QStringLiteral("Ilość zajmowanych modułów"))),
+                      cellNeeds(list, QStringLiteral("4")));
+            for (int i = 0; i < header->count(); ++i) {
+                if (rows == 2) {
+                    few << header->sectionSize(i);
+                } else if (list->model()->headerData(i, Qt::Horizontal).toString() !=
+                           QStringLiteral("Opis")) {
+                    EXPECT_EQ(header->sectionSize(i), few[i]) << i;
+                }
+            }
+        }
     }
 }
 
@@ -258,5 +375,141 @@ TEST_F(GridColumnsTest, AColumnTheUserWidenedKeepsItsWidth)
         s.act();
         QTest::qWait(20);
         EXPECT_EQ(header->sectionSize(name), widened);
+    }
+}
+
+// The warehouse is for finding a material by its name: at its own size the name shows a typical
+// material whole, symbol and catalogue number a breaker's, and the unit, the stock and both
+// prices lie in view, however many rows the table has.
+TEST_F(GridColumnsTest, TheWarehouseShowsAMaterialsNameCodesAndPricesAt1366x768)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    WarehouseWindow* warehouse = windows.warehouse;
+    DbfTable* table = warehouse->table();
+    showOnTheScreen(warehouse, false);
+    const QList<Shown> values = {{"Nazwa towaru", "WYŁĄCZNIK NADPRĄDOWY S301 B16", true},
+                                 {"Symbol", "S301-B16", true},
+                                 {"Nr.katalogowy", "CLS6-B16", true},
+                                 {"J.m.", "OPK.", true},
+                                 {"Ilość", "1250,5", true},
+                                 {"Cena netto za j.m.", "12345,67", true},
+                                 {"Cena brutto za j.m.", "15184,17", true}};
+    for (int rows : {0, 150}) {
+        SCOPED_TRACE(rows);
+        fillTo(*table, rows, MaterialColumn::Name, QStringLiteral("PRZEWÓD YDY 3X2,5"));
+        EXPECT_EQ(notShown(warehouse->grid(), values), "");
+    }
+}
+
+// Clients and wholesalers at their own size: tax numbers, postcodes and phone numbers whole,
+// typical names, streets, towns and addresses readable.
+TEST_F(GridColumnsTest, ClientsAndWholesalersShowNumbersWholeAndTypicalTexts)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    const QList<Shown> both = {{"NIP", "959-187-22-33"},
+                               {"Kod pocztowy", "25-367"},
+                               {"Telefon", "413456789"},
+                               {"Adres/ulica", "UL. SŁONECZNA 15"},
+                               {"Poczta", "OSTROWIEC ŚW."}};
+    const struct
+    {
+        ListWindow* window;
+        QList<Shown> values;
+    } windowsShown[] = {
+        {windows.clients,
+         both + QList<Shown>{{"Nazwa firmy/klienta", "ZŁOTY KŁOS S.C."}, {"E-mail", "BIURO@ZLOTYKLOS.PL"}}},
+        {windows.wholesalers, both + QList<Shown>{{"Nazwa hurtowni", "HURTOWNIA ELEKTRO"},
+                                                  {"Tel. handlowca", "601234567"},
+                                                  {"E-mail handlowca", "BIURO@ZLOTYKLOS.PL"}}},
+    };
+    for (const auto& w : windowsShown) {
+        SCOPED_TRACE(w.window->windowTitle().toStdString());
+        showOnTheScreen(w.window, false);
+        EXPECT_EQ(notShown(w.window->grid(), w.values), "");
+        w.window->hide();
+    }
+}
+
+// Every sheet of both protocol editors, its table open, shows the verdict whole and in view.
+TEST_F(GridColumnsTest, EveryProtocolSheetShowsItsVerdictWithoutScrolling)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    ProtocolEditor* house = windows.houseProtocolEditor;
+    ProtocolEditor* pv = windows.pvProtocolEditor;
+    const struct
+    {
+        ProtocolEditor* editor;
+        SheetKind kind;
+        QList<Shown> verdicts;
+    } sheets[] = {
+        {house, SheetKind::Insulation, {{"Ocena", "Pozytywna", true}, {"Ocena", "Negatywna", true}}},
+        {house, SheetKind::ShockProtection, {{"Ocena", "Poztytwna", true}, {"Ocena", "Pozytywna", true}}},
+        {house,
+         SheetKind::RcdTest,
+         {{"Ocena", "Pozytywna", true}, {"Kontrola testu", "Nie zadziałał", true}}},
+        {house, SheetKind::Earthing, {{"Ocena", "Pozytywna", true}}},
+        {pv, SheetKind::PvInverters, {{"Ocena", "Pozytywna", true}}},
+        {pv, SheetKind::DcInsulation, {{"Ocena", "Pozytywna", true}}},
+        {pv, SheetKind::DcFireSwitch, {{"Ocena", "Nie sprawny", true}}},
+        {pv, SheetKind::Insulation, {{"Ocena", "Pozytywna", true}, {"Ocena", "Negatywna", true}}},
+        {pv, SheetKind::ShockProtection, {{"Ocena", "Poztytwna", true}}},
+        {pv, SheetKind::RcdTest, {{"Ocena", "Pozytywna", true}, {"Kontrola testu", "Nie zadziałał", true}}},
+        {pv, SheetKind::Earthing, {{"Ocena", "Pozytywna", true}}},
+    };
+    int n = 0;
+    for (const auto& s : sheets) {
+        SheetList* sheet = s.editor->sheetList(s.kind);
+        ASSERT_TRUE(sheet);
+        SCOPED_TRACE(s.editor->objectName().toStdString() + " " +
+                     sheet->grid()->accessibleName().toStdString());
+        const QString file = QStringLiteral("sheet%1.dbf").arg(++n);
+        DbfTable::create(appDir(), file, SheetLayout(s.kind));
+        sheet->table()->open(appDir(), file);
+        showOnTheScreen(s.editor, false);
+        bringForward(sheet->grid());
+        QTest::qWait(20);
+        EXPECT_EQ(notShown(sheet->grid(), s.verdicts), "");
+        s.editor->hide();
+    }
+}
+
+// The invoice's lines show a service's name and the unit whole with one line and with many,
+// the scroll bar and the row numbers in; the unit keeps its width throughout.
+TEST_F(GridColumnsTest, InvoiceLinesShowTheNameAndTheUnitAtAnyNumberOfLines)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    InvoiceEditor* editor = windows.invoiceEditor;
+    DbfTable* lines = editor->lineTable();
+    ASSERT_TRUE(lines->isOpen());
+    const QString number = QStringLiteral("FV 1/2026");
+    QTableView* grid = editor->linesGrid();
+    int unit = -1;
+    editor->setNumber(number);
+    for (int count : {1, 60}) {
+        SCOPED_TRACE(count);
+        while (lines->recordCount() < count)
+            lines->writeRow(DbfTable::RowChange::Append, [&] {
+                lines->setText(InvoiceLineColumn::Number, number);
+                lines->setText(InvoiceLineColumn::Name, QStringLiteral("MONTAŻ OPRAWY OŚWIETLENIA"));
+            });
+        showOnTheScreen(editor, false);
+        ASSERT_EQ(grid->model()->rowCount(), count);
+        EXPECT_EQ(notShown(grid, {{"Nazwa towaru lub usługi", "MONTAŻ OPRAWY OŚWIETLENIA", true},
+                                  {"J.m.", "OPK.", true},
+                                  {"Ilość", "1250,5", true},
+                                  {"Wartość brutto", "15184,17", true}}),
+                  "");
+        if (unit < 0)
+            unit = grid->columnWidth(columnTitled(grid, QStringLiteral("J.m.")));
+        EXPECT_EQ(grid->columnWidth(columnTitled(grid, QStringLiteral("J.m."))), unit);
+        editor->hide();
     }
 }
