@@ -79,6 +79,9 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
                             [this](const QString& name) { filterByTypedName(name); });
     Command::connectGuarded(&m_editor, &MaterialEditor::filterOff, this, [this] {
         // Switching a filter off moves to the first row: without one on, the row stays current.
+        // Another program's change found meanwhile is taken without a box over the editor: its
+        // OK writes or refuses on the file as it is then, and says so itself.
+        table()->reloadQuietlyIfChanged();
         if (table()->isFiltered())
             switchFilterOff();
     });
@@ -257,6 +260,7 @@ void WarehouseWindow::filterByTypedName(const QString& name)
         const QSignalBlocker block(searchField());
         searchField()->setText(name);
     }
+    table()->reloadQuietlyIfChanged(); // as when the filter goes off: no box over the editor
     ApplySearchFilter();
 }
 

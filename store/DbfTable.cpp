@@ -1495,7 +1495,9 @@ void DbfTable::requireRecordInFile(Bookmark record, const QByteArray& bytes)
     }
     if (now == bytes && !bytes.isEmpty()) {
         // Another row, an append or only the file's time: the write goes on, on the file as it is.
-        d->followChanges();
+        // Not reported: the command does what the user asked, and the grid shows the rest as the
+        // file holds it; a report would ask the user to repeat a change that was made.
+        d->takeChanges();
         return;
     }
     d->takeChanges();

@@ -23,9 +23,9 @@
 //    first needed, so opening a large table costs no more than a small one. Opening never
 //    creates a file.
 //  - Other programs may shorten, replace or rewrite the file while it is open. Reading never
-//    faults (nothing is mapped). first(), last(), a jump, locate(), a filter change,
-//    reloadIfChanged() and a passed requireRecordInFile() look at the file and take it as it is
-//    now when it changed, reporting it through fileChanged() (reloadQuietlyIfChanged() without the
+//    faults (nothing is mapped). first(), last(), a jump, locate(), a filter change and
+//    reloadIfChanged() look at the file and take it as it is now when it changed, reporting it
+//    through fileChanged() (reloadQuietlyIfChanged() and a passed requireRecordInFile() without the
 //    report); post() and remove() refuse to write on a stale picture of the file (AppError), after
 //    taking the file as it is now. A change by another table object of this program is taken
 //    quietly.
@@ -144,7 +144,7 @@ public:
     QByteArray recordBytes(Bookmark record) const;
     // Throws AppError (the report of a file changed by another program) unless the file, read
     // past this object's picture of it, holds `bytes` in `record` now; either way the table then
-    // takes the file as it is now (reported through fileChanged when the record is unchanged), so
+    // takes the file as it is now (quietly when the record is unchanged: the write goes on), so
     // that the write that follows is not refused for another row's change, an append or a touch.
     // A dialog filled from a row writes over nothing another program changed meanwhile, however
     // often the table was read again in between.

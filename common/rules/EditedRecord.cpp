@@ -11,6 +11,9 @@ EditedRecord::EditedRecord(DbfTable& table)
 
 void EditedRecord::restore()
 {
+    // The file as it is now, without a report: the edit goes on with the row as the file holds it
+    // (or is refused with its own message), so nothing asks the user to repeat it.
+    m_table.reloadQuietlyIfChanged();
     if (m_table.currentRecord() != m_record)
         m_table.gotoBookmark(m_record);
     if (m_table.currentRecord() != m_record && m_table.isFiltered()) {

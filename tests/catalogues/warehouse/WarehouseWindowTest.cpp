@@ -194,6 +194,42 @@ TEST_F(WarehouseWindowTest, StockIsBookedExactlyAndNeverBelowZero)
     EXPECT_EQ(column("_ilosc"), QStringList{"0"});
 }
 
+// Another program books onto the stock while the quantity dialog is open: the booking goes onto the
+// stock as the file holds it then, and nothing afterwards tells the user to repeat it (a second
+// booking would count the delivery twice).
+TEST_F(WarehouseWindowTest, AStockBookingGoesOntoTheFileAndAsksToRepeatNothing)
+{
+    const QString file = path("datafile/materiały.dbf");
+    const struct
+    {
+        const char* name;
+        const char* changed;
+        QStringList stock;
+    } cases[] = {{"the booked material", "K-1", {"1", "52", "6"}},
+                 {"another material", "K-2", {"1", "8", "50"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts().reset();
+        QFile::remove(file);
+        DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
+        addMaterials({{"GNIAZDO", "1", "G-1"}, {"KABEL YDY", "6", "K-1"}, {"KABEL OMY", "6", "K-2"}});
+        makeWindow();
+        w->show();
+        ASSERT_TRUE(w->locate("_nr_kat", "K-1"));
+        whenShown(&quantity, [&] {
+            OtherProgram::setText(file, "_nr_kat", c.changed, "_ilosc", "50");
+            quantity.setText("2");
+            QTest::mouseClick(quantity.okButton(), Qt::LeftButton);
+        });
+        w->stockInAction()->trigger();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(column("_ilosc"), c.stock);
+        EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+        w.reset();
+    }
+}
+
 TEST_F(WarehouseWindowTest, SearchIsCaseSensitiveAndHidingEveryRowDisablesRowCommands)
 {
     addMaterials({{"KABEL YDY"}, {"PRZEDŁUŻACZ KABLOWY"}, {"kabel"}, {"GNIAZDO"}});
@@ -374,11 +410,9 @@ TEST_F(WarehouseWindowTest, AnEditIsRefusedOnlyForAChangeToItsOwnRow)
 
             EXPECT_EQ(column("_ilosc"), c.stock);
             EXPECT_EQ(column("_naz_tow").value(1), c.refused ? "KABEL 07" : "KABEL 07 YDY");
-            if (c.refused)
-                EXPECT_EQ(prompts().messages(), QStringList{changed});
-            else
-                EXPECT_LE(prompts().messages().count(changed), 1)
-                    << prompts().messages().join(" | ").toStdString();
+            // A refusal is said once; a written edit asks the user to repeat nothing.
+            EXPECT_EQ(prompts().messages(), c.refused ? QStringList{changed} : QStringList{})
+                << prompts().messages().join(" | ").toStdString();
             EXPECT_EQ(w->searchField()->text(), search);
             EXPECT_EQ(w->grid()->model()->rowCount(), *search ? 2 : int(c.stock.size()));
             w.reset();

@@ -268,7 +268,9 @@ TEST_F(DbfOutsideChangeTest, ACheckedRowIsWrittenAndTheRestOfTheFileKept)
         table.requireRecordInFile(0, started);
         table.writeRow(DbfTable::RowChange::Edit,
                        [&] { table.setText(QStringLiteral("_naz"), "poprawiony"); });
-        EXPECT_EQ(reported.size(), 1);
+        // The write did what was asked: nothing tells the user to repeat it.
+        EXPECT_EQ(reported.size(), 0);
+        EXPECT_EQ(table.recordCount(), c.rows);
 
         DbfTable check;
         check.open(appDir(), QStringLiteral("t.dbf"));
