@@ -79,6 +79,17 @@ protected:
     }
 
     // In the open editor: the name emptied (which switches a search off), typed anew, and OK.
+    // A case of a table of cases: no message yet, and the window shown on a warehouse of just these.
+    void showAnew(const QList<QStringList>& materials)
+    {
+        prompts().reset();
+        QFile::remove(path("datafile/materiały.dbf"));
+        DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
+        addMaterials(materials);
+        makeWindow();
+        w->show();
+    }
+
     void retypeNameAndConfirm(const QString& name)
     {
         editor.nameInput()->selectAll();
@@ -209,12 +220,7 @@ TEST_F(WarehouseWindowTest, AStockBookingGoesOntoTheFileAndAsksToRepeatNothing)
                  {"another material", "K-2", {"1", "8", "50"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prompts().reset();
-        QFile::remove(file);
-        DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
-        addMaterials({{"GNIAZDO", "1", "G-1"}, {"KABEL YDY", "6", "K-1"}, {"KABEL OMY", "6", "K-2"}});
-        makeWindow();
-        w->show();
+        showAnew({{"GNIAZDO", "1", "G-1"}, {"KABEL YDY", "6", "K-1"}, {"KABEL OMY", "6", "K-2"}});
         ASSERT_TRUE(w->locate("_nr_kat", "K-1"));
         whenShown(&quantity, [&] {
             OtherProgram::setText(file, "_nr_kat", c.changed, "_ilosc", "50");
@@ -392,12 +398,7 @@ TEST_F(WarehouseWindowTest, AnEditIsRefusedOnlyForAChangeToItsOwnRow)
     for (const char* search : {"KABEL", ""}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", search \"" + search + "\"");
-            prompts().reset();
-            QFile::remove(file);
-            DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
-            addMaterials({{"GNIAZDO", "1", "G-1"}, {"KABEL 07", "6", "K-07"}, {"KABEL 09", "6", "K-09"}});
-            makeWindow();
-            w->show();
+            showAnew({{"GNIAZDO", "1", "G-1"}, {"KABEL 07", "6", "K-07"}, {"KABEL 09", "6", "K-09"}});
             w->columnChooser()->setCurrentIndex(1);
             QTest::keyClicks(w->searchField(), search);
             ASSERT_TRUE(w->locate("_nr_kat", "K-07"));
