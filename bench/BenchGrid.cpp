@@ -1,8 +1,8 @@
-// The steps a user takes through the warehouse grid, against the plain-Qt peer in the same run:
-// a search key that matches, one that matches nothing, Backspace back to a match, choosing the
-// search column, PageDown, Ctrl+End, Ctrl+Home and a locate by key. The peer's grid shows the
-// same cells. Each step is timed until the event queue (the repaint included) is empty, so
-// whatever the grid does for a step (its layout too) is in the figure.
+// The steps a user takes through the warehouse grid, against the plain-Qt peers in the same run
+// (the plain and the tuned proxy): a search key that matches, one that matches nothing, Backspace
+// back to a match, choosing the search column, emptying the search, PageDown, Ctrl+End, Ctrl+Home
+// and a locate by key. The peers' grids show the same cells. Each step is timed until the event queue (the
+// repaint included) is empty, so whatever the grid does for a step (its layout too) is in the figure.
 
 #include "BenchSupport.h"
 #include "WarehousePeer.h"
@@ -50,53 +50,70 @@ void gridRound(const Target& w, const QString& key, Steps& s)
     timedStep(s.locate, [&] { w.locate(key); });
 }
 
+// The peer's grid paints the cells the warehouse grid paints: the same grid size, row height and
+// column widths, so that the figures compare the work behind a step, not the area drawn.
+void paintSameCells(PeerWindow& peer, const WarehouseWindow& window)
+{
+    peer.resize(window.size());
+    peer.show();
+    QApplication::processEvents();
+    peer.grid->verticalHeader()->setDefaultSectionSize(window.grid()->verticalHeader()->defaultSectionSize());
+    for (int c = 0; c < window.grid()->horizontalHeader()->count(); ++c)
+        peer.grid->setColumnWidth(c, window.grid()->columnWidth(c));
+    peer.grid->setFixedSize(window.grid()->size());
+}
+
+Target peerTarget(PeerWindow& peer)
+{
+    return {peer.field, peer.chooser, peer.grid, [&peer](const QString& key) {
+                QSortFilterProxyModel& proxy = *peer.proxy;
+                const QModelIndexList found = proxy.match(proxy.index(0, 1), Qt::DisplayRole, key, 1,
+                                                          Qt::MatchFixedString | Qt::MatchCaseSensitive);
+                if (found.isEmpty())
+                    qFatal("the peer did not find %s", qPrintable(key));
+                peer.grid->setCurrentIndex(found.first());
+                peer.grid->scrollTo(found.first());
+            }};
+}
+
 } // namespace
 
 void gridSteps(const std::vector<int>& sizes)
 {
     for (const int rows : sizes) {
         heading(
-            QStringLiteral("Steps through the warehouse grid, %1 rows (median; peer: QAbstractTableModel + "
-                           "QSortFilterProxyModel + QTableView)")
+            QStringLiteral("Steps through the warehouse grid, %1 rows (median; peers: QAbstractTableModel + "
+                           "QSortFilterProxyModel + QTableView, plain: its fixed-string filter, tuned: its "
+                           "own filterAcceptsRow and invalidate())")
                 .arg(rows));
         const QString folder = warehouseFolder(rows);
         AppDir::set(folder);
-        Steps ours, peer;
+        Steps ours, peer, tunedPeer;
         {
             const Collaborators shared;
             MaterialEditor editor(shared);
             WarehouseWindow window(shared, editor);
-            PeerWindow plain(folder);
-            plain.resize(window.size());
+            PeerModel peerModel(folder);
+            PeerWindow plain(peerModel, PeerWindow::Proxy::Plain);
+            PeerWindow tuned(peerModel, PeerWindow::Proxy::Tuned);
             window.show();
-            plain.show();
             QApplication::processEvents();
-            // The peer paints the cells the warehouse grid paints: the same grid size, row height and
-            // column widths, so that the figures compare the work behind a step, not the area drawn.
-            plain.grid->verticalHeader()->setDefaultSectionSize(
-                window.grid()->verticalHeader()->defaultSectionSize());
-            for (int c = 0; c < window.grid()->horizontalHeader()->count(); ++c)
-                plain.grid->setColumnWidth(c, window.grid()->columnWidth(c));
-            plain.grid->setFixedSize(window.grid()->size());
+            paintSameCells(plain, window);
+            paintSameCells(tuned, window);
             QApplication::processEvents();
             const Target mine{window.searchField(), window.columnChooser(), window.grid(),
                               [&window](const QString& key) {
                                   if (!window.locate(MaterialColumn::CatalogueNumber, key))
                                       qFatal("the warehouse did not find %s", qPrintable(key));
                               }};
-            const Target theirs{plain.field, plain.chooser, plain.grid, [&plain](const QString& key) {
-                                    const QModelIndexList found =
-                                        plain.proxy.match(plain.proxy.index(0, 1), Qt::DisplayRole, key, 1,
-                                                          Qt::MatchFixedString | Qt::MatchCaseSensitive);
-                                    if (found.isEmpty())
-                                        qFatal("the peer did not find %s", qPrintable(key));
-                                    plain.grid->setCurrentIndex(found.first());
-                                    plain.grid->scrollTo(found.first());
-                                }};
+            const Target theirs = peerTarget(plain);
+            const Target tunedTheirs = peerTarget(tuned);
             // The search rounds first, as in a window just opened; then the steps through the grid.
+            // The tuned peer before the plain one, so that our round still follows the plain peer's.
             const int rounds = rows > 100000 ? 5 : 9;
             for (int r = 0; r < rounds; ++r) {
                 searchRound(mine.field, mine.chooser, ours.search);
+                searchRound(tunedTheirs.field, tunedTheirs.chooser, tunedPeer.search);
                 searchRound(theirs.field, theirs.chooser, peer.search);
             }
             for (int r = 0; r < rounds; ++r) {
@@ -104,25 +121,32 @@ void gridSteps(const std::vector<int>& sizes)
                 const QString key =
                     generatedValue(rows / 2 + r * (rows / 23), MaterialColumn::CatalogueNumber);
                 gridRound(mine, key, ours);
+                gridRound(tunedTheirs, key, tunedPeer);
                 gridRound(theirs, key, peer);
             }
             if (!window.searchField()->text().isEmpty() || window.table()->isFiltered())
                 qFatal("the warehouse search did not end empty");
         }
-        const QString peerName = QStringLiteral("peer");
-        line(QStringLiteral("key that matches rows (\"7\")"), median(ours.search.matching), peerName,
-             median(peer.search.matching));
-        line(QStringLiteral("key that matches nothing (\"7Q\")"), median(ours.search.noMatch), peerName,
-             median(peer.search.noMatch));
-        line(QStringLiteral("Backspace back to \"7\""), median(ours.search.backToMatch), peerName,
-             median(peer.search.backToMatch));
-        line(QStringLiteral("choosing the search column"), median(ours.search.column), peerName,
-             median(peer.search.column));
-        line(QStringLiteral("PageDown"), median(ours.pageDown), peerName, median(peer.pageDown));
-        line(QStringLiteral("Ctrl+End"), median(ours.end), peerName, median(peer.end));
-        line(QStringLiteral("Ctrl+Home"), median(ours.home), peerName, median(peer.home));
-        line(QStringLiteral("locate by catalogue number"), median(ours.locate), peerName,
-             median(peer.locate));
+        const QString plainName = QStringLiteral("plain");
+        const QString tunedName = QStringLiteral("tuned");
+        const auto both = [&](const QString& measure, auto member) {
+            line(measure, median(ours.*member), plainName, median(peer.*member), tunedName,
+                 median(tunedPeer.*member));
+        };
+        const auto bothSearch = [&](const QString& measure, std::vector<double> SearchKeys::*keys) {
+            line(measure, median(ours.search.*keys), plainName, median(peer.search.*keys), tunedName,
+                 median(tunedPeer.search.*keys));
+        };
+        bothSearch(QStringLiteral("key that matches rows (\"7\")"), &SearchKeys::matching);
+        bothSearch(QStringLiteral("key that matches nothing (\"7Q\")"), &SearchKeys::noMatch);
+        bothSearch(QStringLiteral("Backspace back to \"7\""), &SearchKeys::backToMatch);
+        bothSearch(QStringLiteral("choosing the search column"), &SearchKeys::column);
+        bothSearch(QStringLiteral("Backspace that empties the search"), &SearchKeys::emptying);
+        bothSearch(QStringLiteral("field emptied after \"7Q\""), &SearchKeys::emptyingAfterNoMatch);
+        both(QStringLiteral("PageDown"), &Steps::pageDown);
+        both(QStringLiteral("Ctrl+End"), &Steps::end);
+        both(QStringLiteral("Ctrl+Home"), &Steps::home);
+        both(QStringLiteral("locate by catalogue number"), &Steps::locate);
     }
 }
 

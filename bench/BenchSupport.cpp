@@ -211,6 +211,15 @@ void line(const QString& measure, double ours, const QString& peerName, double p
     std::fflush(stdout);
 }
 
+void line(const QString& measure, double ours, const QString& peerName, double peer,
+          const QString& secondName, double second)
+{
+    std::printf("  %-52s %10.2f ms  %-6s %10.2f ms  ratio %6.2f  %-6s %10.2f ms  ratio %6.2f\n",
+                qPrintable(measure), ours, qPrintable(peerName), peer, peer > 0 ? ours / peer : 0.0,
+                qPrintable(secondName), second, second > 0 ? ours / second : 0.0);
+    std::fflush(stdout);
+}
+
 void figure(const QString& measure, double value, const QString& unit)
 {
     std::printf("  %-52s %10.2f %s\n", qPrintable(measure), value, qPrintable(unit));

@@ -39,10 +39,11 @@ void timedStep(std::vector<double>& into, const std::function<void()>& act);
 
 // The keys of one search round in a window's search panel: "7" (matches), "7Q" (matches
 // nothing), Backspace back to "7", the column chooser down and up again (with "7"), Backspace
-// (empties the search). Each timed with timedStep().
+// (empties the search); then "7Q" once more and the field emptied at once (all selected,
+// Backspace). Each timed with timedStep(); the second "7Q" is not kept.
 struct SearchKeys
 {
-    std::vector<double> matching, noMatch, backToMatch, column, emptying;
+    std::vector<double> matching, noMatch, backToMatch, column, emptying, emptyingAfterNoMatch;
 };
 void searchRound(QLineEdit* field, QComboBox* chooser, SearchKeys& keys);
 double median(std::vector<double> values);
@@ -61,6 +62,9 @@ QString runChild(const QStringList& arguments, double* wallMs = nullptr);
 void heading(const QString& title);
 void line(const QString& measure, double ours, const QString& peerName, double peer,
           const QString& unit = QStringLiteral("ms"));
+// The same against two peers, each with its ratio.
+void line(const QString& measure, double ours, const QString& peerName, double peer,
+          const QString& secondName, double second);
 void figure(const QString& measure, double value, const QString& unit);
 
 // The measure groups (each prints its own lines).

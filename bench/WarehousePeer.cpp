@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 #include <map>
+#include <utility>
 
 namespace Bench {
 
@@ -74,26 +75,57 @@ QVariant PeerModel::headerData(int section, Qt::Orientation orientation, int rol
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-PeerWindow::PeerWindow(const QString& folder) : model(folder)
+void TunedProxy::setSearch(const QString& text, int column)
 {
-    proxy.setSourceModel(&model);
-    proxy.setFilterCaseSensitivity(Qt::CaseSensitive);
-    proxy.setFilterKeyColumn(1);
+    m_text = text;
+    m_column = column;
+    invalidate();
+}
+
+bool TunedProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_text.isEmpty())
+        return true;
+    return sourceModel()
+        ->data(sourceModel()->index(sourceRow, m_column, sourceParent), Qt::DisplayRole)
+        .toString()
+        .contains(m_text, Qt::CaseSensitive);
+}
+
+PeerWindow::PeerWindow(PeerModel& model, Proxy kind) : model(model)
+{
+    const int keyColumns[] = {1, 4, 0, 2};
     auto* layout = new QVBoxLayout(this);
     grid = new QTableView(this);
-    grid->setModel(&proxy);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(grid, 1);
     chooser = new QComboBox(this);
     chooser->addItems({"Nr. katalogowy", "Nazwa towaru", "Symbol/Indeks", "Kod kreskowy"});
     field = new QLineEdit(this);
+    if (kind == Proxy::Plain) {
+        proxy = std::make_unique<QSortFilterProxyModel>();
+        proxy->setSourceModel(&model);
+        proxy->setFilterCaseSensitivity(Qt::CaseSensitive);
+        proxy->setFilterKeyColumn(1);
+        QSortFilterProxyModel* plain = proxy.get();
+        connect(field, &QLineEdit::textChanged, this,
+                [plain](const QString& text) { plain->setFilterFixedString(text); });
+        connect(chooser, &QComboBox::currentIndexChanged, this,
+                [plain, keyColumns](int i) { plain->setFilterKeyColumn(keyColumns[i]); });
+    } else {
+        auto tuned = std::make_unique<TunedProxy>();
+        tuned->setSourceModel(&model);
+        TunedProxy* t = tuned.get();
+        connect(field, &QLineEdit::textChanged, this, [this, t, keyColumns](const QString& text) {
+            t->setSearch(text, keyColumns[chooser->currentIndex()]);
+        });
+        connect(chooser, &QComboBox::currentIndexChanged, this,
+                [this, t, keyColumns](int i) { t->setSearch(field->text(), keyColumns[i]); });
+        proxy = std::move(tuned);
+    }
+    grid->setModel(proxy.get());
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(grid, 1);
     layout->addWidget(chooser);
     layout->addWidget(field);
-    const int keyColumns[] = {1, 4, 0, 2};
-    connect(field, &QLineEdit::textChanged, this,
-            [this](const QString& text) { proxy.setFilterFixedString(text); });
-    connect(chooser, &QComboBox::currentIndexChanged, this,
-            [this, keyColumns](int i) { proxy.setFilterKeyColumn(keyColumns[i]); });
     resize(900, 600);
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 
-// The plain-Qt peer of the warehouse window: the same file loaded into a QAbstractTableModel of
-// texts, a QSortFilterProxyModel with a fixed-string, case-sensitive filter on the chosen column,
-// a QTableView, a QLineEdit and a QComboBox.
+// The plain-Qt peers of the warehouse window: the same file loaded into a QAbstractTableModel of
+// texts, a proxy filtering by a fixed, case-sensitive text in the chosen column, a QTableView, a
+// QLineEdit and a QComboBox.
+//
+// Two proxies: the plain one is QSortFilterProxyModel's own fixed-string filter, as a program
+// would first write it; Qt applies a narrowing filter by removing the hidden rows range by range,
+// which costs rows x ranges. The tuned one tests the column in its own filterAcceptsRow and
+// rebuilds its rows with invalidate() on every change, which is what a careful program does.
 
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -29,12 +35,32 @@ private:
     QList<QStringList> m_rows;
 };
 
+// The tuned proxy: a row is shown when its text in the key column holds the search text.
+class TunedProxy : public QSortFilterProxyModel
+{
+public:
+    void setSearch(const QString& text, int column);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QString m_text;
+    int m_column = 1;
+};
+
 class PeerWindow : public QDialog
 {
 public:
-    explicit PeerWindow(const QString& folder);
-    PeerModel model;
-    QSortFilterProxyModel proxy;
+    enum class Proxy
+    {
+        Plain,
+        Tuned
+    };
+    // Both peers of a run may show one model: the rows are read once.
+    PeerWindow(PeerModel& model, Proxy kind);
+    PeerModel& model;
+    std::unique_ptr<QSortFilterProxyModel> proxy;
     QTableView* grid;
     QComboBox* chooser;
     QLineEdit* field;

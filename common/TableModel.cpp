@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <algorithm>
 #include <exception>
@@ -116,6 +117,7 @@ void TableModel::refresh()
         m_fieldIndexes = fieldIndexes;
         m_insertRow = insertRow;
         endResetModel();
+        layOutViewNow();
     }
     syncViewToTable();
 }
@@ -268,6 +270,24 @@ void TableModel::attach(QTableView* view)
                     onViewRowChanged(current.row());
             });
     syncViewToTable();
+}
+
+// After a reset the grid's width can change (the scroll bar comes or goes, the row numbers gain
+// or lose a digit) and the columns refit to it. Left to the view's timers, that comes after the
+// window has drawn the step, which then draws the grid again; laid out here, before the window
+// draws, the step draws once. The header is quiet while the columns refit, so that the view
+// schedules no repaint of its own for them (the scroll bars follow the new ranges one layout
+// later); the last layout takes the final widths.
+void TableModel::layOutViewNow()
+{
+    if (!m_view || !m_view->isVisible())
+        return;
+    {
+        const QSignalBlocker quiet(m_view->horizontalHeader());
+        m_view->doItemsLayout();
+        m_view->doItemsLayout();
+    }
+    m_view->doItemsLayout();
 }
 
 void TableModel::onViewRowChanged(int row)

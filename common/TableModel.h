@@ -83,6 +83,7 @@ private:
     bool hasInsertRow() const;
     bool refreshWrittenRecord(DbfTable::Bookmark record, const QList<int>& fieldIndexes, bool insertRow);
     void syncViewToTable();
+    void layOutViewNow();
     void onViewRowChanged(int row);
 
     QPointer<DbfTable> m_table;

@@ -219,6 +219,11 @@ struct DbfTable::Impl
     // date by this object's own posts and deletions.
     mutable QList<int> view;
     mutable bool viewValid = false;
+    // The rows shown with no filter, kept while a filter is on: switching it off again (a
+    // search emptied) takes them instead of reading the whole file once more. Dropped with the
+    // view on any change of the data.
+    mutable QList<int> unfilteredView;
+    mutable bool unfilteredValid = false;
     // The rows by the stored value of one column (deleted ones included), for the match filter;
     // built once and kept up to date like the view.
     mutable QHash<QByteArray, QList<int>> index;
@@ -332,6 +337,7 @@ struct DbfTable::Impl
     void dropViewAndIndex() const
     {
         viewValid = false;
+        unfilteredValid = false;
         index.clear();
         indexField = -1;
     }
@@ -351,6 +357,11 @@ struct DbfTable::Impl
     {
         if (viewValid)
             return view;
+        if (!filtered && unfilteredValid) {
+            view = unfilteredView;
+            viewValid = true;
+            return view;
+        }
         QList<int> rowsShown;
         if (filtered && matching) {
             if (matchField < 0) { // a table without the column: nothing matches
@@ -369,6 +380,10 @@ struct DbfTable::Impl
         }
         view = std::move(rowsShown);
         viewValid = true;
+        if (!filtered) {
+            unfilteredView = view;
+            unfilteredValid = true;
+        }
         return view;
     }
 
@@ -389,6 +404,7 @@ struct DbfTable::Impl
                 list.insert(std::lower_bound(list.begin(), list.end(), rec) - list.begin(), rec);
             }
         }
+        unfilteredValid = false;
         if (!viewValid)
             return;
         bool shown = false;

@@ -2,6 +2,7 @@
 
 #include "store/DbfTable.h"
 #include "support/AppFolderFixture.h"
+#include "support/PaintWatch.h"
 #include "support/Typing.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -210,6 +212,59 @@ TEST_F(ListWindowTest, DoubleClickEditsOnlyARow)
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseDClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w.edits, 1);
+}
+
+// A search step draws the grid once, also when the rows go to none and come back, which moves the
+// scroll bar and the row numbers and so refits the columns.
+TEST_F(ListWindowTest, EachSearchStepDrawsTheGridOnce)
+{
+    {
+        DbfTable t;
+        t.open(folder, QStringLiteral("ludzie.dbf"));
+        for (int i = 0; i < 150; ++i) {
+            t.append();
+            t.setText(QStringLiteral("_naz_klien"), QStringLiteral("FIRMA %1").arg(i));
+            t.post();
+        }
+    }
+    PeopleWindow w(folder);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(50);
+    int paints = 0;
+    const PaintWatch watch(w.grid()->viewport(), [&paints] { ++paints; });
+
+    struct Case
+    {
+        const char* step;
+        std::function<void()> act;
+        int rows;
+    };
+    QLineEdit* field = w.searchField();
+    const QList<Case> cases = {
+        {"a key that matches", [field] { QTest::keyClick(field, '7'); }, 24},
+        {"a key that matches nothing", [field] { QTest::keyClick(field, 'Q'); }, 0},
+        {"Backspace back to a match", [field] { QTest::keyClick(field, Qt::Key_Backspace); }, 24},
+        {"the key that matches nothing again", [field] { QTest::keyClick(field, 'Q'); }, 0},
+        {"the field emptied",
+         [field] {
+             field->selectAll();
+             QTest::keyClick(field, Qt::Key_Backspace);
+         },
+         154},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        // With a large table the filtering outlasts the pause the window keeps between two
+        // drawings: the next drawing is already due when the grid takes its new rows.
+        w.update();
+        QThread::msleep(20);
+        paints = 0;
+        c.act();
+        QTest::qWait(100); // late drawings included
+        EXPECT_EQ(w.model()->rowCount(), c.rows);
+        EXPECT_EQ(paints, 1);
+    }
 }
 
 // A table written by other software without the searched column: searching it finds nothing

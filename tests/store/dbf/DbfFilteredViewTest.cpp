@@ -32,6 +32,8 @@ TEST_F(DbfFilteredViewTest, TheViewFollowsEveryChangeOfDataAndFilter)
     makeTable({"A1", "B1", "A2", "B2", "A3"}, {"A2"});
     DbfTable table;
     table.open(appDir(), QStringLiteral("t.dbf"));
+    // The rows with no filter, read before it goes on: the changes below must not leave them stale.
+    EXPECT_EQ(visibleNames(table), expected([](const QString&) { return true; }));
     QString wanted = QStringLiteral("A");
     table.setFilter([&](const DbfTable& row) { return row.text(QStringLiteral("_naz")).startsWith(wanted); });
     table.setFiltered(true);
