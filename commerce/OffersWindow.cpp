@@ -437,12 +437,10 @@ QString OffersWindow::BuildOfferMailHtml(const MailSettings& settings) const
     offer.clientName = registerValue(OfferColumn::Client);
     offer.offerName = registerValue(OfferColumn::Name);
     offer.remarks = registerValue(OfferColumn::Remarks);
-    // The totals are the sums of the very lines the mail lists, never what a label shows.
-    VatRateTotals sums;
-    sums.addLines(*lineTable());
-    offer.netTotal = FormatMoney(sums.grand().net);
-    offer.vatTotal = FormatMoney(sums.grand().vat);
-    offer.grossTotal = FormatMoney(sums.grand().gross);
+    // The sums of the very lines the mail lists (read with them by send()), never a label's text.
+    offer.netTotal = FormatMoney(OfferTotals.grand().net);
+    offer.vatTotal = FormatMoney(OfferTotals.grand().vat);
+    offer.grossTotal = FormatMoney(OfferTotals.grand().gross);
     return BuildDocumentMailHtml(OfferMailContent(offer, *lineTable()), settings);
 }
 
