@@ -65,6 +65,8 @@ void writeLater(const QString& dbfPath, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << dbfPath.toStdString();
     ASSERT_TRUE(f.write(bytes) == bytes.size());
     f.flush();
+    if (f.size() > bytes.size())
+        f.resize(bytes.size()); // a pack leaves a shorter file
     f.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime);
 }
 
@@ -117,6 +119,67 @@ void appendRow(const QString& dbfPath, const QString& column, const QString& val
 void touch(const QString& dbfPath)
 {
     writeLater(dbfPath, read(dbfPath));
+}
+
+void pack(const QString& dbfPath)
+{
+    const QByteArray file = read(dbfPath);
+    const Layout l = layoutOf(file);
+    QByteArray packed = file.left(l.headerLength);
+    int kept = 0;
+    for (int rec = 0; rec < l.count; ++rec) {
+        const qint64 at = l.headerLength + qint64(rec) * l.recordLength;
+        if (file.at(at) == '*')
+            continue;
+        packed += file.mid(at, l.recordLength);
+        ++kept;
+    }
+    packed += '\x1A';
+    qToLittleEndian<quint32>(quint32(kept), packed.data() + 4);
+    writeLater(dbfPath, packed);
+}
+
+void swapRows(const QString& dbfPath, const QString& keyColumn, const QString& first, const QString& second)
+{
+    QByteArray file = read(dbfPath);
+    const Layout l = layoutOf(file);
+    const qint64 a = recordAt(file, l, keyColumn, first);
+    const qint64 b = recordAt(file, l, keyColumn, second);
+    ASSERT_GE(a, 0) << "no row with " << first.toStdString();
+    ASSERT_GE(b, 0) << "no row with " << second.toStdString();
+    const QByteArray recordA = file.mid(a, l.recordLength);
+    file.replace(a, l.recordLength, file.mid(b, l.recordLength));
+    file.replace(b, l.recordLength, recordA);
+    writeLater(dbfPath, file);
+}
+
+void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const QString& key,
+                        const QString& column, const QByteArray& bytes)
+{
+    const QByteArray file = read(dbfPath);
+    const Layout l = layoutOf(file);
+    const qint64 at = recordAt(file, l, keyColumn, key);
+    const Column c = l.columns.value(column.toLower());
+    ASSERT_GE(at, 0) << "no row with " << key.toStdString();
+    ASSERT_EQ(c.type, 'M') << "no memo column " << column.toStdString();
+    const qint64 block = file.mid(at + c.offset, c.width).trimmed().toLongLong();
+    ASSERT_GT(block, 0) << "the row has no memo in " << column.toStdString();
+    const QString memoPath = dbfPath.chopped(4) + (dbfPath.endsWith(QLatin1Char('F')) ? ".DBT" : ".dbt");
+    QByteArray memo = read(memoPath);
+    const int blockSize = qFromLittleEndian<quint16>(memo.constData() + 20);
+    const qint64 start = block * blockSize;
+    ASSERT_LE(start + 8, memo.size());
+    const quint32 oldLength = qFromLittleEndian<quint32>(memo.constData() + start + 4);
+    const qint64 room = (oldLength + 2 + blockSize - 1) / blockSize * blockSize;
+    QByteArray data(8, '\0');
+    data[0] = char(0xFF), data[1] = char(0xFF), data[2] = 0x08, data[3] = 0x00;
+    qToLittleEndian<quint32>(quint32(bytes.size() + 8), data.data() + 4);
+    data += bytes;
+    data += "\x1F\x1A";
+    ASSERT_LE(data.size(), room) << "the new memo does not fit the old one's blocks";
+    data.append(room - data.size(), '\0');
+    memo.replace(start, room, data);
+    writeLater(memoPath, memo);
 }
 
 void countOneRowMore(const QString& dbfPath)

@@ -18,6 +18,14 @@ void deleteRow(const QString& dbfPath, const QString& keyColumn, const QString& 
 void appendRow(const QString& dbfPath, const QString& column, const QString& value);
 // Only the file's modification time moves on, as a program that saves what it read does.
 void touch(const QString& dbfPath);
+// Removes the deleted rows and closes the gaps, as dBase's PACK does: every later row moves up.
+void pack(const QString& dbfPath);
+// Swaps the records of the rows holding `first` and `second` in `keyColumn`, as a sort does.
+void swapRows(const QString& dbfPath, const QString& keyColumn, const QString& first, const QString& second);
+// Writes `bytes` as the memo of `column` in that row into the blocks the memo takes now (a dBase IV
+// memo file: marker and length), leaving the .dbf untouched; the memo must fit its blocks.
+void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const QString& key,
+                        const QString& column, const QByteArray& bytes);
 // The header counts one row more than the file holds, as a copy broken off midway leaves it.
 void countOneRowMore(const QString& dbfPath);
 
