@@ -674,7 +674,6 @@ void InvoiceEditor::editLine()
     if (lineCount() == 0)
         return;
     EditedRecord started(*m_lines);
-    const DbfTable::Bookmark row = started.record();
     fillLineDialog(QStringLiteral("Edytuj usługę na fakturze"));
     if (m_kind->currentIndex() >= 0) {
         LineValues stored;
@@ -692,10 +691,8 @@ void InvoiceEditor::editLine()
         return;
     const LineValues line = m_lineDialog.line();
     // The line the edit started on, wherever the cursor went meanwhile.
-    m_lines->gotoBookmark(row);
-    if (m_lines->currentRecord() != row)
+    if (!started.returnToUnchangedRow())
         throw AppError(QStringLiteral("Pozycja faktury nie jest już dostępna; zmiany nie zostały zapisane."));
-    started.requireUnchanged();
     m_lines->writeRow(DbfTable::RowChange::Edit, [&] { writeLineColumns(line); });
     RecalcTotals();
 }

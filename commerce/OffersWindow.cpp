@@ -247,17 +247,14 @@ void OffersWindow::editOffer()
     NameDialog& nameDialog = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
     EditedRecord started(*registerTable());
-    const DbfTable::Bookmark row = started.record();
     if (!nameDialog.ask(QStringLiteral("Edycja wyceny"), registerValue(OfferColumn::Name),
                         TableLayouts::offers(), OfferColumn::Name))
         return;
     const QString offerName = nameDialog.text();
     if (clients.exec() != QDialog::Accepted || !clients.hasRows())
         return;
-    registerTable()->gotoBookmark(row);
-    if (registerTable()->currentRecord() != row)
+    if (!started.returnToUnchangedRow())
         return;
-    started.requireUnchanged();
     const OfferClient client = pickedClient(clients);
     writeRegisterRow([&] { OfferRows::fillNameAndClient(*registerTable(), offerName, client); });
 }
@@ -268,17 +265,14 @@ void OffersWindow::editRemarks()
         return;
     MemoDialog& memoDialog = Collaborators::need(m_shared.memoDialog);
     EditedRecord started(*registerTable());
-    const DbfTable::Bookmark row = started.record();
     memoDialog.setWindowTitle(QStringLiteral("Uwagi do wyceny"));
     memoDialog.setColumnText(registerValue(OfferColumn::Remarks),
                              InputRules::columnBytes(TableLayouts::offers(), OfferColumn::Remarks));
     if (memoDialog.exec() != QDialog::Accepted)
         return;
     const QString remarks = memoDialog.text();
-    registerTable()->gotoBookmark(row);
-    if (registerTable()->currentRecord() != row)
+    if (!started.returnToUnchangedRow())
         return;
-    started.requireUnchanged();
     writeRegisterRow([&] { OfferRows::fillRemarks(*registerTable(), remarks); });
 }
 
@@ -349,13 +343,6 @@ void OffersWindow::editCurrentLine()
     if (lines.currentRecord() < 0)
         return;
     EditedRecord started(lines);
-    const auto backToLine = [&] {
-        lines.gotoBookmark(started.record());
-        if (lines.currentRecord() != started.record())
-            return false;
-        started.requireUnchanged();
-        return true;
-    };
     if (lines.text(OfferLineColumn::Kind) == OfferRows::serviceKind) {
         m_lineDialog.setWindowTitle(QStringLiteral("Edytuj usługę do wyceny"));
         m_lineDialog.setLineDialogCaller(LineDialog::offersCaller);
@@ -369,12 +356,13 @@ void OffersWindow::editCurrentLine()
         values.vatRate = lines.text(OfferLineColumn::VatRate);
         values.grossValue = lines.text(OfferLineColumn::GrossValue);
         m_lineDialog.setLine(values);
-        if (m_lineDialog.exec() == QDialog::Accepted && backToLine())
+        if (m_lineDialog.exec() == QDialog::Accepted && started.returnToUnchangedRow())
             writeServiceLine(DbfTable::RowChange::Edit);
         return;
     }
     QString quantity;
-    if (pickMaterialAndQuantity(lines.text(OfferLineColumn::Key), &quantity) && backToLine())
+    if (pickMaterialAndQuantity(lines.text(OfferLineColumn::Key), &quantity) &&
+        started.returnToUnchangedRow())
         writeMaterialLine(DbfTable::RowChange::Edit, quantity);
 }
 

@@ -200,10 +200,8 @@ void WholesalerDocumentWindow::editCurrentLine()
     QString quantity;
     if (!quantityDialog.askNumber(lines.text(OrderLineColumn::Quantity), &quantity))
         return;
-    lines.gotoBookmark(started.record());
-    if (lines.currentRecord() != started.record())
+    if (!started.returnToUnchangedRow())
         return;
-    started.requireUnchanged();
     lines.writeRow(DbfTable::RowChange::Edit, [&] {
         copyMaterial();
         lines.setText(OrderLineColumn::Quantity, quantity);

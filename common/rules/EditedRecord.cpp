@@ -30,6 +30,16 @@ void EditedRecord::requireUnchanged()
     m_table.requireRecordInFile(m_record, m_started);
 }
 
+bool EditedRecord::returnToUnchangedRow()
+{
+    // First the check: it reads the file again without a report, so the jump finds nothing new
+    // to report. A jump first would report another row's change as if the edit had to be repeated.
+    requireUnchanged();
+    if (m_table.currentRecord() != m_record)
+        m_table.gotoBookmark(m_record);
+    return m_table.currentRecord() == m_record;
+}
+
 void EditedRecord::write(const std::function<void()>& fill)
 {
     restore();

@@ -26,6 +26,12 @@ public:
     // changed by another program) unless the row in the file still holds what it held when the
     // edit started. Wherever the cursor is: a command may put it back on the row its own way.
     void requireUnchanged();
+    // For an edit that writes values filled from the row, at its end: requireUnchanged(), then the
+    // cursor back on the row. The file is taken quietly when the row is unchanged, so that another
+    // row's change, an append or a touch neither stops the write nor asks the user to repeat it
+    // afterwards; the grid shows the file as it is. False when the table does not show the row (a
+    // filter hides it): the caller decides what that means.
+    bool returnToUnchangedRow();
     // restore() and requireUnchanged(), then the one row change of the table: `fill` sets the
     // values, posted whole or not at all.
     void write(const std::function<void()>& fill);

@@ -381,10 +381,8 @@ void PhotoDocumentationWindow::renamePhoto()
     if (dialog->exec() != QDialog::Accepted)
         return;
     // The rename goes to the photo it started on.
-    m_photos->gotoBookmark(started.record());
-    if (m_photos->currentRecord() != started.record())
+    if (!started.returnToUnchangedRow())
         return;
-    started.requireUnchanged();
     m_documentation.renameCurrentPhoto(dialog->text());
 }
 

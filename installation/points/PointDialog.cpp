@@ -92,8 +92,8 @@ bool PointDialog::editPoint(DbfTable& sheet, const QString& caption, int record)
     if (exec() != QDialog::Accepted)
         return false;
     // The row the edit started on, wherever the cursor went meanwhile.
-    goToRow(sheet, row);
-    started.requireUnchanged();
+    if (!started.returnToUnchangedRow())
+        goToRow(sheet, row); // says why
     sheet.writeRow(DbfTable::RowChange::Edit, [&] { storeInputs(sheet); });
     return true;
 }

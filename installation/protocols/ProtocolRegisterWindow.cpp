@@ -206,7 +206,6 @@ void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
         const QString number = p.table.text(ProtocolColumn::Number);
         const QString folder = p.record.protocolFolder(number); // refuses a number that is no plain name
         EditedRecord started(p.table);
-        const DbfTable::Bookmark record = started.record();
         editor->setWindowTitle(p.openCaption);
         editor->setNumber(number);
         editor->load(p.record.read(p.table));
@@ -214,11 +213,9 @@ void ProtocolRegisterWindow::openProtocol(ProtocolKind kind)
         if (editor->exec() != QDialog::Accepted)
             return;
         // The header goes into the row the command started on, wherever the cursor went since.
-        p.table.gotoBookmark(record);
-        if (p.table.currentRecord() != record)
+        if (!started.returnToUnchangedRow())
             throw AppError(QStringLiteral("Protokół numer: ") + number +
                            QStringLiteral(" nie jest już w rejestrze."));
-        started.requireUnchanged();
         p.table.writeRow(DbfTable::RowChange::Edit, [&] { p.record.write(editor->header(), p.table); });
     });
 }

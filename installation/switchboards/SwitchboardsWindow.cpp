@@ -636,15 +636,12 @@ void SwitchboardsWindow::editRegisterText(const QString& caption, const QString&
     if (!hasRows())
         return;
     EditedRecord started(*table());
-    const DbfTable::Bookmark record = started.record();
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
     if (!names.ask(caption, table()->text(column), TableLayouts::switchboards(), column))
         return;
     const QString text = names.text();
-    table()->gotoBookmark(record);
-    if (table()->currentRecord() != record)
+    if (!started.returnToUnchangedRow())
         throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
-    started.requireUnchanged();
     table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(column, text); });
 }
 
@@ -679,7 +676,6 @@ void SwitchboardsWindow::editLine()
     if (!isSwitchboardOpen() || m_description->isEmpty())
         return;
     EditedRecord started(*m_description);
-    const DbfTable::Bookmark record = started.record();
     DbfTable& d = *m_description;
     m_lineDialog.setLine({d.text(ModuleColumn::Mark), d.text(ModuleColumn::Circuit),
                           d.text(ModuleColumn::Description), d.text(ModuleColumn::Parameters),
@@ -687,10 +683,8 @@ void SwitchboardsWindow::editLine()
     if (m_lineDialog.exec() != QDialog::Accepted || !isSwitchboardOpen())
         return;
     const SwitchboardDialog::Line line = m_lineDialog.line();
-    d.gotoBookmark(record);
-    if (d.currentRecord() != record)
+    if (!started.returnToUnchangedRow())
         throw AppError(QStringLiteral("Opis nie jest już na liście; nic nie zapisano."));
-    started.requireUnchanged();
     d.writeRow(DbfTable::RowChange::Edit, [&] { setLineValues(d, line); });
 }
 

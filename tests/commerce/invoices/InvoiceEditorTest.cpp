@@ -121,6 +121,65 @@ TEST_F(InvoiceEditorTest, ALineEditWritesNothingOverALineAnotherProgramChangedMe
     editor->deleteShownLines();
 }
 
+// Another program changes the invoice lines' file while a line's dialog is open. A change to another
+// line, or a line it appends, neither stops the edit nor asks the user to repeat it: the line is
+// written, the other change kept and shown. A change to the edited line itself refuses the edit,
+// said once.
+TEST_F(InvoiceEditorTest, ALineEditIsRefusedOnlyForAChangeToItsOwnLineAndSaidOnce)
+{
+    const QString file = path("datafile/faktury_d.dbf");
+    const QString changed = "Plik " + file +
+                            " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
+                            "razie potrzeby powtórz ostatnią zmianę.";
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        QStringList names;
+        QStringList quantities;
+        bool refused;
+    } cases[] = {
+        {"the edited line changed",
+         [&] { OtherProgram::setText(file, "_naz_tow", "MONTAŻ", "_naz_tow", "DEMONTAŻ"); },
+         {"DEMONTAŻ", "KABEL"},
+         {"2", "1"},
+         true},
+        {"another line changed",
+         [&] { OtherProgram::setText(file, "_naz_tow", "KABEL", "_naz_tow", "KABEL YDY"); },
+         {"MONTAŻ GNIAZD", "KABEL YDY"},
+         {"3", "1"},
+         false},
+        // Last: the appended row stays in the file (the file lists every row not deleted).
+        {"another invoice's line appended",
+         [&] { OtherProgram::appendRow(file, "_naz_tow", "DOJAZD"); },
+         {"MONTAŻ GNIAZD", "KABEL", "DOJAZD"},
+         {"3", "1", ""},
+         false},
+    };
+    openNew();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->deleteShownLines();
+        addLine("MONTAŻ", "2", "50", "23");
+        addLine("KABEL", "1", "10", "23");
+        editor->linesGrid()->setCurrentIndex(editor->linesGrid()->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        prompts().reset();
+        whenShown(lineDialog.get(), [&] {
+            c.change();
+            fillLine("MONTAŻ GNIAZD", "3", "50", "23");
+        });
+        editor->findChild<QAction*>("editLineAction")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lineColumn("_naz_tow"), c.names);
+        EXPECT_EQ(lineColumn("_ilosc"), c.quantities);
+        EXPECT_EQ(prompts().messages(), c.refused ? QStringList{changed} : QStringList{});
+        EXPECT_EQ(editor->lineCount(), 2); // the invoice's own lines, as the file holds them
+    }
+    editor->hide();
+    editor->deleteShownLines();
+}
+
 TEST_F(InvoiceEditorTest, DueDateFollowsTheTermAndNeverComesBeforeTheIssueDate)
 {
     openNew();

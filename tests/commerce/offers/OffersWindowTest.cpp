@@ -417,6 +417,29 @@ TEST_F(OffersWindowTest, AnotherProgramsChangeToTheLinesIsNeitherOverwrittenNorL
     EXPECT_TRUE(html.contains("<td>MONTAŻ GNIAZD</td>")) << html.toStdString();
 }
 
+// Another program changes another line of the offer while a line's dialog is open: the edit goes
+// through and asks nothing to be repeated; the other change is kept and shown.
+TEST_F(OffersWindowTest, ALineEditGoesThroughAnotherLinesChangeAndSaysNothing)
+{
+    newOffer("INSTALACJA", "KOWALSKI & SYN");
+    addService("MONTAŻ", "100,00", "23");
+    addService("POMIAR", "10,00", "8");
+    const QString file = path("oferty/" + window->currentNumber() + "/" + window->currentNumber() + ".dbf");
+    window->linesGrid()->setCurrentIndex(window->linesGrid()->model()->index(0, 0));
+    QCoreApplication::processEvents();
+    prompts().reset();
+    whenShown(&lineDialog, [&] {
+        OtherProgram::setText(file, "_naz_tow", "POMIAR", "_naz_tow", "POMIAR IZOLACJI");
+        lineDialog.nameInput()->setText("DEMONTAŻ");
+        lineDialog.okButton()->click();
+    });
+    window->editLineAction()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"DEMONTAŻ", "POMIAR IZOLACJI"}));
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+    EXPECT_EQ(window->linesGrid()->model()->index(1, 0).data().toString(), "POMIAR IZOLACJI");
+}
+
 // Another program changes the amounts of the lines and deletes one: once the lines are read anew,
 // the window, the printout and the mail carry the totals of the lines they show, never the
 // totals of the lines as they were.

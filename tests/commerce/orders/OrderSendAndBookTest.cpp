@@ -294,6 +294,64 @@ TEST_F(OrderSendAndBookTest, ALineEditWritesNothingOverALineAnotherProgramChange
         << prompts().messages().join(" | ").toStdString();
 }
 
+// Another program changes the order's lines while a line's pickers are open. A change to another
+// line, or a line it appends, neither stops the edit nor asks the user to repeat it: the line is
+// written and the other change kept. A change to the edited line itself refuses the edit, said once.
+TEST_F(OrderSendAndBookTest, ALineEditIsRefusedOnlyForAChangeToItsOwnLineAndSaidOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& file)> change;
+        QStringList keys;
+        QStringList quantities;
+        bool refused;
+    } cases[] = {
+        {"another line changed",
+         [](const QString& file) { OtherProgram::setText(file, "_klucz", "MAG-2-MAG", "_ilosc", "9"); },
+         {"MAG-1-MAG", "MAG-2-MAG"},
+         {"5", "9"},
+         false},
+        {"a line appended",
+         [](const QString& file) { OtherProgram::appendRow(file, "_klucz", "MAG-3-MAG"); },
+         {"MAG-1-MAG", "MAG-2-MAG", "MAG-3-MAG"},
+         {"5", "4", ""},
+         false},
+        {"the edited line changed",
+         [](const QString& file) { OtherProgram::setText(file, "_klucz", "MAG-1-MAG", "_ilosc", "7"); },
+         {"MAG-1-MAG", "MAG-2-MAG"},
+         {"7", "4"},
+         true},
+    };
+    OrdersWindow w(shared);
+    w.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newDocument(w, "ELEKTRO");
+        addLine(w, "MAG-1-MAG", "3");
+        addLine(w, "MAG-2-MAG", "4");
+        const QString number = w.currentNumber();
+        const QString file = linesFile(w);
+        w.linesGrid()->setCurrentIndex(w.linesGrid()->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        prompts().reset();
+        whenShown(warehouse.get(), [this] { warehouse->okButton()->click(); });
+        whenShown(&quantity, [&] {
+            c.change(file);
+            quantity.quantityField()->selectAll();
+            QTest::keyClicks(quantity.quantityField(), "5");
+            quantity.okButton()->click();
+        });
+        w.editLineAction()->trigger();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(lineColumn("zamówienia", number, "_klucz"), c.keys);
+        EXPECT_EQ(lineColumn("zamówienia", number, "_ilosc"), c.quantities);
+        EXPECT_EQ(prompts().messages(), c.refused ? QStringList{changedText(file)} : QStringList{});
+        EXPECT_EQ(w.lineTable()->recordCount(), c.keys.size()); // the grid shows the file
+    }
+}
+
 // The order mailed to the wholesaler is the order as the file holds it when it is sent.
 TEST_F(OrderSendAndBookTest, AnOrderIsMailedWithItsLinesAsTheFileHoldsThemNow)
 {

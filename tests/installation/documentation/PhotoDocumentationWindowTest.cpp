@@ -12,6 +12,7 @@
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -234,6 +235,34 @@ TEST_F(PhotoDocumentationWindowTest, PhotosAreCopiedRenamedAndDeletedWithTheirRo
     EXPECT_FALSE(window->deletePhotoAction->isEnabled());
     addPhoto(source, QStringLiteral("schemat"));
     EXPECT_EQ(prompts().lastMessage(), QStringLiteral("Plik o podanej nazwie już istnieje"));
+}
+
+// Another program changes another photo's row while a rename's name is being typed: the rename goes
+// through and asks nothing to be repeated; the other change is kept.
+TEST_F(PhotoDocumentationWindowTest, ARenameGoesThroughAnotherPhotosChangeAndSaysNothing)
+{
+    newEntry(0);
+    const QString source = makePhoto(QStringLiteral("źródło.jpg"), {16, 16});
+    addPhoto(source, QStringLiteral("plan"));
+    addPhoto(source, QStringLiteral("szkic"));
+    DbfTable& photos = *window->photoTable();
+    const QString file = photos.filePath();
+    window->photoGrid()->setCurrentIndex(window->photoGrid()->model()->index(0, 0));
+    ASSERT_EQ(window->documentation().currentPhotoName(), QStringLiteral("PLAN"));
+    QCoreApplication::processEvents();
+    prompts().reset();
+    whenShown(names.get(), [&] {
+        OtherProgram::setText(file, "_doc_name", "SZKIC", "_doc_name", "RZUT");
+        names->nameField()->selectAll();
+        typeText(names->nameField(), QStringLiteral("schemat"));
+        names->okButton()->click();
+    });
+    window->renamePhotoAction->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columnValues(photos.folder(), photos.fileName(), "_doc_name"),
+              (QStringList{"SCHEMAT", "RZUT"}));
+    EXPECT_TRUE(QFileInfo::exists(entryFolder(1) + QStringLiteral("/SCHEMAT.jpg")));
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
 }
 
 TEST_F(PhotoDocumentationWindowTest, AFailedCopyLeavesNoRowNoFileAndNoProgressWindow)

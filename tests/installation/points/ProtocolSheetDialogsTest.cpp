@@ -10,6 +10,7 @@
 #include "installation/points/ZsRangeDialog.h"
 #include "installation/protocols/ProtocolPrintout.h"
 #include "installation/protocols/ProtocolTestSupport.h"
+#include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,6 +127,66 @@ TEST_P(ProtocolSheetDialogsTest, EverySheetAddsAndEditsThroughItsDialog)
     EXPECT_EQ(stored, QStringList(ProtocolRecord::of(kind).sheets().size(), QStringLiteral("Poprawiony")));
     EXPECT_TRUE(previewed);
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+}
+
+// Another program changes a sheet's file while a point's dialog is open. A change to another point
+// neither stops the edit nor asks the user to repeat it: the point is written and the other change
+// kept. A change to the edited point itself refuses the edit, said once.
+TEST_P(ProtocolSheetDialogsTest, APointEditIsRefusedOnlyForAChangeToItsOwnPointAndSaidOnce)
+{
+    const ProtocolKind kind = GetParam();
+    ProtocolEditor* e = editor(kind);
+    const struct
+    {
+        const char* name;
+        const char* changedPoint;
+        QStringList points;
+        bool refused;
+    } cases[] = {
+        {"another point", "Drugi", {"Poprawiony", "Drugi inny"}, false},
+        {"the edited point", "Pierwszy", {"Pierwszy inny", "Drugi"}, true},
+    };
+    whenShown(e, [&] {
+        for (const ProtocolSheet& sheet : e->record().sheets()) {
+            SheetList* list = e->sheetList(sheet.kind);
+            PointDialog* dialog = dialogOf(sheet.kind);
+            DbfTable& table = *e->sheetTable(sheet.kind);
+            const QString column = sheet.layout().first().name;
+            const QString changed = "Plik " + table.filePath() +
+                                    " został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
+                                    "dane i w razie potrzeby powtórz ostatnią zmianę.";
+            for (const auto& c : cases) {
+                SCOPED_TRACE(sheet.fileName.toStdString() + ": " + c.name);
+                while (!table.isEmpty()) {
+                    table.first();
+                    table.remove();
+                }
+                for (const char* point : {"Pierwszy", "Drugi"}) {
+                    whenShown(dialog, [&] {
+                        dialog->lineInput(column)->setText(QString::fromUtf8(point));
+                        dialog->accept();
+                    });
+                    list->addAction()->trigger();
+                }
+                table.first();
+                QCoreApplication::processEvents();
+                prompts().reset();
+                whenShown(dialog, [&] {
+                    OtherProgram::setText(table.filePath(), column, c.changedPoint, column,
+                                          QString(c.changedPoint) + " inny");
+                    dialog->lineInput(column)->setText(QStringLiteral("Poprawiony"));
+                    dialog->accept();
+                });
+                list->editAction()->trigger();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(columnValues(table.folder(), table.fileName(), column), c.points);
+                EXPECT_EQ(prompts().messages(), c.refused ? QStringList{changed} : QStringList{});
+            }
+        }
+        prompts().answerYes(); // the new protocol goes, measured points and all
+        e->cancelButton()->click();
+    });
+    reg->newAction(kind)->trigger();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditors, ProtocolSheetDialogsTest,

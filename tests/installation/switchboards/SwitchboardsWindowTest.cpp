@@ -226,10 +226,54 @@ TEST_F(SwitchboardsWindowTest, ARenameIsRefusedOnlyForAChangeToItsOwnRowAndSaidO
         if (c.refused)
             EXPECT_EQ(prompts().messages(), QStringList{changed});
         else
-            EXPECT_LE(prompts().messages().count(changed), 1)
-                << prompts().messages().join(" | ").toStdString();
+            EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
         OtherProgram::setText(file, "_nazwa_inw", "JAN KOWALSKI", "_tab_el", "RG1");
         OtherProgram::setText(file, "_nazwa_inw", "ANNA NOWAK", "_tab_el", "RG2");
+    }
+}
+
+// Another program changes the switchboard's description while a line's dialog is open. A change to
+// another line neither stops the edit nor asks the user to repeat it; a change to the edited line
+// itself refuses the edit, said once.
+TEST_F(SwitchboardsWindowTest, ALineEditIsRefusedOnlyForAChangeToItsOwnLineAndSaidOnce)
+{
+    const struct
+    {
+        const char* name;
+        const char* changedLine;
+        QStringList lines;
+        bool refused;
+    } cases[] = {
+        {"another line", "PRALKA", {"GNIAZDA SALON", "PRALKA INNA"}, false},
+        {"the edited line", "GNIAZDA KUCHNIA", {"GNIAZDA KUCHNIA INNA", "PRALKA"}, true},
+    };
+    newSwitchboard("ANNA NOWAK", "dom", "rg");
+    DbfTable& lines = window->descriptionList();
+    const QString file = lines.filePath();
+    const QString changed = "Plik " + file +
+                            " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
+                            "razie potrzeby powtórz ostatnią zmianę.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (!lines.isEmpty()) {
+            lines.first();
+            lines.remove();
+        }
+        addLine({"F1", "1", "GNIAZDA KUCHNIA", "L1 N PE", "Moduł", "1"});
+        addLine({"F2", "2", "PRALKA", "L1 N PE", "Moduł", "1"});
+        window->descriptionGrid()->setCurrentIndex(window->descriptionGrid()->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        prompts().reset();
+        whenShown(&lineDialog, [&] {
+            OtherProgram::setText(file, "_opis", c.changedLine, "_opis", QString(c.changedLine) + " INNA");
+            lineDialog.descriptionField()->setText("GNIAZDA SALON");
+            QTest::mouseClick(lineDialog.okButton(), Qt::LeftButton);
+        });
+        window->editLineAction()->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(columnValues(lines.folder(), lines.fileName(), "_opis"), c.lines);
+        EXPECT_EQ(descriptions(), c.lines); // the grid's table holds the file as it is
+        EXPECT_EQ(prompts().messages(), c.refused ? QStringList{changed} : QStringList{});
     }
 }
 
