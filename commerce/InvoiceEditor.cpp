@@ -541,6 +541,19 @@ int InvoiceEditor::lineCount() const
 
 // --- reactions ---
 
+void InvoiceEditor::done(int result)
+{
+    // The register stores the totals the editor shows, however the editor closes: they are the sums
+    // of the lines as the file holds them now, not as they were last shown (the totals follow a
+    // reading through rowsChanged). Whatever the reading says, the editor closes.
+    try {
+        m_lines->reloadIfChanged();
+    } catch (...) {
+        ErrorBox::showCurrentException(this);
+    }
+    QDialog::done(result);
+}
+
 void InvoiceEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -736,8 +749,9 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
         return;
     auto summary = std::make_shared<MemoryReportDataSet>(QStringList{
         QStringLiteral("_wn"), QStringLiteral("_sp"), QStringLiteral("_wp"), QStringLiteral("_wb")});
-    // Every kind prints totals (and the amount in words) that are its lines' sums: a line that
-    // cannot be summed ends the action.
+    // Every kind prints totals (and the amount in words) that are its lines' sums, the lines as the
+    // file holds them now: a line that cannot be summed ends the action.
+    m_lines->reloadIfChanged();
     InvoiceTotals.addLines(*m_lines);
     showTotals();
     if (kind.isVat()) {

@@ -102,6 +102,10 @@ public:
     QPushButton* cancelButton() const { return m_cancelButton; }
     PdfSaveDialog& pdfDialog() { return m_pdfDialog; }
 
+    // Reads the lines anew when another program changed them, so that the totals read back come
+    // from the lines the file holds.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -140,6 +140,8 @@ def part(p):
         if p.get_content_maintype() == 'text':
             # Line breaks travel as CRLF; give them back as the program wrote them.
             d['text'] = payload.decode(p.get_param('charset') or 'ascii').replace('\r\n', '\n')
+        else:
+            d['base64'] = base64.b64encode(payload).decode('ascii')
     return d
 
 header_lines = raw.split(b'\r\n\r\n', 1)[0].split(b'\r\n')

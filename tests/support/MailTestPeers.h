@@ -68,7 +68,8 @@ private:
     QString m_error;
 };
 
-// The received message taken apart by Python's email package, as JSON.
+// The received message taken apart by Python's email package, as JSON (a part that is not text
+// carries its bytes as "base64").
 QJsonObject parseReceivedMessage(const QString& path);
 // The received message's HTML text: the first part of its multipart/related body.
 QString receivedHtml(const QString& path);

@@ -1,10 +1,13 @@
+#include "commerce/LocalMailServer.h"
 #include "commerce/invoices/InvoiceTestSupport.h"
+#include "common/report/ReportTestSupport.h"
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
 #include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QJsonArray>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -465,6 +468,156 @@ TEST_F(InvoiceRegisterTest, DetailsShowAndStoreTheTotalsOfLinesAnotherProgramCha
     EXPECT_EQ(headerColumn("_netto"), QStringList{"120,00"});
     EXPECT_EQ(headerColumn("_vat"), QStringList{"27,60"});
     EXPECT_EQ(headerColumn("_brutto"), QStringList{"147,60"});
+}
+
+// Another program changes an invoice's lines while its details are open, and nothing in the grid is
+// touched. However the details end and whatever they make, the lines are those the file holds: the
+// register stores their sums, the PDF saved and the PDF mailed list them and their totals.
+TEST_F(InvoiceRegisterTest, DetailsStorePrintAndSendTheLinesAnotherProgramChangedWithTheGridUntouched)
+{
+    const QString file = path("datafile/faktury_d.dbf");
+    // Each run has lines of its own names: "MONTAŻ <n>." 1 × 100,00 at 23 % and "POMIAR <n>." 2 × 10,00
+    // at 8 % (120,00 / 24,60 / 144,60); "DOJAZD <n>." is the line another program adds.
+    struct Change
+    {
+        const char* name;
+        std::function<void(const QString& b, const QString& c, const QString& invoice)> apply;
+        QStringList totals;
+        bool listsB, listsC;
+    };
+    const auto setB = [&](const QString& b, const QList<std::pair<const char*, const char*>>& values) {
+        for (const auto& [column, value] : values)
+            OtherProgram::setText(file, "_naz_tow", b, column, value);
+    };
+    const Change changes[] = {
+        {"a quantity",
+         [&](const QString& b, const QString&, const QString&) {
+             setB(b,
+                  {{"_ilosc", "3"}, {"_wart_nett", "30,00"}, {"_wart_pod", "2,40"}, {"_wart_brut", "32,40"}});
+         },
+         {"130,00", "25,40", "155,40"},
+         true,
+         false},
+        {"a price",
+         [&](const QString& b, const QString&, const QString&) {
+             setB(b, {{"_jm_netto", "12,50"},
+                      {"_wart_nett", "25,00"},
+                      {"_wart_pod", "2,00"},
+                      {"_wart_brut", "27,00"}});
+         },
+         {"125,00", "25,00", "150,00"},
+         true,
+         false},
+        {"a rate",
+         [&](const QString& b, const QString&, const QString&) {
+             setB(b, {{"_st_podat", "23"}, {"_wart_pod", "4,60"}, {"_wart_brut", "24,60"}});
+         },
+         {"120,00", "27,60", "147,60"},
+         true,
+         false},
+        {"a line deleted",
+         [&](const QString& b, const QString&, const QString&) {
+             OtherProgram::deleteRow(file, "_naz_tow", b);
+         },
+         {"100,00", "23,00", "123,00"},
+         false,
+         false},
+        {"a line added",
+         [&](const QString&, const QString& c, const QString& invoice) {
+             OtherProgram::appendRow(file, "_naz_tow", c);
+             for (const auto& [column, value] : {std::pair<const char*, QString>{"_type", "FV"},
+                                                 {"_no_fakt", invoice},
+                                                 {"_jm", "szt."},
+                                                 {"_ilosc", "1"},
+                                                 {"_jm_netto", "5,00"},
+                                                 {"_wart_nett", "5,00"},
+                                                 {"_st_podat", "0"},
+                                                 {"_wart_pod", "0,00"},
+                                                 {"_wart_brut", "5,00"}})
+                 OtherProgram::setText(file, "_naz_tow", c, column, value);
+         },
+         {"125,00", "24,60", "149,60"},
+         true,
+         true},
+    };
+    enum class Way
+    {
+        Ok,
+        Cancel,
+        Pdf,
+        Mail
+    };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Ok, "OK"}, {Way::Cancel, "Anuluj"}, {Way::Pdf, "Zapisz do PDF"}, {Way::Mail, "Wyślij"}};
+    int run = 0;
+    for (const auto& [way, wayName] : ways) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(wayName) + ", " + change.name);
+            ++run;
+            const QString a = QStringLiteral("MONTAŻ %1.").arg(run);
+            const QString b = QStringLiteral("POMIAR %1.").arg(run);
+            const QString c = QStringLiteral("DOJAZD %1.").arg(run);
+            makeInvoice(1, [&] {
+                addLine(a, "1", "100", "23");
+                addLine(b, "2", "10", "8");
+            });
+            const QString invoice = registerWindow->table()->text("_no_fakt");
+            registerWindow->table()->writeRow(DbfTable::RowChange::Edit, [&] {
+                registerWindow->table()->setText("_email", "klient@example.pl");
+            });
+            std::unique_ptr<SmtpTestServer> server;
+            if (way == Way::Mail) {
+                server = std::make_unique<SmtpTestServer>(LocalMailServer::options());
+                ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
+                LocalMailServer::use(shared, *editor, *server);
+            }
+            const QString pdf = path(QStringLiteral("faktura%1.pdf").arg(run));
+            whenShown(editor.get(), [&] {
+                change.apply(b, c, invoice);
+                switch (way) {
+                case Way::Ok:
+                    editor->okButton()->click();
+                    return;
+                case Way::Cancel:
+                    break;
+                case Way::Pdf:
+                    prompts().chooseFile(pdf);
+                    editor->findChild<QAction*>("originalPdfAction")->trigger();
+                    break;
+                case Way::Mail:
+                    whenShown(memo.get(), [&] { memo->accept(); });
+                    prompts().answerYes();
+                    editor->findChild<QAction*>("sendAction")->trigger();
+                    break;
+                }
+                editor->cancelButton()->click();
+            });
+            registerWindow->ShowInvoiceDetails();
+            QCoreApplication::processEvents();
+
+            const QStringList stored = {headerColumn("_netto").last(), headerColumn("_vat").last(),
+                                        headerColumn("_brutto").last()};
+            EXPECT_EQ(stored, change.totals);
+            if (way == Way::Mail) {
+                ASSERT_TRUE(server->received());
+                const QJsonArray parts =
+                    parseReceivedMessage(server->messagePath())["root"].toObject()["children"].toArray();
+                ASSERT_GE(parts.size(), 2);
+                QFile attachment(pdf);
+                ASSERT_TRUE(attachment.open(QIODevice::WriteOnly));
+                attachment.write(QByteArray::fromBase64(parts[1].toObject()["base64"].toString().toLatin1()));
+            }
+            if (way == Way::Pdf || way == Way::Mail) {
+                const QString text = ReportTestSupport::pdfText(pdf);
+                EXPECT_TRUE(text.contains("Razem do zapłaty: " + change.totals[2] + " zł"))
+                    << text.toStdString();
+                EXPECT_FALSE(text.contains("144,60")) << text.toStdString();
+                EXPECT_TRUE(text.contains(a)) << text.toStdString();
+                EXPECT_EQ(text.contains(b), change.listsB) << text.toStdString();
+                EXPECT_EQ(text.contains(c), change.listsC) << text.toStdString();
+            }
+        }
+    }
 }
 
 // Another program changes the invoice's header while its details are open: OK writes nothing over
