@@ -503,6 +503,45 @@ TEST_F(GridColumnsTest, EveryNipPostcodeAndPhoneColumnShowsItsNumberWhole)
     EXPECT_GE(found.size(), 8) << found.join(QStringLiteral(", ")).toStdString();
 }
 
+// Clients however many there are, at the window's own size: the columns are fitted leaving room
+// for the scroll bar and the row numbers of a long list, so every column lies in view with its
+// typical values whole, and rows coming in change only the name.
+TEST_F(GridColumnsTest, ClientsShowEveryColumnInViewHoweverManyThereAre)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    ClientsWindow* clients = windows.clients;
+    showOnTheScreen(clients, false);
+    QTableView* grid = clients->grid();
+    const QList<Shown> values = {{"NIP", "959-187-22-33", true},
+                                 {"Nazwa firmy/klienta", "ZŁOTY KŁOS S.C.", true},
+                                 {"Adres/ulica", "UL. SŁONECZNA 15", true},
+                                 {"Kod pocztowy", "25-367", true},
+                                 {"Poczta", "OSTROWIEC ŚW.", true},
+                                 {"Telefon", "413456789", true},
+                                 {"E-mail", "BIURO@ZLOTYKLOS.PL", true}};
+    const int name = columnTitled(grid, QStringLiteral("Nazwa firmy/klienta"));
+    QList<int> few;
+    for (int rows : {1, 40, 150, 1000}) {
+        SCOPED_TRACE(rows);
+        fillTo(*clients->table(), rows, ClientColumn::Name, QStringLiteral("ZŁOTY KŁOS S.C."));
+        ASSERT_EQ(grid->model()->rowCount(), rows);
+        if (rows == 1 || rows == 1000) {
+            EXPECT_EQ(rows > 1, grid->verticalScrollBar()->isVisible());
+        }
+        EXPECT_EQ(notShown(grid, values), "");
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+        for (int i = 0; i < grid->horizontalHeader()->count(); ++i) {
+            if (rows == 1) {
+                few << grid->columnWidth(i);
+            } else if (i != name) {
+                EXPECT_EQ(grid->columnWidth(i), few[i]) << i;
+            }
+        }
+    }
+}
+
 // Every sheet of both protocol editors, its table open, shows the verdict whole and in view.
 TEST_F(GridColumnsTest, EveryProtocolSheetShowsItsVerdictWithoutScrolling)
 {
