@@ -1,6 +1,7 @@
 #include "catalogues/ClientsWindow.h"
 
 #include "catalogues/ClientDialog.h"
+#include "common/GridColumns.h"
 #include "store/SchemaUpgrade.h"
 #include "store/TableLayouts.h"
 
@@ -31,6 +32,9 @@ ClientsWindow::ClientsWindow(ClientDialog& dialog, QWidget* parent)
           .title = QStringLiteral("E-mail"),
           .holds = Holds::Capitals,
           .characters = 20}});
+    // A long list brings in the scroll bar and wider row numbers: the columns are fitted leaving
+    // them room, so that the e-mail stays in view and only the name changes as clients come in.
+    GridColumns::letColumnsGiveWay(grid());
     setSearchColumns({{QStringLiteral("NIP"), ClientColumn::Nip},
                       {QStringLiteral("Nazwa klienta/firmy"), ClientColumn::Name}},
                      1);

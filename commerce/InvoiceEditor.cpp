@@ -171,11 +171,14 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     addLabelledRow(buyerForm, QStringLiteral("Nazwa banku"), m_bankName);
     addLabelledRow(buyerForm, QStringLiteral("Numer konta bankowego"), m_account);
 
-    // "Zawartość faktury"
-    auto* contentBox = new QGroupBox(QStringLiteral("Zawartość faktury"), this);
+    const QString contentTitle = QStringLiteral("Zawartość faktury");
+    auto* contentBox = new QGroupBox(contentTitle, this);
     auto* contentLayout = new QVBoxLayout(groupArea(contentBox));
     auto* toolBar = new QToolBar(contentBox);
     toolBar->setObjectName(QStringLiteral("invoiceToolBar"));
+    // A screen reader names a bar by the group it stands in directly; in the group's area it
+    // would have no name.
+    toolBar->setAccessibleName(contentTitle);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBarKeys::attach(toolBar);
     const auto command = [&](const Command::Spec& spec, std::function<void()> run = {}) {
@@ -209,7 +212,7 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
 
     m_grid = new QTableView(contentBox);
     m_grid->setObjectName(QStringLiteral("linesGrid"));
-    m_grid->setAccessibleName(QStringLiteral("Zawartość faktury"));
+    m_grid->setAccessibleName(contentTitle);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false);
     using Holds = TableModel::Column::Holds;

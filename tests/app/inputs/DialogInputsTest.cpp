@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -230,6 +231,38 @@ TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
         }
     }
     EXPECT_GE(named, 150);
+}
+
+// A screen reader names a tool bar that stands in a titled group by the group's title (the invoice's
+// lines: "Zawartość faktury"), also where the group's inputs stand in an area of their own; any other
+// bar by the name or title its window gives it.
+TEST_F(DialogInputsTest, EveryToolBarKeepsItsName)
+{
+    int named = 0;
+    int inGroups = 0;
+    for (QWidget* w : programWindows())
+        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+            if (bar->window() != w)
+                continue;
+            SCOPED_TRACE(where(bar));
+            QString given;
+            for (auto* group = bar->parentWidget(); given.isEmpty() && group && group != w;
+                 group = group->parentWidget())
+                if (auto* box = qobject_cast<QGroupBox*>(group); box && !box->title().isEmpty()) {
+                    given = accessibleLabelText(box->title());
+                    ++inGroups;
+                }
+            if (given.isEmpty())
+                given = !bar->accessibleName().isEmpty() ? bar->accessibleName() : bar->windowTitle();
+            if (given.isEmpty())
+                continue;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->text(QAccessible::Name), given);
+            ++named;
+        }
+    EXPECT_GE(named, 4); // the main window's two, the notes' navigator and the invoice's lines
+    EXPECT_GE(inGroups, 1);
 }
 
 // A tool button's menu ("Status", "Zapisz do PDF", the module lists) opens through the button's

@@ -95,6 +95,20 @@ std::string hidden(const QTableView* grid, bool all, bool scrolls)
     return found.join(QStringLiteral(" | ")).toStdString();
 }
 
+// Every grid of the program in its window (a dialog or the main window), as the program builds it.
+QList<QTableView*> programGrids()
+{
+    QList<QTableView*> grids;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QDialog*>(window) && !qobject_cast<QMainWindow*>(window))
+            continue;
+        for (QTableView* grid : window->findChildren<QTableView*>())
+            if (grid->window() == window && qobject_cast<TableModel*>(grid->model()))
+                grids << grid;
+    }
+    return grids;
+}
+
 } // namespace
 
 // Every grid of the program, in its window as the program builds it: at the window's own size its
@@ -111,47 +125,40 @@ TEST_F(GridColumnsTest, EveryGridShowsItsColumnsOnA1366x768Screen)
     ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
 
     int grids = 0;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<QDialog*>(window) && !qobject_cast<QMainWindow*>(window))
-            continue;
-        for (QTableView* grid : window->findChildren<QTableView*>()) {
-            if (grid->window() != window || !qobject_cast<TableModel*>(grid->model()))
-                continue;
-            ++grids;
-            const QString path = window->objectName() + QLatin1Char('/') + grid->objectName();
-            SCOPED_TRACE(QStringLiteral("%1 (%2)").arg(path, window->windowTitle()).toStdString());
-            window->show();
-            if (window == windows.main) // shown maximised
-                window->resize(window->size() + QSize(screenWidth, screenHeight) -
-                               window->frameGeometry().size());
-            bringForward(grid);
-            QTest::qWait(20);
-            if (!grid->isVisible()) // the job's materials, with no job open
-                continue;
-            EXPECT_LE(window->frameGeometry().width(), screenWidth);
-            EXPECT_LE(window->frameGeometry().height(), screenHeight);
-            EXPECT_EQ(hidden(grid, false, scrollAtOwnSize.contains(path)), "")
-                << "at the window's own size " << window->width() << "×" << window->height();
-            const QSize own = window->size();
+    for (QTableView* grid : programGrids()) {
+        QWidget* window = grid->window();
+        ++grids;
+        const QString path = window->objectName() + QLatin1Char('/') + grid->objectName();
+        SCOPED_TRACE(QStringLiteral("%1 (%2)").arg(path, window->windowTitle()).toStdString());
+        window->show();
+        if (window == windows.main) // shown maximised
             window->resize(window->size() + QSize(screenWidth, screenHeight) -
                            window->frameGeometry().size());
-            QTest::qWait(20);
-            EXPECT_EQ(hidden(grid, true, scrollMaximised.contains(path)), "") << "maximised";
-            // A value too long for its column is cut at its end, never wrapped to its first word.
-            EXPECT_FALSE(grid->wordWrap());
-            // On a 1920 × 1080 screen no column is narrower than on this one.
-            QList<int> widths;
-            for (int i = 0; i < grid->horizontalHeader()->count(); ++i)
-                widths << grid->columnWidth(i);
-            window->resize(window->size() + QSize(1920, 1080 - 40) - window->frameGeometry().size());
-            QTest::qWait(20);
-            for (int i = 0; i < widths.size(); ++i)
-                EXPECT_GE(grid->columnWidth(i), widths[i])
-                    << grid->model()->headerData(i, Qt::Horizontal).toString().toStdString()
-                    << " at 1920 × 1080";
-            window->resize(own);
-            window->hide();
-        }
+        bringForward(grid);
+        QTest::qWait(20);
+        if (!grid->isVisible()) // the job's materials, with no job open
+            continue;
+        EXPECT_LE(window->frameGeometry().width(), screenWidth);
+        EXPECT_LE(window->frameGeometry().height(), screenHeight);
+        EXPECT_EQ(hidden(grid, false, scrollAtOwnSize.contains(path)), "")
+            << "at the window's own size " << window->width() << "×" << window->height();
+        const QSize own = window->size();
+        window->resize(window->size() + QSize(screenWidth, screenHeight) - window->frameGeometry().size());
+        QTest::qWait(20);
+        EXPECT_EQ(hidden(grid, true, scrollMaximised.contains(path)), "") << "maximised";
+        // A value too long for its column is cut at its end, never wrapped to its first word.
+        EXPECT_FALSE(grid->wordWrap());
+        // On a 1920 × 1080 screen no column is narrower than on this one.
+        QList<int> widths;
+        for (int i = 0; i < grid->horizontalHeader()->count(); ++i)
+            widths << grid->columnWidth(i);
+        window->resize(window->size() + QSize(1920, 1080 - 40) - window->frameGeometry().size());
+        QTest::qWait(20);
+        for (int i = 0; i < widths.size(); ++i)
+            EXPECT_GE(grid->columnWidth(i), widths[i])
+                << grid->model()->headerData(i, Qt::Horizontal).toString().toStdString() << " at 1920 × 1080";
+        window->resize(own);
+        window->hide();
     }
     EXPECT_GE(grids, 20);
 }
@@ -431,6 +438,107 @@ TEST_F(GridColumnsTest, ClientsAndWholesalersShowNumbersWholeAndTypicalTexts)
         showOnTheScreen(w.window, false);
         EXPECT_EQ(notShown(w.window->grid(), w.values), "");
         w.window->hide();
+    }
+}
+
+// Every tax number, postcode and phone column of every grid of the program, found by the column
+// it shows, reads a typical number whole at the window's own size, maximised on a 1366 × 768
+// screen and on a 1920 × 1080 one. A column that looks like one of them by its title but is
+// missing from the table of cases fails, so that none is left out.
+TEST_F(GridColumnsTest, EveryNipPostcodeAndPhoneColumnShowsItsNumberWhole)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+    const QHash<QString, QString> numbers = {{QStringLiteral("_nip"), QStringLiteral("959-187-22-33")},
+                                             {QStringLiteral("_kod"), QStringLiteral("25-367")},
+                                             {QStringLiteral("_telefon"), QStringLiteral("413456789")},
+                                             {QStringLiteral("_tel_hand"), QStringLiteral("601234567")}};
+    const auto looksLikeANumber = [](const QString& title) {
+        return title.contains(QStringLiteral("NIP")) || title.startsWith(QStringLiteral("Kod poczt")) ||
+               title.startsWith(QStringLiteral("Tel"));
+    };
+    const struct
+    {
+        const char* screen;
+        QSize size; // none: the window's own size
+    } screens[] = {
+        {"own size", {}}, {"1366 × 768", {screenWidth, screenHeight}}, {"1920 × 1080", {1920, 1040}}};
+
+    QStringList found;
+    for (QTableView* grid : programGrids()) {
+        QWidget* window = grid->window();
+        const auto* model = qobject_cast<const TableModel*>(grid->model());
+        const QString path = window->objectName() + QLatin1Char('/') + grid->objectName();
+        SCOPED_TRACE(path.toStdString());
+        QList<Shown> values;
+        QList<QByteArray> kept; // the texts the values point at
+        for (const TableModel::Column& c : model->columns()) {
+            if (!numbers.contains(c.field)) {
+                EXPECT_FALSE(looksLikeANumber(c.title))
+                    << c.title.toStdString() << " (" << c.field.toStdString() << ") is no case";
+                continue;
+            }
+            kept << c.title.toUtf8() << numbers.value(c.field).toUtf8();
+            values << Shown{kept.at(kept.size() - 2).constData(), kept.last().constData()};
+            found << path + QLatin1Char(' ') + c.title;
+        }
+        if (values.isEmpty())
+            continue;
+        window->show();
+        bringForward(grid);
+        const QSize own = window->size();
+        for (const auto& s : screens) {
+            SCOPED_TRACE(s.screen);
+            if (s.size.isValid())
+                window->resize(window->size() + s.size - window->frameGeometry().size());
+            QTest::qWait(20);
+            EXPECT_EQ(notShown(grid, values), "");
+        }
+        window->resize(own);
+        window->hide();
+    }
+    // Clients and wholesalers (tax number, postcode, phones) and the invoice register (tax number).
+    EXPECT_GE(found.size(), 8) << found.join(QStringLiteral(", ")).toStdString();
+}
+
+// Clients however many there are, at the window's own size: the columns are fitted leaving room
+// for the scroll bar and the row numbers of a long list, so every column lies in view with its
+// typical values whole, and rows coming in change only the name.
+TEST_F(GridColumnsTest, ClientsShowEveryColumnInViewHoweverManyThereAre)
+{
+    makeStartupTables();
+    Windows windows;
+    windows.createAll();
+    ClientsWindow* clients = windows.clients;
+    showOnTheScreen(clients, false);
+    QTableView* grid = clients->grid();
+    const QList<Shown> values = {{"NIP", "959-187-22-33", true},
+                                 {"Nazwa firmy/klienta", "ZŁOTY KŁOS S.C.", true},
+                                 {"Adres/ulica", "UL. SŁONECZNA 15", true},
+                                 {"Kod pocztowy", "25-367", true},
+                                 {"Poczta", "OSTROWIEC ŚW.", true},
+                                 {"Telefon", "413456789", true},
+                                 {"E-mail", "BIURO@ZLOTYKLOS.PL", true}};
+    const int name = columnTitled(grid, QStringLiteral("Nazwa firmy/klienta"));
+    QList<int> few;
+    for (int rows : {1, 40, 150, 1000}) {
+        SCOPED_TRACE(rows);
+        fillTo(*clients->table(), rows, ClientColumn::Name, QStringLiteral("ZŁOTY KŁOS S.C."));
+        ASSERT_EQ(grid->model()->rowCount(), rows);
+        if (rows == 1 || rows == 1000) {
+            EXPECT_EQ(rows > 1, grid->verticalScrollBar()->isVisible());
+        }
+        EXPECT_EQ(notShown(grid, values), "");
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+        for (int i = 0; i < grid->horizontalHeader()->count(); ++i) {
+            if (rows == 1) {
+                few << grid->columnWidth(i);
+            } else if (i != name) {
+                EXPECT_EQ(grid->columnWidth(i), few[i]) << i;
+            }
+        }
     }
 }
 
