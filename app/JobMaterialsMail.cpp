@@ -164,6 +164,7 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
     mail.statusWords = jobListStatusWords;
     mail.successMessage = QStringLiteral(
         "Zestawienie zostało wysłane. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
-    return SendDocumentMail(parent, settings.account, mail,
-                            statusColumnOfCurrentRow(jobRegister, JobColumn::SendStatus), transport);
+    return SendDocumentMail(
+        parent, settings.account, mail,
+        statusColumnOfCurrentRow(jobRegister, JobColumn::SendStatus, JobColumn::identity()), transport);
 }

@@ -667,7 +667,7 @@ void MainWindow::addMaterial()
     warehouse.switchFilterOff();
     if (warehouse.exec() != QDialog::Accepted)
         return;
-    EditedRecord picked(*warehouse.table());
+    EditedRecord picked(*warehouse.table(), {MaterialColumn::Key});
     quantity.setWindowTitle(quantityCaption);
     quantity.setText({});
     if (quantity.exec() != QDialog::Accepted)

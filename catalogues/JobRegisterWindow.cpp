@@ -95,7 +95,7 @@ void JobRegisterWindow::editRecord()
     }
     NameDialog& names = Collaborators::need(m_shared.nameDialog);
     ListWindow& clients = Collaborators::need(m_shared.clients);
-    EditedRecord edited(*table());
+    EditedRecord edited(*table(), JobColumn::identity());
     if (!names.ask(QStringLiteral("Edycja roboty"), table()->text(JobColumn::Name), TableLayouts::jobs(),
                    JobColumn::Name))
         return;
@@ -115,7 +115,7 @@ void JobRegisterWindow::finishJob()
                       QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek "
                                      "edycja dokumentu.")))
         return;
-    EditedRecord edited(*table());
+    EditedRecord edited(*table(), JobColumn::identity());
     dates.setWindowTitle(QStringLiteral("Data zakończenia roboty"));
     if (dates.exec() != QDialog::Accepted)
         return;

@@ -303,7 +303,7 @@ void WarehouseWindow::addRecord()
 
 void WarehouseWindow::editRecord()
 {
-    EditedRecord edited(*table());
+    EditedRecord edited(*table(), {MaterialColumn::Key});
     m_editor.setWindowTitle(MaterialEditor::editCaption());
     bool pictureReadable = true;
     m_editor.setPicture(currentPicture(*table(), &pictureReadable));
@@ -343,7 +343,7 @@ void WarehouseWindow::bookStock(bool in)
     if (!hasRows())
         return; // no material to book onto
     QuantityDialog& dialog = Collaborators::need(m_shared.quantityDialog);
-    EditedRecord edited(*table());
+    EditedRecord edited(*table(), {MaterialColumn::Key});
     dialog.setWindowTitle(in ? QStringLiteral("Ilość przyjmowanego materiału do magazynu")
                              : QStringLiteral("Ilość usuwanego materiału z magazynu"));
     dialog.setText(QStringLiteral("0"));

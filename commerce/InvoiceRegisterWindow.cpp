@@ -135,8 +135,9 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
         Prompts::warn(this, QStringLiteral("Faktura nie ma numeru, więc nie można otworzyć jej szczegółów."));
         return;
     }
-    EditedRecord started(*table());
-    const DbfTable::Bookmark row = started.record();
+    // The header is found again by its kind and number: another program may pack or sort the
+    // register while the details are open.
+    EditedRecord started(*table(), {InvoiceColumn::Kind, InvoiceColumn::Number});
     m_editor.setDateCheckActive(false);
     m_newInvoiceMode = false;
     m_editor.loadInvoice(InvoiceHeader::read(*table()));
@@ -146,10 +147,7 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
     m_editor.resetTotals();
 
     // The header the details were opened on, wherever the register's cursor went meanwhile.
-    table()->gotoBookmark(row);
-    if (table()->currentRecord() != row)
-        throw AppError(
-            QStringLiteral("Faktura nie jest już widoczna na liście; zmiany nie zostały zapisane."));
+    started.restore();
     // The line changes are stored already: the header's totals and send status follow them.
     const auto writeTotalsAndSendStatus = [&] {
         table()->writeRow(DbfTable::RowChange::Edit, [&] {
@@ -168,8 +166,8 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
         try {
             started.requireUnchanged();
         } catch (const AppError&) {
-            table()->gotoBookmark(row);
-            if (table()->currentRecord() == row)
+            table()->gotoBookmark(started.record());
+            if (table()->currentRecord() == started.record())
                 writeTotalsAndSendStatus();
             throw;
         }

@@ -461,5 +461,6 @@ void OffersWindow::send()
     mail.successMessage = QStringLiteral(
         "Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
     SendDocumentMail(this, settings.account, mail,
-                     statusColumnOfCurrentRow(*registerTable(), OfferColumn::Status), m_transport);
+                     statusColumnOfCurrentRow(*registerTable(), OfferColumn::Status, {OfferColumn::Number}),
+                     m_transport);
 }

@@ -158,7 +158,8 @@ void WholesalerDocumentWindow::send()
     mail.statusWords = {m_texts.sendingStatus, sentStatus, notSentStatus};
     // The first status write closes the lines, as every write to the register does.
     SendDocumentMail(this, settings.account, mail,
-                     statusColumnOfCurrentRow(*registerTable(), OrderColumn::Status), m_transport);
+                     statusColumnOfCurrentRow(*registerTable(), OrderColumn::Status, {setup().numberColumn}),
+                     m_transport);
 }
 
 void WholesalerDocumentWindow::addLine()

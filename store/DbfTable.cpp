@@ -1597,3 +1597,17 @@ bool DbfTable::controlsDisabled() const
 {
     return d->disabled > 0;
 }
+
+QByteArray DbfTable::blobAt(Bookmark record, int fieldIndex) const
+{
+    d->requireOpen();
+    d->requireFieldIndex(fieldIndex);
+    if (record < 0 || record >= d->recCount)
+        return {};
+    return d->storedValue(d->record(record), fieldIndex);
+}
+
+QString DbfTable::changedByOtherProgramReport() const
+{
+    return changedByOtherProgram(d->path);
+}

@@ -149,6 +149,11 @@ public:
     // A dialog filled from a row writes over nothing another program changed meanwhile, however
     // often the table was read again in between.
     void requireRecordInFile(Bookmark record, const QByteArray& bytes);
+    // The bytes of a memo column of a record as the memo file holds them now (another program may
+    // rewrite a memo in its own blocks, the .dbf untouched); empty when there is no such record.
+    QByteArray blobAt(Bookmark record, int fieldIndex) const;
+    // The report of a file another program changed, for a check of the caller's own.
+    QString changedByOtherProgramReport() const;
 
     // Row filter. The predicate reads the candidate row through text()/logical()/...
     void setFilter(RowFilter filter);

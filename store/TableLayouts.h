@@ -3,6 +3,7 @@
 #include "store/FieldDef.h"
 
 #include <QString>
+#include <QStringList>
 
 // Column names, one home per table: every window, printout and mail spells a column through these.
 // datafile/materiały.dbf
@@ -58,6 +59,11 @@ inline constexpr QLatin1StringView Client{"_naz_klien"};
 inline constexpr QLatin1StringView Name{"_naz_rob"};
 inline constexpr QLatin1StringView ClientEmail{"_mail_kli"};
 inline constexpr QLatin1StringView SendStatus{"_stat_send"};
+// What tells one job from another (its table is named by both): the program leaves _ID empty.
+inline QStringList identity()
+{
+    return {Client, Name};
+}
 } // namespace JobColumn
 
 // datafile/faktury_m.dbf

@@ -8,14 +8,19 @@
 #include "common/mail/rules/MimeMessage.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/RowIdentity.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace {
+
+const QString statusRowGoneText =
+    QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
 
 const QString builtInSubjectSuffix = QStringLiteral(" [Nie odpowiadaj bezpośrednio na tego maila]");
 
@@ -46,29 +51,40 @@ SmtpClient::Security securityFor(const MailAccount& account)
 
 } // namespace
 
-MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column)
+MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column,
+                                          const QStringList& documentColumns)
 {
     const DbfTable::Bookmark row = table.bookmark();
-    return [&table, row, column](const QString& status) {
+    // The document's row is its number, not its place: another program may pack or sort the
+    // register during the wait, putting another document's row at the old place.
+    std::optional<RowIdentity> document;
+    if (row >= 0)
+        document.emplace(table, row, documentColumns);
+    return [&table, document, column, documentColumns](const QString& status) mutable {
         // Another program's change to the register meanwhile, the row's other columns included,
         // stops no status: the register is taken as the file holds it now (the grid reports it)
         // and only the status column is written, over what the row holds then.
         table.reloadIfChanged();
-        if (table.currentRecord() != row)
-            table.gotoBookmark(row);
+        const RowIdentity::Place place = document ? document->find(table) : RowIdentity::Place{};
+        if (place.outcome != RowIdentity::Outcome::Found)
+            throw AppError(statusRowGoneText);
+        const DbfTable::Bookmark found = place.record;
+        if (table.currentRecord() != found)
+            table.gotoBookmark(found);
         // A search that hides the row now is a view: the status goes past it, the search stays.
-        const bool pastSearch = row >= 0 && table.currentRecord() != row && table.isFiltered();
+        const bool pastSearch = table.currentRecord() != found && table.isFiltered();
         if (pastSearch) {
             table.setFiltered(false);
-            table.gotoBookmark(row);
+            table.gotoBookmark(found);
         }
         try {
-            if (row < 0 || table.currentRecord() != row)
-                throw AppError(QStringLiteral(
-                    "Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny."));
+            if (table.currentRecord() != found)
+                throw AppError(statusRowGoneText);
             // A status that cannot be written is dropped: left pending, the next post of anything
             // in the register would store it after all, for a mail never sent.
             table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(column, status); });
+            // A row known by its bytes (a blank number) is the row as this status left it.
+            document.emplace(table, found, documentColumns);
         } catch (...) {
             if (pastSearch)
                 table.setFiltered(true);

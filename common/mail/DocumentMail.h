@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class DbfTable;
@@ -32,8 +33,10 @@ using MailStatusWriter = std::function<void(const QString& status)>;
 
 // The status column of the row that is current in `table` now: each status is its own edit
 // and post of that row, so the register's list shows it at once. Written however another program
-// changed the register meanwhile, on the file as it is then.
-MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column);
+// changed the register meanwhile, on the file as it is then, to the row that holds the document's
+// number in `documentColumns` wherever it stands then; none or more than one: nothing is written.
+MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column,
+                                          const QStringList& documentColumns);
 
 // One document's message.
 struct DocumentMail

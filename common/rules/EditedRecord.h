@@ -1,43 +1,70 @@
 #pragma once
 
 #include "store/DbfTable.h"
+#include "store/RowIdentity.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 // The row an edit started on, and what it held then. Remember it when the edit (or its dialog)
 // starts, before the dialog is filled from the row, and write it when the edit ends: whatever
 // moved the cursor in between (a filter switched off or on, a picker, a refresh of the grid) never
 // redirects the write to another row, and whatever read the table again in between never lets
 // values filled from the old row overwrite another program's change to it.
+//
+// The row is found again by what it is (RowIdentity: the key columns given, else its whole
+// record), not by its record number: another program that packs or sorts the table meanwhile
+// moves it, and puts another row at its old number.
 class EditedRecord
 {
 public:
     // The table's current row; throws AppError when there is none.
-    explicit EditedRecord(DbfTable& table);
+    explicit EditedRecord(DbfTable& table, const QStringList& keyColumns = {});
 
+    // Where the row stands: where it stood when the edit started, until restore() found it elsewhere.
     DbfTable::Bookmark record() const { return m_record; }
 
-    // Puts the cursor back on the row. A filter that hides it now is switched off (the row is
-    // written where the user saw it); a row deleted meanwhile throws AppError. Enough for an edit
-    // that works out what it writes from the row as it is now (a stock booking).
+    // Puts the cursor on the row, wherever it stands in the file now. A filter that hides it now is
+    // switched off (the row is written where the user saw it); a row deleted meanwhile, or one that
+    // cannot be told from another any more, throws AppError. Enough for an edit that works out what
+    // it writes from the row as it is now (a stock booking), when the row has a key.
     void restore();
-    // For an edit that writes values filled from the row: AppError (the table's report of a file
-    // changed by another program) unless the row in the file still holds what it held when the
-    // edit started. Wherever the cursor is: a command may put it back on the row its own way.
+    // For an edit that writes values filled from the row: restore(), then AppError (the table's
+    // report of a file changed by another program) unless the row in the file, its memos included,
+    // still holds what it held when the edit started. The cursor is left on the row.
     void requireUnchanged();
-    // For an edit that writes values filled from the row, at its end: requireUnchanged(), then the
-    // cursor back on the row. The file is taken quietly when the row is unchanged, so that another
-    // row's change, an append or a touch neither stops the write nor asks the user to repeat it
-    // afterwards; the grid shows the file as it is. False when the table does not show the row (a
-    // filter hides it): the caller decides what that means.
+    // For an edit that writes values filled from the row, at its end: the checks of
+    // requireUnchanged(), then the cursor on the row as the table shows it. The file is taken
+    // quietly when the row is unchanged, so that another row's change, an append or a touch neither
+    // stops the write nor asks the user to repeat it afterwards; the grid shows the file as it is.
+    // False when the table does not show the row (a filter hides it; the filter stays): the caller
+    // decides what that means.
     bool returnToUnchangedRow();
-    // restore() and requireUnchanged(), then the one row change of the table: `fill` sets the
-    // values, posted whole or not at all.
+    // requireUnchanged(), then the one row change of the table: `fill` sets the values, posted
+    // whole or not at all.
     void write(const std::function<void()>& fill);
 
 private:
+    // Where the row stands in the file now (m_record follows it); AppError when it is gone or not
+    // unique. The cursor does not move.
+    void locate();
+    // The checks of requireUnchanged() on the row locate() found.
+    void requireSameBytesAndMemos();
+    // The cursor onto m_record; past a filter that hides it when `pastFilter`.
+    bool moveToRow(bool pastFilter);
+
+    struct Memo
+    {
+        int field;
+        QByteArray bytes;
+    };
+
     DbfTable& m_table;
     DbfTable::Bookmark m_record;
+    RowIdentity m_identity;
     QByteArray m_started; // the record's stored bytes when the edit started
+    QList<Memo> m_memos;  // the memos that could be read then
 };

@@ -841,6 +841,8 @@ void SwitchboardsWindow::sendSwitchboardMail(const QString& address, const QStri
                        "folderze SPAM.");
     if (!atOpenRecord())
         return;
-    SendDocumentMail(this, settings.account, mail,
-                     statusColumnOfCurrentRow(*table(), SwitchboardColumn::Status), m_transport);
+    SendDocumentMail(
+        this, settings.account, mail,
+        statusColumnOfCurrentRow(*table(), SwitchboardColumn::Status, {SwitchboardColumn::Number}),
+        m_transport);
 }

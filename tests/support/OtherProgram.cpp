@@ -189,4 +189,23 @@ void countOneRowMore(const QString& dbfPath)
     writeLater(dbfPath, file);
 }
 
+
+QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColumn, const QString& key)
+{
+    const QByteArray file = read(dbfPath);
+    QList<QByteArray> records;
+    if (file.size() < 32)
+        return records;
+    const Layout l = layoutOf(file);
+    const Column c = l.columns.value(keyColumn.toLower());
+    for (int rec = 0; rec < l.count; ++rec) {
+        const QByteArray record = file.mid(l.headerLength + qint64(rec) * l.recordLength, l.recordLength);
+        const bool theRow = !key.isEmpty() && record.startsWith(' ') && c.offset >= 0 &&
+                            QString::fromUtf8(record.mid(c.offset, c.width)).trimmed() == key;
+        if (!theRow)
+            records.append(record);
+    }
+    return records;
+}
+
 } // namespace OtherProgram

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Another dBase program writing a table behind the program's back: straight into the file's
@@ -29,4 +31,8 @@ void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const 
 // The header counts one row more than the file holds, as a copy broken off midway leaves it.
 void countOneRowMore(const QString& dbfPath);
 
+// What the other program would read back: every record of the file (deleted ones included, in
+// order) except the rows, not deleted, whose `keyColumn` holds `key` (none when `key` is empty).
+// For "no other row changed".
+QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColumn, const QString& key);
 } // namespace OtherProgram

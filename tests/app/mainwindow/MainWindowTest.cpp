@@ -17,6 +17,7 @@
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
 #include "support/OtherProgram.h"
+#include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
@@ -741,6 +742,103 @@ TEST_F(MainWindowTest, TheSendsOutcomeIsWrittenThoughTheRegisterChangedDuringThe
     ASSERT_TRUE(jobs.locate(QStringLiteral("_naz_rob"), QStringLiteral("DOM")));
     EXPECT_EQ(jobs.text(QStringLiteral("_stat_send")), QStringLiteral("Nie wysłane"));
     EXPECT_TRUE(jobs.locate(QStringLiteral("_naz_rob"), QStringLiteral("SKLEP")));
+}
+
+// Another program packs or reorders the warehouse while the job's "Dodaj" asks the quantity, or the
+// job register while the job's list waits for the mail server: the material is taken from its own
+// row and the outcome goes to the job's own row, wherever they stand now, or the command is
+// refused with one message; no other row is ever written.
+TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
+{
+    addMaterial("MAG-3-MAG", "K-07", "KABEL 07", "6", "2,00");
+    addMaterial("MAG-4-MAG", "K-09", "KABEL 09", "6", "2,00");
+    const QString materials = path("datafile/materiały.dbf");
+    QFile::copy(materials, path("materiały.kopia"));
+    DbfTable* jobs = jobRegister->table();
+    const auto addJob = [&](const QString& name) {
+        jobs->writeRow(DbfTable::RowChange::Append, [&] {
+            jobs->setText(QStringLiteral("_naz_klien"), QStringLiteral("JAN KOWALSKI"));
+            jobs->setText(QStringLiteral("_naz_rob"), name);
+        });
+    };
+    const QString failed =
+        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
+
+    int job = 0;
+    for (const char* command : {"Dodaj", "Wyślij"}) {
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::string(command) + ", " + c.name);
+            // The warehouse as it was, and a job of its own between two others.
+            QFile::remove(materials);
+            QFile::copy(path("materiały.kopia"), materials);
+            warehouse->table()->reloadQuietlyIfChanged();
+            ++job;
+            addJob(QStringLiteral("GARAŻ%1").arg(job));
+            newJob(QStringLiteral("sklep%1").arg(job).toUtf8().constData());
+            addJob(QStringLiteral("PIWNICA%1").arg(job));
+            jobs->reloadQuietlyIfChanged();
+            prompts().reset();
+            const bool adding = QByteArray(command) == "Dodaj";
+            const RowMoves::Row row =
+                adding
+                    ? RowMoves::Row{materials, "_nr_kat", "K-07", "NK2", "K-09", "_klucz"}
+                    : RowMoves::Row{path("datafile/roboty.dbf"),          "_naz_rob",
+                                    QStringLiteral("SKLEP%1").arg(job),   QStringLiteral("GARAŻ%1").arg(job),
+                                    QStringLiteral("PIWNICA%1").arg(job), "_naz_rob"};
+            const QString kept = c.kept ? row.value : QString();
+            QList<QByteArray> others;
+            const auto move = [&] {
+                c.move(row);
+                others = OtherProgram::recordsBesides(row.file, row.column, kept);
+            };
+            if (adding) {
+                DialogScript script;
+                script.then([&](QWidget*) {
+                    warehouse->locate(QStringLiteral("_nr_kat"), QStringLiteral("K-07"));
+                    warehouse->okButton()->click();
+                });
+                script.then([&](QWidget*) {
+                    move();
+                    QTest::keyClicks(quantityDialog->quantityField(), QStringLiteral("2"));
+                    quantityDialog->okButton()->click();
+                });
+                script.run([&] { act().add->trigger(); });
+            } else {
+                add("MAG-1-MAG", "1");
+                prompts().reset();
+                SilentMailServer server;
+                sendTo(server);
+                server.duringWait(move);
+                prompts().answerYes();
+                act().send->trigger();
+            }
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, kept), others);
+            const QStringList shown = prompts().messages();
+            if (adding) {
+                const QStringList booked = columnValues(
+                    path("data"), QStringLiteral("JAN KOWALSKI SKLEP%1.dbf").arg(job), "_nr_kat");
+                EXPECT_EQ(booked, c.kept ? QStringList{"K-07"} : QStringList{});
+                DbfTable t;
+                t.open(path("datafile"), QStringLiteral("materiały.dbf"));
+                if (c.kept) {
+                    ASSERT_TRUE(t.locate(QStringLiteral("_nr_kat"), QStringLiteral("K-07")));
+                    EXPECT_EQ(t.text(QStringLiteral("_ilosc")), QStringLiteral("4"));
+                }
+                EXPECT_EQ(shown.size(), c.kept ? 0 : 1) << shown.join(" | ").toStdString();
+            } else {
+                EXPECT_EQ(shown.value(0), mailLoginFailedText);
+                EXPECT_EQ(shown.contains(failed), !c.kept) << shown.join(" | ").toStdString();
+                if (c.kept) {
+                    DbfTable t;
+                    t.open(path("datafile"), QStringLiteral("roboty.dbf"));
+                    ASSERT_TRUE(t.locate(QStringLiteral("_naz_rob"), row.value));
+                    EXPECT_EQ(t.text(QStringLiteral("_stat_send")), QStringLiteral("Nie wysłane"));
+                }
+            }
+        }
+    }
 }
 
 // A value in the job's table that is no number (written by other software): the job opens, the

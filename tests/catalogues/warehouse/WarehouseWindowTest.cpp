@@ -522,6 +522,53 @@ TEST_F(WarehouseWindowTest, EditsThatKeepThePictureLeaveTheMemoFileAsItWas)
     EXPECT_EQ(t.text("_opis"), "Lampa sufitowa");
 }
 
+// Another program writes another picture into the very blocks of the material's picture (the .dbf
+// as it was) while the editor is open: the picture is part of the row, so OK is refused once, as
+// for any change to the row, and the other program's picture stays.
+TEST_F(WarehouseWindowTest, AnEditIsRefusedWhenAnotherProgramRewroteThePictureInItsBlocks)
+{
+    const auto picture = [](Qt::GlobalColor color) -> QByteArray {
+        QImage image(3, 3, QImage::Format_RGB32);
+        image.fill(color);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QByteArray("\x03\x00\x00\x00png", 7) + buffer.data();
+    };
+    const QByteArray red = picture(Qt::red);
+    const QByteArray blue = picture(Qt::blue);
+    {
+        DbfTable t;
+        t.open(path("datafile"), "materiały.dbf");
+        for (const char* material : {"K-05", "K-07"})
+            t.writeRow(DbfTable::RowChange::Append, [&] {
+                t.setText("_naz_tow", "KABEL");
+                t.setText("_nr_kat", material);
+                t.setBlob("_graphic", red);
+            });
+    }
+    const QString file = path("datafile/materiały.dbf");
+    makeWindow();
+    w->show();
+    ASSERT_TRUE(w->locate("_nr_kat", "K-07"));
+    whenShown(&editor, [&] {
+        OtherProgram::rewriteMemoInPlace(file, "_nr_kat", "K-07", "_graphic", blue);
+        editor.symbolInput()->setText("S-7");
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    w->editRecordAction()->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(prompts().messages(), QStringList{changedText(file)});
+    DbfTable t;
+    t.open(path("datafile"), "materiały.dbf");
+    ASSERT_TRUE(t.locate("_nr_kat", "K-07"));
+    EXPECT_EQ(t.blob("_graphic"), blue);
+    EXPECT_EQ(t.text("_symbol"), "");
+    t.first();
+    EXPECT_EQ(t.blob("_graphic"), red);
+}
+
 TEST_F(WarehouseWindowTest, OlderFourteenColumnTableIsUpgradedAtCreation)
 {
     FieldList old = TableLayouts::materials();

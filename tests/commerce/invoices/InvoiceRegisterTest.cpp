@@ -4,6 +4,7 @@
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
 #include "support/OtherProgram.h"
+#include "support/RowMoves.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -636,6 +637,66 @@ TEST_F(InvoiceRegisterTest, DetailsWriteNothingOverAHeaderAnotherProgramChangedM
     EXPECT_EQ(prompts().lastMessage(), "Plik " + file +
                                            " został zmieniony przez inny program. Odczytano go ponownie; "
                                            "sprawdź dane i w razie potrzeby powtórz ostatnią zmianę.");
+}
+
+// Another program packs or reorders the register while an invoice's details are open: OK's header
+// and Anuluj's totals go to that invoice wherever it stands now, found by its kind and number, or
+// are refused with one message; no other invoice is ever written.
+TEST_F(InvoiceRegisterTest, DetailsComeBackToTheirOwnInvoiceOrAreRefused)
+{
+    const QString file = path("datafile/faktury_m.dbf");
+    int issued = 0;
+    const struct
+    {
+        const char* name;
+        bool confirm;
+        const char* column; // what the details write into their header
+        const char* written;
+    } commands[] = {{"OK", true, "_m_wyst", "TARNÓW"},
+                    {"Anuluj after a line was added", false, "_brutto", "135,30"}};
+    for (const auto& command : commands) {
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::string(command.name) + ", " + c.name);
+            // Three invoices of their own, the details opened on the middle one.
+            for (int i = 0; i < 3; ++i)
+                makeInvoice(1, [&] { addLine("A", "1", "100", "23"); });
+            const RowMoves::Row row{file,
+                                    "_no_fakt",
+                                    number("FV", issued + 2),
+                                    number("FV", issued + 1),
+                                    number("FV", issued + 3),
+                                    "_no_fakt"};
+            issued += 3;
+            ASSERT_TRUE(registerWindow->locate("_no_fakt", row.value));
+            prompts().reset();
+            const QString kept = c.kept ? row.value : QString();
+            QList<QByteArray> others;
+            whenShown(editor.get(), [&] {
+                c.move(row);
+                others = OtherProgram::recordsBesides(file, row.column, kept);
+                if (command.confirm) {
+                    editor->placeInput()->setText("TARNÓW");
+                    editor->okButton()->click();
+                } else {
+                    addLine("DOPŁATA", "1", "10", "23");
+                    editor->cancelButton()->click();
+                }
+            });
+            registerWindow->detailsAction()->trigger();
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(OtherProgram::recordsBesides(file, row.column, kept), others);
+            if (c.kept) {
+                DbfTable t;
+                t.open(path("datafile"), "faktury_m.dbf");
+                ASSERT_TRUE(t.locate("_no_fakt", row.value));
+                EXPECT_EQ(t.text(command.column), command.written);
+                EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+            } else {
+                EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join(" | ").toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(InvoiceRegisterTest, SearchStatusAndEnabling)

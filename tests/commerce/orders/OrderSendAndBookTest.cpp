@@ -3,10 +3,12 @@
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
 #include "support/OtherProgram.h"
+#include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -408,5 +410,61 @@ TEST_F(OrderSendAndBookTest, NothingStartsWhileADocumentWaitsForASilentServer)
         newDocument(*w, "ELEKTRO");
         EXPECT_EQ(w->registerGrid()->model()->rowCount(), 2);
         w->hide();
+    }
+}
+
+// Another program packs or reorders the register while an order or a quote request waits for the
+// mail server: the outcome goes to the sent document's row wherever it stands now, or, with that
+// row gone or its number changed, to no row, and the status's own message follows the outcome's;
+// no other row is ever written.
+TEST_F(OrderSendAndBookTest, TheSendsOutcomeGoesToItsOwnDocumentOrToNone)
+{
+    OrdersWindow orders(shared);
+    QuoteRequestsWindow quoteRequests(shared);
+    const QString gone =
+        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
+    for (WholesalerDocumentWindow* w : {static_cast<WholesalerDocumentWindow*>(&orders),
+                                        static_cast<WholesalerDocumentWindow*>(&quoteRequests)}) {
+        const QString numberColumn =
+            w == &orders ? QStringLiteral("_zam_numer") : QStringLiteral("_wyc_numer");
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(w->windowTitle().toStdString() + ", " + c.name);
+            // Three documents of their own, the middle one sent.
+            const int first = w->registerGrid()->model()->rowCount();
+            for (int i = 0; i < 3; ++i) {
+                newDocument(*w, "ELEKTRO");
+                addLine(*w, "MAG-2-MAG", "4");
+            }
+            openDocument(*w, first + 1);
+            DbfTable& reg = *w->registerTable();
+            const auto numberAt = [&](int row) {
+                return reg.textAt(reg.visibleRecords().at(row), reg.fieldIndex(numberColumn));
+            };
+            const RowMoves::Row row{reg.filePath(),  numberColumn,        numberAt(first + 1),
+                                    numberAt(first), numberAt(first + 2), numberColumn};
+            const QString kept = c.kept ? row.value : QString();
+            QList<QByteArray> others;
+            prompts().reset();
+            SilentMailServer server;
+            LocalMailServer::use(shared, *w, server.port(), SilentMailServer::transport());
+            server.duringWait([&] {
+                c.move(row);
+                others = OtherProgram::recordsBesides(row.file, row.column, kept);
+            });
+            prompts().answerYes();
+            w->sendAction()->trigger();
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, kept), others);
+            const QStringList shown = prompts().messages();
+            EXPECT_EQ(shown.value(0), mailLoginFailedText);
+            EXPECT_EQ(shown.contains(gone), !c.kept) << shown.join(" | ").toStdString();
+            if (c.kept) {
+                DbfTable t;
+                t.open(QFileInfo(row.file).path(), QFileInfo(row.file).fileName());
+                ASSERT_TRUE(t.locate(numberColumn, row.value));
+                EXPECT_EQ(t.text("_status"), WholesalerDocumentWindow::notSentStatus);
+            }
+        }
     }
 }

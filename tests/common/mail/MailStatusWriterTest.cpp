@@ -8,6 +8,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/MailTestPeers.h"
 #include "support/OtherProgram.h"
+#include "support/RowMoves.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,57 @@ protected:
         }
     }
 
+    // A server that takes biuro@firma.pl's login and refuses odmowa@example.pl.
+    static SmtpTestServer::Options serverOptions()
+    {
+        SmtpTestServer::Options options;
+        options.user = QStringLiteral("biuro@firma.pl");
+        options.password = QStringLiteral("haslo");
+        options.refusedRecipients = {QStringLiteral("odmowa@example.pl")};
+        return options;
+    }
+    static MailAccount accountOn(const SmtpTestServer& server)
+    {
+        MailAccount account;
+        account.mailbox = serverOptions().user;
+        account.password = serverOptions().password;
+        account.server = QStringLiteral("127.0.0.1");
+        account.port = QString::number(server.port());
+        account.encryption = MailAccount::Encryption::None;
+        return account;
+    }
+    static inline const MailStatusWords words{QStringLiteral("Wysyłanie..."), QStringLiteral("Wysłane"),
+                                              QStringLiteral("Nie wysłane")};
+
+    // A mail that goes out and one the server refuses (odmowa@example.pl), with the status and
+    // the message of each.
+    struct Road
+    {
+        const char* name;
+        const char* recipient;
+        MailSendResult result;
+        QString word;
+        QString message;
+    };
+    static QList<Road> roads()
+    {
+        return {{"sent", "klient@example.pl", MailSendResult::Sent, words.sent, successText},
+                {"refused", "odmowa@example.pl", MailSendResult::Failed, words.failed, mailFailedText}};
+    }
+    static inline const QString successText = QStringLiteral("Zestawienie zostało wysłane.");
+
+    // The job list of `job` on `road`.
+    static DocumentMail jobListTo(const Road& road, const QString& job)
+    {
+        DocumentMail mail;
+        mail.recipient = QString::fromLatin1(road.recipient);
+        mail.subject = QStringLiteral("Zestawienie materiałów ") + job;
+        mail.htmlBody = QStringLiteral("<html><body>treść</body></html>");
+        mail.statusWords = words;
+        mail.successMessage = successText;
+        return mail;
+    }
+
     DbfTable jobs;
 };
 
@@ -47,7 +99,7 @@ TEST_F(MailStatusWriterTest, StatusThatCannotBeWrittenIsNotStoredLater)
     const QString folder = path(QStringLiteral("datafile"));
     makeRegister();
     jobs.first();
-    const MailStatusWriter status = statusColumnOfCurrentRow(jobs, statusColumn);
+    const MailStatusWriter status = statusColumnOfCurrentRow(jobs, statusColumn, JobColumn::identity());
     {
         const FileSizeLimit fullDisk(1);
         EXPECT_THROW(status(QStringLiteral("Wysyłanie...")), AppError);
@@ -76,39 +128,16 @@ TEST_F(MailStatusWriterTest, StatusThatCannotBeWrittenIsNotStoredLater)
 // the change after that message, once. For a mail that went out and for one the server refused.
 TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringTheWait)
 {
-    SmtpTestServer::Options options;
-    options.user = QStringLiteral("biuro@firma.pl");
-    options.password = QStringLiteral("haslo");
-    options.refusedRecipients = {QStringLiteral("odmowa@example.pl")};
-    SmtpTestServer server(options);
+    SmtpTestServer server(serverOptions());
     ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-    MailAccount account;
-    account.mailbox = options.user;
-    account.password = options.password;
-    account.server = QStringLiteral("127.0.0.1");
-    account.port = QString::number(server.port());
-    account.encryption = MailAccount::Encryption::None;
-    const MailStatusWords words{QStringLiteral("Wysyłanie..."), QStringLiteral("Wysłane"),
-                                QStringLiteral("Nie wysłane")};
+    const MailAccount account = accountOn(server);
     const QString file = path(QStringLiteral("datafile/roboty.dbf"));
     const QString changed =
         QStringLiteral("Plik ") + file +
         QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
                        "dane i w razie potrzeby powtórz ostatnią zmianę.");
-    const QString success = QStringLiteral("Zestawienie zostało wysłane.");
-
-    const struct
-    {
-        const char* name;
-        const char* recipient;
-        MailSendResult result;
-        QString word;
-        QString message;
-    } cases[] = {
-        {"sent", "klient@example.pl", MailSendResult::Sent, words.sent, success},
-        {"refused", "odmowa@example.pl", MailSendResult::Failed, words.failed, mailFailedText},
-    };
-    for (const auto& c : cases) {
+    const QString success = successText;
+    for (const Road& c : roads()) {
         SCOPED_TRACE(c.name);
         prompts().reset();
         makeRegister();
@@ -117,13 +146,8 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         model.attach(&grid);
         jobs.last(); // BIURO
 
-        DocumentMail mail;
-        mail.recipient = QString::fromLatin1(c.recipient);
-        mail.subject = QStringLiteral("Zestawienie materiałów BIURO");
-        mail.htmlBody = QStringLiteral("<html><body>treść</body></html>");
-        mail.statusWords = words;
-        mail.successMessage = success;
-        const MailStatusWriter write = statusColumnOfCurrentRow(jobs, statusColumn);
+        const DocumentMail mail = jobListTo(c, QStringLiteral("BIURO"));
+        const MailStatusWriter write = statusColumnOfCurrentRow(jobs, statusColumn, JobColumn::identity());
         bool changedDuringTheWait = false;
         const auto status = [&](const QString& word) {
             write(word);
@@ -155,28 +179,99 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
     }
 }
 
-// Another program renames the job so that the register's search no longer shows it: the status
+// Another program changes the job so that the register's search no longer shows it: the status
 // still goes into that row, and the search stays as it was.
 TEST_F(MailStatusWriterTest, TheStatusGoesPastASearchThatNoLongerShowsTheRow)
 {
     makeRegister();
-    jobs.setFilter([](const DbfTable& t) {
-        return t.text(QStringLiteral("_naz_rob")).contains(QStringLiteral("BIURO"));
-    });
+    jobs.setFilter([](const DbfTable& t) { return t.text(QStringLiteral("_mail_kli")).isEmpty(); });
     jobs.setFiltered(true);
+    jobs.last();
     ASSERT_EQ(jobs.text(QStringLiteral("_naz_rob")), QStringLiteral("BIURO"));
-    const MailStatusWriter status = statusColumnOfCurrentRow(jobs, statusColumn);
+    const MailStatusWriter status = statusColumnOfCurrentRow(jobs, statusColumn, JobColumn::identity());
     OtherProgram::setText(path(QStringLiteral("datafile/roboty.dbf")), QStringLiteral("_naz_rob"),
-                          QStringLiteral("BIURO"), QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+                          QStringLiteral("BIURO"), QStringLiteral("_mail_kli"), QStringLiteral("BIURO@X.PL"));
 
     status(QStringLiteral("Wysłane"));
     EXPECT_TRUE(jobs.isFiltered());
-    EXPECT_EQ(jobs.recordCount(), 0);
+    EXPECT_EQ(jobs.recordCount(), 1);
     DbfTable check;
     check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
     check.last();
-    EXPECT_EQ(check.text(QStringLiteral("_naz_rob")), QStringLiteral("SKLEP"));
+    EXPECT_EQ(check.text(QStringLiteral("_mail_kli")), QStringLiteral("BIURO@X.PL"));
     EXPECT_EQ(check.text(statusColumn), QStringLiteral("Wysłane"));
+}
+
+// Another program packs or reorders the register while a send waits for the server: the outcome
+// goes to the sent document's row wherever it stands now, or, with that row gone or its number
+// changed, to no row at all: the outcome's message shows, then the status's own. No other row is
+// ever written. For a mail that went out and for one the server refused.
+TEST_F(MailStatusWriterTest, TheOutcomeGoesToTheSentRowWhereverItStandsNow)
+{
+    SmtpTestServer server(serverOptions());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    const MailAccount account = accountOn(server);
+    const QString folder = path(QStringLiteral("datafile"));
+    const QString file = folder + QStringLiteral("/roboty.dbf");
+    const RowMoves::Row row{file,
+                            QStringLiteral("_naz_rob"),
+                            QStringLiteral("SKLEP"),
+                            QStringLiteral("GARAŻ"),
+                            QStringLiteral("PIWNICA"),
+                            QStringLiteral("_naz_rob")};
+    const QString success = successText;
+    for (const Road& road : roads()) {
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::string(road.name) + ", " + c.name);
+            prompts().reset();
+            QDir().mkpath(folder);
+            jobs.close();
+            DbfTable::create(folder, QStringLiteral("roboty.dbf"), TableLayouts::jobs());
+            jobs.open(folder, QStringLiteral("roboty.dbf"));
+            for (const QString job : {"DOM", "GARAŻ", "SKLEP", "PIWNICA"})
+                jobs.writeRow(DbfTable::RowChange::Append, [&] {
+                    jobs.setText(QStringLiteral("_naz_klien"), QStringLiteral("JAN KOWALSKI"));
+                    jobs.setText(QStringLiteral("_naz_rob"), job);
+                    jobs.setText(statusColumn, words.failed);
+                });
+            ASSERT_TRUE(jobs.locate(QStringLiteral("_naz_rob"), QStringLiteral("SKLEP")));
+
+            const DocumentMail mail = jobListTo(road, QStringLiteral("SKLEP"));
+            const MailStatusWriter write =
+                statusColumnOfCurrentRow(jobs, statusColumn, JobColumn::identity());
+            QList<QByteArray> others;
+            const QString kept = c.kept ? row.value : QString();
+            const auto status = [&](const QString& word) {
+                write(word);
+                if (word == words.sending)
+                    QTimer::singleShot(0, [&] {
+                        c.move(row);
+                        others = OtherProgram::recordsBesides(file, row.column, kept);
+                    });
+            };
+            MailTransport transport;
+            transport.timeoutMs = 10000;
+            QString statusError;
+            try {
+                SendDocumentMail(nullptr, account, mail, status, transport);
+            } catch (const AppError& e) {
+                statusError = e.message();
+            }
+
+            EXPECT_EQ(prompts().messages(), QStringList{road.message});
+            EXPECT_EQ(OtherProgram::recordsBesides(file, row.column, kept), others);
+            if (c.kept) {
+                EXPECT_EQ(statusError, QString());
+                DbfTable check;
+                check.open(folder, QStringLiteral("roboty.dbf"));
+                ASSERT_TRUE(check.locate(QStringLiteral("_naz_rob"), QStringLiteral("SKLEP")));
+                EXPECT_EQ(check.text(statusColumn), road.word);
+            } else {
+                EXPECT_EQ(statusError, QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie "
+                                                      "jest już dostępny."));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "ProtocolTestSupport.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "store/IniFile.h"
+#include "store/TableLayouts.h"
 #include "support/GridTitles.h"
+#include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -317,6 +319,36 @@ TEST_P(ProtocolRegisterWindowTest, AMissingSheetFileStopsTheOpenBeforeTheEditorS
     EXPECT_TRUE(reg->table(kind())->isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folderOf(number)));
     EXPECT_EQ(prompts().messages().size(), messages);
+}
+
+// Another program rewrites the verdict in its own blocks of the memo file (the .dbf as it was) while
+// the protocol is open: the verdict is part of the header's row, so OK is refused once, as for any
+// change to the row, and the other program's verdict stays.
+TEST_P(ProtocolRegisterWindowTest, OkIsRefusedWhenAnotherProgramRewroteTheVerdictInItsBlocks)
+{
+    newProtocol(true, [](ProtocolEditor& e) { typeText(e.textInput(HeaderText::Weather), " "); });
+    const QString number = "1-" + thisYear();
+    const QString file = reg->table(kind())->filePath();
+    const QString verdict = kind() == ProtocolKind::House ? QString(ProtocolColumn::HouseVerdict)
+                                                          : QString(ProtocolColumn::PvVerdict);
+    ProtocolEditor* e = editor(kind());
+    whenShown(e, [&] {
+        OtherProgram::rewriteMemoInPlace(file, "_numer", number, verdict, "Inny werdykt.");
+        typeText(e->textInput(HeaderText::Weather), "słonecznie");
+        e->okButton()->click();
+    });
+    prompts().reset();
+    reg->openAction(kind())->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(prompts().messages(),
+              QStringList{"Plik " + file +
+                          " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
+                          "razie potrzeby powtórz ostatnią zmianę."});
+    DbfTable t;
+    t.open(QFileInfo(file).path(), QFileInfo(file).fileName());
+    EXPECT_EQ(t.blob(verdict), "Inny werdykt.");
+    EXPECT_FALSE(record().read(t).text(HeaderText::Weather).contains("słonecznie"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, ProtocolRegisterWindowTest,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/DbfTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a row is, taken when a command starts, so that the command finds the same row when it comes
+// back after a dialog or a wait. A record number is only a place: a dBase program that packs or
+// sorts the table moves every later row onto another row's number.
+//
+// The row is the stored values of its key columns (a material's key, a job's id, a document's
+// number) or, with no key or a blank one, its whole stored record. It is looked for at its old
+// place first, then among all rows of the file; deleted rows never match.
+class RowIdentity
+{
+public:
+    enum class Outcome
+    {
+        Found,
+        Gone,     // no row holds it any more: deleted, or its key changed
+        NotUnique // more than one row holds it, none at the old place
+    };
+    struct Place
+    {
+        Outcome outcome = Outcome::Gone;
+        DbfTable::Bookmark record = -1;
+    };
+
+    // The row at `record` as the table holds it now.
+    RowIdentity(const DbfTable& table, DbfTable::Bookmark record, const QStringList& keyColumns = {});
+
+    DbfTable::Bookmark record() const { return m_record; } // where the row stood when taken
+    bool byKey() const { return !m_keyColumns.isEmpty(); }
+
+    // Where the row stands in the file as it is now (the table takes another program's changes
+    // quietly first; a caller that wants them reported reloads the table itself before).
+    Place find(DbfTable& table) const;
+    // find(), refused with an AppError when the row is not found: `goneMessage` when it is gone,
+    // the message of notUniqueMessage() when it is not unique.
+    DbfTable::Bookmark require(DbfTable& table, const QString& goneMessage) const;
+
+    static QString notUniqueMessage(const DbfTable& table);
+
+private:
+    bool holds(const DbfTable& table, const QByteArray& record) const;
+
+    DbfTable::Bookmark m_record;
+    QStringList m_keyColumns;
+    QList<QByteArray> m_keyValues; // stored bytes, padding included
+    QByteArray m_whole;            // the record without its deletion flag, when there is no key
+};

@@ -1,0 +1,156 @@
+#include "support/RowMoves.h"
+
+#include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/JobRegisterWindow.h"
+#include "catalogues/MaterialEditor.h"
+#include "catalogues/WarehouseWindow.h"
+#include "catalogues/jobs/FakeOpenJobHost.h"
+#include "catalogues/rules/JobStatus.h"
+#include "common/Collaborators.h"
+#include "common/DateDialog.h"
+#include "common/QuantityDialog.h"
+#include "store/TableLayouts.h"
+#include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Another program packs or reorders a table while a command's dialog is open: the command comes
+// back to its own row or is refused with one message, and no other row is written.
+class RowMovesTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        makeStartupTables();
+        shared.quantityDialog = &quantity;
+        shared.dateDialog = &dates;
+    }
+
+    // Materials A-01, G-08, K-07, K-09 with 6 in stock each; jobs DOM, GARAŻ, SKLEP, PIWNICA
+    // running; the windows made on them.
+    void lay()
+    {
+        prompts().reset();
+        warehouse.reset();
+        jobs.reset();
+        for (const char* file : {"materiały.dbf", "roboty.dbf"})
+            QFile::remove(path("datafile/") + QString::fromUtf8(file));
+        DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
+        DbfTable::create(path("datafile"), "roboty.dbf", TableLayouts::jobs());
+        DbfTable t;
+        t.open(path("datafile"), "materiały.dbf");
+        int key = 100;
+        for (const char* material : {"A-01", "G-08", "K-07", "K-09"})
+            t.writeRow(DbfTable::RowChange::Append, [&] {
+                t.setText("_klucz", "MAG-" + QString::number(++key) + "-MAG");
+                t.setText("_naz_tow", QString::fromUtf8(material));
+                t.setText("_nr_kat", QString::fromUtf8(material));
+                t.setText("_ilosc", "6");
+            });
+        t.open(path("datafile"), "roboty.dbf");
+        for (const char* job : {"DOM", "GARAŻ", "SKLEP", "PIWNICA"})
+            t.writeRow(DbfTable::RowChange::Append, [&] {
+                t.setText("_naz_klien", "JAN KOWALSKI");
+                t.setText("_naz_rob", QString::fromUtf8(job));
+                t.setText("_status", JobStatus::running());
+            });
+        t.close();
+        warehouse = std::make_unique<WarehouseWindow>(shared, editor);
+        jobs = std::make_unique<JobRegisterWindow>(shared, &host);
+    }
+
+    // Books 2 of K-07 through the warehouse's `action`; `inDialog` runs in the quantity dialog.
+    void book(QAction* action, const std::function<void()>& inDialog)
+    {
+        ASSERT_TRUE(warehouse->locate("_nr_kat", "K-07"));
+        whenShown(&quantity, [&] {
+            inDialog();
+            quantity.setText("2");
+            QTest::mouseClick(quantity.okButton(), Qt::LeftButton);
+        });
+        action->trigger();
+    }
+
+    // The value of `column` in the row whose `keyColumn` holds `key`, as the file holds it now.
+    QString valueOf(const RowMoves::Row& row, const QString& column)
+    {
+        DbfTable t;
+        t.open(path("datafile"), QFileInfo(row.file).fileName());
+        return t.locate(row.column, row.value) ? t.text(column) : QStringLiteral("(brak)");
+    }
+
+    Collaborators shared;
+    MaterialEditor editor{shared};
+    QuantityDialog quantity;
+    DateDialog dates;
+    FakeOpenJobHost host;
+    std::unique_ptr<WarehouseWindow> warehouse;
+    std::unique_ptr<JobRegisterWindow> jobs;
+};
+
+} // namespace
+
+TEST_F(RowMovesTest, ACommandComesBackToItsOwnRowOrIsRefused)
+{
+    const QString materials = path("datafile/materiały.dbf");
+    const QString register_ = path("datafile/roboty.dbf");
+    const RowMoves::Row material{materials, "_nr_kat", "K-07", "G-08", "K-09", "_klucz"};
+    const RowMoves::Row job{register_, "_naz_rob", "SKLEP", "GARAŻ", "PIWNICA", "_naz_rob"};
+    const struct
+    {
+        const char* name;
+        RowMoves::Row row;
+        // Starts the command on the row; `inDialog` runs in its dialog before it is confirmed.
+        std::function<void(const std::function<void()>& inDialog)> run;
+        const char* column; // what the command writes into its row
+        const char* written;
+    } commands[] = {
+        {"stock in", material, [&](const auto& inDialog) { book(warehouse->stockInAction(), inDialog); },
+         "_ilosc", "8"},
+        {"stock out", material, [&](const auto& inDialog) { book(warehouse->stockOutAction(), inDialog); },
+         "_ilosc", "4"},
+        {"finishing a job", job,
+         [&](const std::function<void()>& inDialog) {
+             ASSERT_TRUE(jobs->locate("_naz_rob", "SKLEP"));
+             prompts().answerYes();
+             whenShown(&dates, [&] {
+                 inDialog();
+                 dates.calendar()->setSelectedDate(QDate(2026, 4, 30));
+                 QTest::mouseClick(dates.okButton(), Qt::LeftButton);
+             });
+             jobs->finishJobAction()->trigger();
+         },
+         "_status", "Zakończona"},
+    };
+    for (const auto& command : commands) {
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::string(command.name) + ", " + c.name);
+            lay();
+            QList<QByteArray> others;
+            command.run([&] {
+                c.move(command.row);
+                others = OtherProgram::recordsBesides(command.row.file, command.row.column,
+                                                      c.kept ? command.row.value : QString());
+            });
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(OtherProgram::recordsBesides(command.row.file, command.row.column,
+                                                   c.kept ? command.row.value : QString()),
+                      others);
+            if (c.kept) {
+                EXPECT_EQ(valueOf(command.row, command.column), command.written);
+                EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+            } else {
+                EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join(" | ").toStdString();
+            }
+        }
+    }
+}
