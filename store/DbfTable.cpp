@@ -1,6 +1,7 @@
 #include "store/DbfTable.h"
 
 #include "store/AppError.h"
+#include "store/RecordWriter.h"
 #include "store/SystemError.h"
 
 #include <QDate>
@@ -659,7 +660,13 @@ struct DbfTable::Impl
 
     bool tryWriteAt(qint64 offset, const QByteArray& bytes)
     {
-        return takesWrites(dbf, dbfWriteRefusal) && dbf.seek(offset) && dbf.write(bytes) == bytes.size();
+        return takesWrites(dbf, dbfWriteRefusal) && RecordWriter::writeAt(dbf, offset, bytes);
+    }
+
+    // A record written over in place: its old or its new version after a kill at any moment.
+    bool tryOverwrite(qint64 offset, const QByteArray& bytes)
+    {
+        return takesWrites(dbf, dbfWriteRefusal) && RecordWriter::overwrite(dbf, offset, bytes);
     }
 
     void writeAt(qint64 offset, const QByteArray& bytes)
@@ -870,6 +877,9 @@ void DbfTable::Impl::load(bool afterChange)
         writable = false;
     }
     recCount = int(count);
+    // A record left half written by a killed write gets its old bytes back before anything reads it.
+    if (!afterChange && RecordWriter::recoverInterruptedWrite(dbf, headerLength, recordLength, recCount))
+        stamp = stampOf(path);
     chunkRecords = std::max(1, kChunkBytes / recordLength);
     dropChunks();
     dBase3Memos = (versionByte & 0x08) == 0;
@@ -1252,7 +1262,9 @@ void DbfTable::post()
 
     // The record (with the end mark after a new one) first, then the count that makes it part of
     // the table: a process killed between the two writes leaves every earlier post readable. A
-    // new row that cannot be written whole is cut off again, so the file ends as before.
+    // new row that cannot be written whole is cut off again, so the file ends as before. An edited
+    // row is in the file once its record is: the header's date of the last change is not needed to
+    // read it, so a failure to write the date does not make the post a failure.
     const qint64 recordOffset = d->headerLength + qint64(rec) * d->recordLength;
     const int newCount = adding ? d->recCount + 1 : d->recCount;
     if (adding) {
@@ -1262,8 +1274,9 @@ void DbfTable::post()
             throwWriteFailed(d->path);
         }
     } else {
-        d->writeAt(recordOffset, d->buffer);
-        d->writeAt(1, headerDateAndCount(quint32(newCount)));
+        if (!d->tryOverwrite(recordOffset, d->buffer))
+            throwWriteFailed(d->path);
+        d->tryWriteAt(1, headerDateAndCount(quint32(newCount)));
     }
 
     d->noteOwnWrite();

@@ -18,7 +18,10 @@
 //  - Deleting only marks a row; deleted rows are skipped by every read and never removed.
 //  - Every post is written through to the file at once (record, header count, end mark),
 //    so a process killed at any moment leaves a table with every earlier post intact; a new
-//    row the disk cannot take is cut off again, leaving the file as it was.
+//    row the disk cannot take is cut off again, leaving the file as it was. An edited row is its
+//    old or its new version after a kill at any moment (RecordWriter: the next open puts a row
+//    left half written back). A post fails only when its row is not in the file: an edit whose
+//    record is written does not fail for the header's date of the last change.
 //  - Opening reads the header only; the rows are read into memory with one read when a row is
 //    first needed, so opening a large table costs no more than a small one. Opening never
 //    creates a file.
