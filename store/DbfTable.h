@@ -66,8 +66,14 @@ public:
     ~DbfTable() override;
 
     // Creates the .dbf (and the .dbt when a column is a memo) from the definitions, replacing
-    // files of that name. The table object is not opened.
+    // files of that name. The table object is not opened. A process killed at any moment leaves
+    // either the whole table or no .dbf (a memo file or the temporary "<file>.new" files may stay;
+    // a later create replaces them).
     static void create(const QString& folder, const QString& fileName, const FieldList& fields);
+    // For tests: called after each step of create() with the table's path and the step's name
+    // ("table written", "memo written", "memo in place"); a hook that throws stops there, leaving
+    // the files as a killed program would.
+    static void setCreateStepHook(std::function<void(const QString& path, const char* step)> hook);
     static QString memoFileFor(const QString& dbfPath); // "x.dbf" -> "x.dbt"
 
     void open(const QString& folder, const QString& fileName);

@@ -26,6 +26,7 @@ protected:
     void TearDown() override
     {
         RecordWriter::setTestHook({});
+        DbfTable::setCreateStepHook({});
         DbfTestTable::TearDown();
     }
 
@@ -263,6 +264,34 @@ TEST_F(DbfKilledWriteTest, APostFailsOnlyWhenItsRowIsNotInTheFile)
         if (!edit) {
             EXPECT_EQ(fileBytes(tablePath()), before);
         }
+    }
+}
+
+// A create killed after any step leaves no table, or a whole one; a create after it makes the
+// whole table over whatever the killed one left, and nothing else stays in the folder.
+TEST_F(DbfKilledWriteTest, ACreateKilledAtAnyStepLeavesNoTable)
+{
+    const QString memoPath = path(QStringLiteral("t.dbt"));
+    for (const char* step : {"table written", "memo written", "memo in place"}) {
+        SCOPED_TRACE(step);
+        QFile::remove(tablePath());
+        QFile::remove(memoPath);
+        DbfTable::setCreateStepHook([step](const QString&, const char* done) {
+            if (qstrcmp(done, step) == 0)
+                throw Killed();
+        });
+        EXPECT_THROW(DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout()), Killed);
+        DbfTable::setCreateStepHook({});
+        EXPECT_FALSE(QFile::exists(tablePath()));
+
+        DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout());
+        DbfTable table;
+        table.open(appDir(), QStringLiteral("t.dbf"));
+        table.writeRow(DbfTable::RowChange::Append,
+                       [&] { table.setText(QStringLiteral("_opis"), "notatka"); });
+        EXPECT_EQ(table.text(QStringLiteral("_opis")), QStringLiteral("notatka"));
+        EXPECT_EQ(QDir(appDir()).entryList({QStringLiteral("t.*")}, QDir::Files),
+                  QStringList({"t.dbf", "t.dbt"}));
     }
 }
 
