@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -172,12 +173,17 @@ bool overwrite(QFile& file, qint64 offset, const QByteArray& bytes)
 
 bool recoverInterruptedWrite(QFile& file, int headerLength, int recordLength, int recordCount)
 {
-    const QString sidePath = sideFileFor(file.fileName());
-    QFile side(sidePath);
-    if (!file.isWritable() || !side.open(QIODevice::ReadOnly))
+    if (!file.isWritable())
         return false;
-    const QByteArray data = side.read(kHeadSize + 2 * qint64(recordLength) + kChecksumSize + 1);
-    side.close();
+    // Looked for at every open, so by the system call alone: Qt's open costs several times more.
+    const QByteArray sidePath = QFile::encodeName(sideFileFor(file.fileName()));
+    const int fd = ::open(sidePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray data(kHeadSize + 2 * qint64(recordLength) + kChecksumSize + 1, '\0');
+    const ssize_t got = ::pread(fd, data.data(), size_t(data.size()), 0);
+    ::close(fd);
+    data.truncate(std::max<ssize_t>(got, 0));
     Kept kept;
     const bool forThisLayout = parseSideFile(data, kept) && kept.oldBytes.size() == recordLength &&
                                kept.offset >= headerLength &&
@@ -194,7 +200,7 @@ bool recoverInterruptedWrite(QFile& file, int headerLength, int recordLength, in
             written = true;
         }
     }
-    QFile::remove(sidePath);
+    ::unlink(sidePath.constData());
     return written;
 }
 
