@@ -1,6 +1,7 @@
 #include "store/DbfTable.h"
 
 #include "store/AppError.h"
+#include "store/RecordWriter.h"
 #include "store/SystemError.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <sys/stat.h>
@@ -143,6 +145,34 @@ QHash<QPair<quint64, quint64>, FileStamp>& ownWrites()
 {
     static QHash<QPair<quint64, quint64>, FileStamp> stamps;
     return stamps;
+}
+
+// A new table's files are written under their names with this added, then renamed into place.
+constexpr QLatin1StringView kNewFileSuffix(".new");
+
+bool writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+           file.flush();
+}
+
+// Renames over a file of that name in one step (QFile::rename refuses to replace one).
+bool replaceFile(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+std::function<void(const QString&, const char*)>& createStepHook()
+{
+    static std::function<void(const QString&, const char*)> hook;
+    return hook;
+}
+
+void createStepDone(const QString& path, const char* step)
+{
+    if (createStepHook())
+        createStepHook()(path, step);
 }
 
 QByteArray headerDateAndCount(quint32 recordCount)
@@ -659,7 +689,13 @@ struct DbfTable::Impl
 
     bool tryWriteAt(qint64 offset, const QByteArray& bytes)
     {
-        return takesWrites(dbf, dbfWriteRefusal) && dbf.seek(offset) && dbf.write(bytes) == bytes.size();
+        return takesWrites(dbf, dbfWriteRefusal) && RecordWriter::writeAt(dbf, offset, bytes);
+    }
+
+    // A record written over in place: its old or its new version after a kill at any moment.
+    bool tryOverwrite(qint64 offset, const QByteArray& bytes)
+    {
+        return takesWrites(dbf, dbfWriteRefusal) && RecordWriter::overwrite(dbf, offset, bytes);
     }
 
     void writeAt(qint64 offset, const QByteArray& bytes)
@@ -870,6 +906,9 @@ void DbfTable::Impl::load(bool afterChange)
         writable = false;
     }
     recCount = int(count);
+    // A record left half written by a killed write gets its old bytes back before anything reads it.
+    if (!afterChange && RecordWriter::recoverInterruptedWrite(dbf, headerLength, recordLength, recCount))
+        stamp = stampOf(path);
     chunkRecords = std::max(1, kChunkBytes / recordLength);
     dropChunks();
     dBase3Memos = (versionByte & 0x08) == 0;
@@ -1002,24 +1041,42 @@ void DbfTable::create(const QString& folder, const QString& fileName, const Fiel
     header += kHeaderEnd;
     header += kEndOfFile;
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(header) != header.size() ||
-        !file.flush())
-        throwWriteFailed(path);
-    file.close();
-
+    // Both files are written under temporary names beside their own and take their names memo file
+    // first, table last: a kill at any moment leaves either no table (start-up makes it again, over
+    // a memo file left without it) or a whole one. A failure removes what was written.
+    const QString memoPath = memoFileFor(path);
+    const QString tempPath = path + kNewFileSuffix;
+    const QString tempMemoPath = memoPath + kNewFileSuffix;
+    const auto fail = [&](const QString& named) {
+        const int reason = errno;
+        QFile::remove(tempPath);
+        QFile::remove(tempMemoPath);
+        errno = reason;
+        throwWriteFailed(named);
+    };
+    if (!writeNewFile(tempPath, header))
+        fail(path);
+    createStepDone(path, "table written");
     if (memo) {
         QByteArray block(kMemoBlockSize, '\0');
         qToLittleEndian<quint32>(1, block.data());
         const QByteArray base = QFileInfo(fileName).completeBaseName().toUtf8().left(8);
         memcpy(block.data() + 8, base.constData(), base.size());
         qToLittleEndian<quint16>(quint16(kMemoBlockSize), block.data() + 20);
-        const QString memoPath = memoFileFor(path);
-        QFile memoFile(memoPath);
-        if (!memoFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            memoFile.write(block) != block.size() || !memoFile.flush())
-            throwWriteFailed(memoPath);
+        if (!writeNewFile(tempMemoPath, block))
+            fail(memoPath);
+        createStepDone(path, "memo written");
+        if (!replaceFile(tempMemoPath, memoPath))
+            fail(memoPath);
+        createStepDone(path, "memo in place");
     }
+    if (!replaceFile(tempPath, path))
+        fail(path);
+}
+
+void DbfTable::setCreateStepHook(std::function<void(const QString& path, const char* step)> hook)
+{
+    createStepHook() = std::move(hook);
 }
 
 void DbfTable::open(const QString& folder, const QString& fileName)
@@ -1252,7 +1309,9 @@ void DbfTable::post()
 
     // The record (with the end mark after a new one) first, then the count that makes it part of
     // the table: a process killed between the two writes leaves every earlier post readable. A
-    // new row that cannot be written whole is cut off again, so the file ends as before.
+    // new row that cannot be written whole is cut off again, so the file ends as before. An edited
+    // row is in the file once its record is: the header's date of the last change is not needed to
+    // read it, so a failure to write the date does not make the post a failure.
     const qint64 recordOffset = d->headerLength + qint64(rec) * d->recordLength;
     const int newCount = adding ? d->recCount + 1 : d->recCount;
     if (adding) {
@@ -1262,8 +1321,9 @@ void DbfTable::post()
             throwWriteFailed(d->path);
         }
     } else {
-        d->writeAt(recordOffset, d->buffer);
-        d->writeAt(1, headerDateAndCount(quint32(newCount)));
+        if (!d->tryOverwrite(recordOffset, d->buffer))
+            throwWriteFailed(d->path);
+        d->tryWriteAt(1, headerDateAndCount(quint32(newCount)));
     }
 
     d->noteOwnWrite();

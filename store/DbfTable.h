@@ -18,7 +18,10 @@
 //  - Deleting only marks a row; deleted rows are skipped by every read and never removed.
 //  - Every post is written through to the file at once (record, header count, end mark),
 //    so a process killed at any moment leaves a table with every earlier post intact; a new
-//    row the disk cannot take is cut off again, leaving the file as it was.
+//    row the disk cannot take is cut off again, leaving the file as it was. An edited row is its
+//    old or its new version after a kill at any moment (RecordWriter: the next open puts a row
+//    left half written back). A post fails only when its row is not in the file: an edit whose
+//    record is written does not fail for the header's date of the last change.
 //  - Opening reads the header only; the rows are read into memory with one read when a row is
 //    first needed, so opening a large table costs no more than a small one. Opening never
 //    creates a file.
@@ -63,8 +66,14 @@ public:
     ~DbfTable() override;
 
     // Creates the .dbf (and the .dbt when a column is a memo) from the definitions, replacing
-    // files of that name. The table object is not opened.
+    // files of that name. The table object is not opened. A process killed at any moment leaves
+    // either the whole table or no .dbf (a memo file or the temporary "<file>.new" files may stay;
+    // a later create replaces them).
     static void create(const QString& folder, const QString& fileName, const FieldList& fields);
+    // For tests: called after each step of create() with the table's path and the step's name
+    // ("table written", "memo written", "memo in place"); a hook that throws stops there, leaving
+    // the files as a killed program would.
+    static void setCreateStepHook(std::function<void(const QString& path, const char* step)> hook);
     static QString memoFileFor(const QString& dbfPath); // "x.dbf" -> "x.dbt"
 
     void open(const QString& folder, const QString& fileName);

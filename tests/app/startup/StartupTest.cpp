@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "store/AppError.h"
+#include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTranslator>
+#include <functional>
 
 namespace {
 
@@ -159,6 +161,51 @@ TEST_F(StartupTest, LeftoversOfInterruptedIniSavesAreRemoved)
     }
     Startup::makeFoldersAndTables();
     EXPECT_EQ(snapshot(appDir()), clean);
+}
+
+// A first start killed while it made the warehouse, at any step of it, or a memo file left without
+// its table: the next start makes the warehouse whole and it opens, with nothing else left beside it.
+TEST_F(StartupTest, AFirstStartKilledWhileMakingATableIsMadeWholeByTheNext)
+{
+    struct Killed
+    {
+    };
+    const QString datafile = path(QStringLiteral("datafile"));
+    const QString warehouse = datafile + QStringLiteral("/materiały.dbf");
+    const auto killedAt = [&](const char* step) {
+        return [&, step] {
+            DbfTable::setCreateStepHook([&, step](const QString& table, const char* done) {
+                if (table == warehouse && qstrcmp(done, step) == 0)
+                    throw Killed();
+            });
+            EXPECT_THROW(Startup::makeFoldersAndTables(), Killed);
+            DbfTable::setCreateStepHook({});
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> killed;
+    } cases[] = {
+        {"killed after the table was written", killedAt("table written")},
+        {"killed after the memo file was written", killedAt("memo written")},
+        {"killed after the memo file took its name", killedAt("memo in place")},
+        {"a memo file without its table",
+         [&] {
+             makeStartupTables();
+             ASSERT_TRUE(QFile::remove(warehouse));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(datafile).removeRecursively();
+        c.killed();
+        Startup::makeFoldersAndTables();
+        DbfTable table;
+        EXPECT_NO_THROW(table.open(datafile, QStringLiteral("materiały.dbf")));
+        EXPECT_EQ(QDir(datafile).entryList({QStringLiteral("materiały*")}, QDir::Files),
+                  QStringList({"materiały.dbf", "materiały.dbt"}));
+    }
 }
 
 TEST_F(StartupTest, AFileNamedDataEndsTheSequenceWithAnError)

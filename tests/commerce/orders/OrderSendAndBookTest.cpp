@@ -2,6 +2,8 @@
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
+#include "store/RecordWriter.h"
+#include "store/SystemError.h"
 #include "support/OtherProgram.h"
 #include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
@@ -11,6 +13,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QtEndian>
+#include <cerrno>
 
 namespace {
 
@@ -269,6 +274,57 @@ TEST_F(OrderSendAndBookTest, ABookingStoppedOnTheWaySaysWhichLinesWentIn)
     EXPECT_EQ(shownStock("MAG-2-MAG"), "52");
     EXPECT_EQ(shownStock("MAG-3-MAG"), "0");
     EXPECT_EQ(lineColumn("zamówienia", z1, "_ilosc"), QStringList{"4"});
+}
+
+// The writes of the warehouse file fail from the header update of GNIAZDO's booking on, its row
+// written: GNIAZDO is in the stock, so the message says it went in and it leaves the order; only
+// LAMPA stays. A second "Wszystko" once the disk takes writes again books LAMPA alone.
+TEST_F(OrderSendAndBookTest, ABookingWhoseRowIsWrittenIsReportedAsBookedAndNotBookedTwice)
+{
+    OrdersWindow w(shared);
+    showSentOrder(w, {{"MAG-1-MAG", "3"}, {"MAG-2-MAG", "2"}, {"MAG-3-MAG", "4"}});
+    const QString z1 = w.currentNumber();
+    DbfTable& stock = *warehouse->table();
+    const QString stockFile = stock.filePath();
+    ASSERT_TRUE(stock.locate("_klucz", "MAG-2-MAG"));
+    QFile header(stockFile);
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QByteArray head = header.read(12);
+    const qint64 gniazdoRow =
+        qFromLittleEndian<quint16>(head.constData() + 8) +
+        qint64(stock.currentRecord()) * qFromLittleEndian<quint16>(head.constData() + 10);
+    bool failing = false;
+    RecordWriter::setTestHook([&](const QString& file, qint64 offset, qint64 length) -> qint64 {
+        if (file != stockFile)
+            return length;
+        if (failing)
+            return 0;
+        failing = offset == gniazdoRow;
+        return length;
+    });
+    const auto noFaults = qScopeGuard([] { RecordWriter::setTestHook({}); });
+    const qsizetype shownBefore = prompts().messages().size();
+    prompts().answerYes();
+    w.bookOrderAction()->trigger();
+    QCoreApplication::processEvents();
+    RecordWriter::setTestHook({});
+
+    EXPECT_EQ(prompts().messages().mid(shownBefore),
+              QStringList{"Dodano do magazynu pozycji: 2.\nNie dodano do magazynu (zostają w zamówieniu): "
+                          "LAMPA.\n" +
+                          SystemError::cannotSaveMessage(stockFile, EIO)});
+    EXPECT_EQ(stockOf("MAG-1-MAG"), "13");
+    EXPECT_EQ(stockOf("MAG-2-MAG"), "5");
+    EXPECT_EQ(stockOf("MAG-3-MAG"), "0");
+    EXPECT_EQ(lineColumn("zamówienia", z1, "_naz_tow"), QStringList{"LAMPA"});
+
+    prompts().answerYes();
+    w.bookOrderAction()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts().lastMessage(), "Dodano do magazynu pozycji: 1.");
+    EXPECT_EQ(stockOf("MAG-2-MAG"), "5");
+    EXPECT_EQ(stockOf("MAG-3-MAG"), "4");
+    EXPECT_TRUE(lineColumn("zamówienia", z1, "_naz_tow").isEmpty());
 }
 
 // A line's quantity dialog is filled from the line; another program changes the line while it is
