@@ -1,4 +1,5 @@
 #include "common/CommandGate.h"
+#include "common/ErrorBox.h"
 #include "common/TableModel.h"
 #include "common/mail/DocumentMail.h"
 #include "store/AppError.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -71,9 +73,11 @@ TEST_F(MailStatusWriterTest, StatusThatCannotBeWrittenIsNotStoredLater)
     EXPECT_EQ(reread.text(statusColumn), QStringLiteral("Wysłane"));
 }
 
-// Another program adds a job to the register while a send waits for the server: the outcome
-// still goes into the row the send started on and its message shows; the register's grid reports
-// the change after that message, once. For a mail that went out and for one the server refused.
+// Another program changes the register while a send waits for the server. It adds a job: the
+// outcome still goes into the row the send started on and its message shows; the register's grid
+// reports the change after that message, once. It deletes the sent job's row: the outcome's
+// message shows all the same, and only after it the status that could not be written is reported.
+// For a mail that went out and for one the server refused.
 TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringTheWait)
 {
     SmtpTestServer::Options options;
@@ -95,18 +99,51 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         QStringLiteral("Plik ") + file +
         QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
                        "dane i w razie potrzeby powtórz ostatnią zmianę.");
+    const QString gone =
+        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
     const QString success = QStringLiteral("Zestawienie zostało wysłane.");
+    const auto appendJob = [&] {
+        OtherProgram::appendRow(file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+    };
+    const auto deleteSentJob = [&] {
+        OtherProgram::deleteRow(file, QStringLiteral("_naz_rob"), QStringLiteral("BIURO"));
+    };
 
     const struct
     {
         const char* name;
         const char* recipient;
-        MailSendResult result;
-        QString word;
-        QString message;
+        std::function<void()> change;
+        MailSendResult result; // when the send ends without an error
+        QStringList messages;
+        QStringList rows;
     } cases[] = {
-        {"sent", "klient@example.pl", MailSendResult::Sent, words.sent, success},
-        {"refused", "odmowa@example.pl", MailSendResult::Failed, words.failed, mailFailedText},
+        {"sent, a job added",
+         "klient@example.pl",
+         appendJob,
+         MailSendResult::Sent,
+         {success, changed},
+         {QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + words.sent,
+          QStringLiteral("SKLEP ")}},
+        {"refused, a job added",
+         "odmowa@example.pl",
+         appendJob,
+         MailSendResult::Failed,
+         {mailFailedText, changed},
+         {QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + words.failed,
+          QStringLiteral("SKLEP ")}},
+        {"sent, its row deleted",
+         "klient@example.pl",
+         deleteSentJob,
+         MailSendResult::Sent,
+         {success, gone},
+         {QStringLiteral("DOM Nie wysłane")}},
+        {"refused, its row deleted",
+         "odmowa@example.pl",
+         deleteSentJob,
+         MailSendResult::Failed,
+         {mailFailedText, gone},
+         {QStringLiteral("DOM Nie wysłane")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,28 +167,39 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
             if (word == words.sending)
                 QTimer::singleShot(0, [&] {
                     changedDuringTheWait = CommandGate::isClosed();
-                    OtherProgram::appendRow(file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+                    c.change();
                 });
         };
         MailTransport transport;
         transport.timeoutMs = 10000;
-        EXPECT_EQ(SendDocumentMail(nullptr, account, mail, status, transport), c.result);
+        // As a command runs it: a status that could not be written comes out at its edge.
+        MailSendResult result{};
+        const bool ended = ErrorBox::guarded(
+            nullptr, [&] { result = SendDocumentMail(nullptr, account, mail, status, transport); });
+        EXPECT_EQ(ended, !c.messages.contains(gone));
+        if (ended)
+            EXPECT_EQ(result, c.result);
         EXPECT_TRUE(changedDuringTheWait);
         QCoreApplication::processEvents();
 
-        EXPECT_EQ(prompts().messages(), (QStringList{c.message, changed}));
+        // The grid's report of the other program's change may follow, once; nothing else does.
+        const QStringList shown = prompts().messages();
+        EXPECT_EQ(shown.mid(0, c.messages.size()), c.messages);
+        const QStringList after = shown.mid(c.messages.size());
+        EXPECT_TRUE(after.isEmpty() || (!c.messages.contains(changed) && after == QStringList{changed}))
+            << after.join(QLatin1Char('\n')).toStdString();
         // The outcome's box is up before the wait is over: nothing found during the wait can come
         // up on top of it.
-        ASSERT_EQ(prompts().shown().size(), 2);
+        ASSERT_GE(prompts().shown().size(), 2);
         EXPECT_TRUE(prompts().shown().first().duringWait);
-        EXPECT_FALSE(prompts().shown().last().duringWait);
+        for (qsizetype i = 1; i < prompts().shown().size(); ++i)
+            EXPECT_FALSE(prompts().shown().at(i).duringWait) << i;
         DbfTable check;
         check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
         QStringList rows;
         for (check.first(); !check.eof(); check.next())
             rows << check.text(QStringLiteral("_naz_rob")) + QLatin1Char(' ') + check.text(statusColumn);
-        EXPECT_EQ(rows, (QStringList{QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + c.word,
-                                     QStringLiteral("SKLEP ")}));
+        EXPECT_EQ(rows, c.rows);
     }
 }
 
