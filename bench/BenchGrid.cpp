@@ -83,8 +83,8 @@ void gridSteps(const std::vector<int>& sizes)
     for (const int rows : sizes) {
         heading(
             QStringLiteral("Steps through the warehouse grid, %1 rows (median; peers: QAbstractTableModel + "
-                           "QSortFilterProxyModel + QTableView, plain: its fixed-string filter, tuned: its "
-                           "own filterAcceptsRow and invalidate())")
+                           "QSortFilterProxyModel + QTableView, plain: its fixed-string filter, tuned: the "
+                           "key column's texts read once, its own filterAcceptsRow on them and invalidate())")
                 .arg(rows));
         const QString folder = warehouseFolder(rows);
         AppDir::set(folder);

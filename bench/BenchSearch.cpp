@@ -43,8 +43,8 @@ void searchKeystrokes(const std::vector<int>& sizes)
     for (const int rows : sizes) {
         heading(
             QStringLiteral("Search keystroke in the warehouse, %1 rows (median; peers: QAbstractTableModel + "
-                           "QSortFilterProxyModel, plain: its fixed-string filter, tuned: its own "
-                           "filterAcceptsRow and invalidate())")
+                           "QSortFilterProxyModel, plain: its fixed-string filter, tuned: the key "
+                           "column's texts read once, its own filterAcceptsRow on them and invalidate())")
                 .arg(rows));
         const QString folder = warehouseFolder(rows);
         AppDir::set(folder);

@@ -75,6 +75,25 @@ QVariant PeerModel::headerData(int section, Qt::Orientation orientation, int rol
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+void TunedProxy::setSourceModel(QAbstractItemModel* model)
+{
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
+    m_keys.clear();
+    // Connected before the base class connects its own handlers, so that the texts are dropped
+    // before it filters the changed rows again.
+    if (model) {
+        const auto drop = [this] { m_keys.clear(); };
+        connect(model, &QAbstractItemModel::modelReset, this, drop);
+        connect(model, &QAbstractItemModel::layoutChanged, this, drop);
+        connect(model, &QAbstractItemModel::dataChanged, this, drop);
+        connect(model, &QAbstractItemModel::rowsInserted, this, drop);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, drop);
+        connect(model, &QAbstractItemModel::rowsMoved, this, drop);
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 void TunedProxy::setSearch(const QString& text, int column)
 {
     m_text = text;
@@ -82,14 +101,24 @@ void TunedProxy::setSearch(const QString& text, int column)
     invalidate();
 }
 
+const QStringList& TunedProxy::keysOf(int column) const
+{
+    const auto found = m_keys.constFind(column);
+    if (found != m_keys.cend())
+        return *found;
+    QStringList keys;
+    const int rows = sourceModel()->rowCount();
+    keys.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        keys.append(sourceModel()->data(sourceModel()->index(row, column), Qt::DisplayRole).toString());
+    return *m_keys.insert(column, std::move(keys));
+}
+
 bool TunedProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (m_text.isEmpty())
+    if (m_text.isEmpty() || sourceParent.isValid())
         return true;
-    return sourceModel()
-        ->data(sourceModel()->index(sourceRow, m_column, sourceParent), Qt::DisplayRole)
-        .toString()
-        .contains(m_text, Qt::CaseSensitive);
+    return keysOf(m_column).at(sourceRow).contains(m_text, Qt::CaseSensitive);
 }
 
 PeerWindow::PeerWindow(PeerModel& model, Proxy kind) : model(model)

@@ -6,11 +6,14 @@
 //
 // Two proxies: the plain one is QSortFilterProxyModel's own fixed-string filter, as a program
 // would first write it; Qt applies a narrowing filter by removing the hidden rows range by range,
-// which costs rows x ranges. The tuned one tests the column in its own filterAcceptsRow and
-// rebuilds its rows with invalidate() on every change, which is what a careful program does.
+// which costs rows x ranges. The tuned one is what a careful program does: it reads a key
+// column's texts once, the first time that column is searched, tests those texts in its own
+// filterAcceptsRow with no model index or QVariant per row, and rebuilds its rows with
+// invalidate() on every change.
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QHash>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <memory>
@@ -39,14 +42,20 @@ private:
 class TunedProxy : public QSortFilterProxyModel
 {
 public:
+    void setSourceModel(QAbstractItemModel* model) override;
     void setSearch(const QString& text, int column);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    const QStringList& keysOf(int column) const;
+
     QString m_text;
     int m_column = 1;
+    // By column, the texts of the rows as the model gave them (shared, not copied); read on the
+    // first search of the column and dropped whenever the model's rows or data change.
+    mutable QHash<int, QStringList> m_keys;
 };
 
 class PeerWindow : public QDialog

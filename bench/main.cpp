@@ -3,7 +3,6 @@
 //
 //     tarnivo_bench            every group
 //     tarnivo_bench search     (or grid, invoices, floor, startup, printout, photo) one group
-//     tarnivo_bench --quick    50,000-row search only at the smaller size
 
 #include "BenchSupport.h"
 

@@ -1,15 +1,19 @@
 # What each of the README's commands (`make run`, `make test`, `make bench`) builds: the Makefile's
 # goal is read without running it (make -n), and every command the build of its targets takes
-# from scratch (ninja -t commands) is searched for the sources it must and must not compile.
+# from scratch (ninja -t commands) is searched for the sources it must and must not compile. A goal
+# that cannot be read is reported and the other checks still run.
 #
 #   -DMAKE=<make> -DNINJA=<ninja> -DSOURCE_DIR=<the project> -DBINARY_DIR=<a Ninja build of it>
+#   -DBENCH=<ON|OFF>: whether that build has the benchmarks (configured with -DTARNIVO_BENCH=OFF it
+#   has no tarnivo_bench target, and `make bench` is not checked there)
 cmake_minimum_required(VERSION 3.25)
 
 function(expect_build goal must must_not)
   execute_process(COMMAND "${MAKE}" -n -C "${SOURCE_DIR}" ${goal} "BUILD=${BINARY_DIR}"
                   RESULT_VARIABLE failed OUTPUT_VARIABLE plan ERROR_VARIABLE plan)
   if(failed)
-    message(FATAL_ERROR "make -n ${goal} failed:\n${plan}")
+    message(SEND_ERROR "make -n ${goal} failed:\n${plan}")
+    return()
   endif()
   string(REPLACE "\n" ";" lines "${plan}")
   set(targets "")
@@ -25,12 +29,14 @@ function(expect_build goal must must_not)
     endif()
   endforeach()
   if(builds EQUAL 0)
-    message(FATAL_ERROR "make ${goal} builds nothing:\n${plan}")
+    message(SEND_ERROR "make ${goal} builds nothing:\n${plan}")
+    return()
   endif()
   execute_process(COMMAND "${NINJA}" -C "${BINARY_DIR}" -t commands ${targets}
                   RESULT_VARIABLE failed OUTPUT_VARIABLE commands ERROR_VARIABLE commands)
   if(failed)
-    message(FATAL_ERROR "ninja -t commands ${targets} failed:\n${commands}")
+    message(SEND_ERROR "ninja -t commands ${targets} failed:\n${commands}")
+    return()
   endif()
   foreach(source IN LISTS must)
     string(FIND "${commands}" " ${SOURCE_DIR}/${source}" at)
@@ -48,7 +54,11 @@ endfunction()
 
 expect_build(run "app/main.cpp" "tests/;bench/")
 expect_build(test "app/main.cpp;tests/app/;tools/fuzz/" "bench/")
-expect_build(bench "bench/main.cpp" "tests/")
+if(NOT DEFINED BENCH OR BENCH)
+  expect_build(bench "bench/main.cpp" "tests/")
+else()
+  message(STATUS "The benchmarks are not configured in ${BINARY_DIR}: `make bench` is not checked.")
+endif()
 
 # `make clean` removes what the build made and nothing the program keeps beside itself. Played on a
 # small Ninja project of its own whose program is built into bin/, where the user's tables, ini

@@ -670,8 +670,9 @@ TEST_F(MainWindowTest, SendsTheListOfTheOpenJob)
 
 // While the list waits for a mail server that never answers, no other command starts: not the
 // window's shortcuts (Insert "Dodaj", Ctrl+P "Drukuj", Ctrl+F "Szukaj"), nor a screen reader's
-// press of "Wyślij", and its press of the menu title "Roboty" opens no drop-down. The send ends by
-// its time-out with its message and "Nie wysłane"; then Ctrl+F and the menu work again.
+// press of "Wyślij" or "Szukaj" (the search button refuses on its own and stays up), and its
+// press of the menu title "Roboty" opens no drop-down. The send ends by its time-out with its
+// message and "Nie wysłane"; then Ctrl+F and the menu work again.
 TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
 {
     MenuBarAccessible::install(); // as start-up does
@@ -689,11 +690,13 @@ TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
     SilentMailServer server;
     sendTo(server);
     QAbstractButton* sendButton = SilentMailServer::toolButtonOf(window.get(), act().send);
+    QAbstractButton* searchButton = SilentMailServer::toolButtonOf(window.get(), act().search);
     const QList<QKeySequence> keys{QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_P),
                                    QKeySequence(Qt::CTRL | Qt::Key_F)};
     server.duringWait([&] {
         SilentMailServer::pressKeys(window.get(), keys);
         server.accessiblePress(sendButton);
+        server.accessiblePress(searchButton);
         pressMenuTitle();
     });
     prompts().answerYes();
@@ -706,9 +709,11 @@ TEST_F(MainWindowTest, NothingStartsWhileTheListWaitsForASilentServer)
     ASSERT_TRUE(jobs->locate(QStringLiteral("_naz_rob"), QStringLiteral("DOM")));
     EXPECT_EQ(jobs->text(QStringLiteral("_stat_send")), QStringLiteral("Nie wysłane"));
     EXPECT_FALSE(window->searchPanel()->isVisible());
+    EXPECT_FALSE(act().search->isChecked());
 
     SilentMailServer::pressKeys(window.get(), {QKeySequence(Qt::CTRL | Qt::Key_F)});
     EXPECT_TRUE(window->searchPanel()->isVisible());
+    EXPECT_TRUE(act().search->isChecked());
     pressMenuTitle();
     QMenu* jobsMenu = window->menuBar()->actions().value(0)->menu<QMenu*>();
     ASSERT_NE(jobsMenu, nullptr);

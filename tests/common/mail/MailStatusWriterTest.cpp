@@ -1,4 +1,5 @@
 #include "common/CommandGate.h"
+#include "common/ErrorBox.h"
 #include "common/TableModel.h"
 #include "common/mail/DocumentMail.h"
 #include "store/AppError.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -123,9 +125,11 @@ TEST_F(MailStatusWriterTest, StatusThatCannotBeWrittenIsNotStoredLater)
     EXPECT_EQ(reread.text(statusColumn), QStringLiteral("Wysłane"));
 }
 
-// Another program adds a job to the register while a send waits for the server: the outcome
-// still goes into the row the send started on and its message shows; the register's grid reports
-// the change after that message, once. For a mail that went out and for one the server refused.
+// Another program changes the register while a send waits for the server. It adds a job: the
+// outcome still goes into the row the send started on and its message shows; the register's grid
+// reports the change after that message, once. It deletes the sent job's row: the outcome's
+// message shows all the same, and only after it the status that could not be written is reported.
+// For a mail that went out and for one the server refused.
 TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringTheWait)
 {
     SmtpTestServer server(serverOptions());
@@ -136,9 +140,35 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         QStringLiteral("Plik ") + file +
         QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
                        "dane i w razie potrzeby powtórz ostatnią zmianę.");
-    const QString success = successText;
-    for (const Road& c : roads()) {
-        SCOPED_TRACE(c.name);
+    const QString gone =
+        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
+    const auto appendJob = [&] {
+        OtherProgram::appendRow(file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+    };
+    const auto deleteSentJob = [&] {
+        OtherProgram::deleteRow(file, QStringLiteral("_naz_rob"), QStringLiteral("BIURO"));
+    };
+
+    struct Case
+    {
+        QString name;
+        Road road;
+        std::function<void()> change;
+        QStringList messages;
+        QStringList rows;
+    };
+    QList<Case> cases;
+    for (const Road& road : roads()) {
+        cases.append({QLatin1String(road.name) + QStringLiteral(", a job added"), road, appendJob,
+                      {road.message, changed},
+                      {QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + road.word,
+                       QStringLiteral("SKLEP ")}});
+        cases.append({QLatin1String(road.name) + QStringLiteral(", its row deleted"), road, deleteSentJob,
+                      {road.message, gone},
+                      {QStringLiteral("DOM Nie wysłane")}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         prompts().reset();
         makeRegister();
         QTableView grid;
@@ -146,7 +176,7 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         model.attach(&grid);
         jobs.last(); // BIURO
 
-        const DocumentMail mail = jobListTo(c, QStringLiteral("BIURO"));
+        const DocumentMail mail = jobListTo(c.road, QStringLiteral("BIURO"));
         const MailStatusWriter write = statusColumnOfCurrentRow(jobs, statusColumn, JobColumn::identity());
         bool changedDuringTheWait = false;
         const auto status = [&](const QString& word) {
@@ -154,28 +184,39 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
             if (word == words.sending)
                 QTimer::singleShot(0, [&] {
                     changedDuringTheWait = CommandGate::isClosed();
-                    OtherProgram::appendRow(file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+                    c.change();
                 });
         };
         MailTransport transport;
         transport.timeoutMs = 10000;
-        EXPECT_EQ(SendDocumentMail(nullptr, account, mail, status, transport), c.result);
+        // As a command runs it: a status that could not be written comes out at its edge.
+        MailSendResult result{};
+        const bool ended = ErrorBox::guarded(
+            nullptr, [&] { result = SendDocumentMail(nullptr, account, mail, status, transport); });
+        EXPECT_EQ(ended, !c.messages.contains(gone));
+        if (ended)
+            EXPECT_EQ(result, c.road.result);
         EXPECT_TRUE(changedDuringTheWait);
         QCoreApplication::processEvents();
 
-        EXPECT_EQ(prompts().messages(), (QStringList{c.message, changed}));
+        // The grid's report of the other program's change may follow, once; nothing else does.
+        const QStringList shown = prompts().messages();
+        EXPECT_EQ(shown.mid(0, c.messages.size()), c.messages);
+        const QStringList after = shown.mid(c.messages.size());
+        EXPECT_TRUE(after.isEmpty() || (!c.messages.contains(changed) && after == QStringList{changed}))
+            << after.join(QLatin1Char('\n')).toStdString();
         // The outcome's box is up before the wait is over: nothing found during the wait can come
         // up on top of it.
-        ASSERT_EQ(prompts().shown().size(), 2);
+        ASSERT_GE(prompts().shown().size(), 2);
         EXPECT_TRUE(prompts().shown().first().duringWait);
-        EXPECT_FALSE(prompts().shown().last().duringWait);
+        for (qsizetype i = 1; i < prompts().shown().size(); ++i)
+            EXPECT_FALSE(prompts().shown().at(i).duringWait) << i;
         DbfTable check;
         check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
         QStringList rows;
         for (check.first(); !check.eof(); check.next())
             rows << check.text(QStringLiteral("_naz_rob")) + QLatin1Char(' ') + check.text(statusColumn);
-        EXPECT_EQ(rows, (QStringList{QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + c.word,
-                                     QStringLiteral("SKLEP ")}));
+        EXPECT_EQ(rows, c.rows);
     }
 }
 
