@@ -767,6 +767,15 @@ struct DbfTable::Impl
     void load(bool afterChange = false);
     void reloadAfterChange(bool ownWrite);
     void noteOwnWrite();
+    // After a write of ours that failed: the file holds what this object pictures (an append cut
+    // back, a record given its old bytes again or left for the next open to put back), so its new
+    // time is this program's, not another program's change to report. Keeps errno for the message.
+    void noteFailedWrite()
+    {
+        const int savedErrno = errno;
+        noteOwnWrite();
+        errno = savedErrno;
+    }
 
     enum class FileState
     {
@@ -1318,11 +1327,14 @@ void DbfTable::post()
         if (!d->tryWriteAt(recordOffset, d->buffer + kEndOfFile) ||
             !d->tryWriteAt(1, headerDateAndCount(quint32(newCount)))) {
             d->cutBackTo(recordOffset);
+            d->noteFailedWrite();
             throwWriteFailed(d->path);
         }
     } else {
-        if (!d->tryOverwrite(recordOffset, d->buffer))
+        if (!d->tryOverwrite(recordOffset, d->buffer)) {
+            d->noteFailedWrite();
             throwWriteFailed(d->path);
+        }
         d->tryWriteAt(1, headerDateAndCount(quint32(newCount)));
     }
 

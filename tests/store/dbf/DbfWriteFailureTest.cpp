@@ -1,10 +1,13 @@
 #include "DbfTestTable.h"
 #include "store/AppError.h"
+#include "store/RecordWriter.h"
 #include "support/FilePermissionsEnforced.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
@@ -79,6 +82,58 @@ TEST_F(DbfWriteFailureTest, AFailedAppendLeavesTheFileAsItWas)
     EXPECT_EQ(visibleNames(reread), (QStringList{"A", "B", "C"}));
     const int recordLength = qFromLittleEndian<quint16>(before.constData() + 10);
     EXPECT_EQ(fileBytes(tablePath()).size(), before.size() + recordLength);
+}
+
+// A write of ours that failed changed the file's time, and perhaps its bytes back to what they
+// were: that is not another program's change. The next write goes through and nothing reports the
+// file as changed (a box asking the user to check the data and repeat a change that was refused).
+TEST_F(DbfWriteFailureTest, AFailedWriteIsNotTakenForAnotherProgramsChange)
+{
+    const struct
+    {
+        const char* write;
+        std::function<void(DbfTable&)> fail;
+    } cases[] = {
+        {"an append on a full disk",
+         [&](DbfTable& table) {
+             const FileSizeLimit fullDisk(fileBytes(tablePath()).size());
+             table.writeRow(DbfTable::RowChange::Append,
+                            [&] { table.setText(QStringLiteral("_naz"), QStringLiteral("NOWY")); });
+         }},
+        {"an edit whose record write fails",
+         [&](DbfTable& table) {
+             RecordWriter::setTestHook([&](const QString& file, qint64, qint64 length) {
+                 return file == tablePath() ? 0 : length;
+             });
+             const auto noHook = qScopeGuard([] { RecordWriter::setTestHook({}); });
+             ASSERT_TRUE(table.locate(QStringLiteral("_naz"), QStringLiteral("A")));
+             table.writeRow(DbfTable::RowChange::Edit,
+                            [&] { table.setText(QStringLiteral("_naz"), QStringLiteral("NIEZAPISANE")); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        makeTable({QStringLiteral("A"), QStringLiteral("B")});
+        // The file as it was a while ago: whatever the failed write does to its time shows.
+        {
+            QFile file(tablePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        }
+        DbfTable table;
+        table.open(appDir(), QStringLiteral("t.dbf"));
+        QSignalSpy reports(&table, &DbfTable::fileChanged);
+        EXPECT_THROW(c.fail(table), AppError);
+
+        ASSERT_TRUE(table.locate(QStringLiteral("_naz"), QStringLiteral("B")));
+        EXPECT_NO_THROW(table.writeRow(DbfTable::RowChange::Edit,
+                                       [&] { table.setText(QStringLiteral("_naz"), QStringLiteral("C")); }));
+        table.first();
+        EXPECT_EQ(reports.count(), 0);
+        DbfTable reread;
+        reread.open(appDir(), QStringLiteral("t.dbf"));
+        EXPECT_EQ(visibleNames(reread), (QStringList{"A", "C"}));
+    }
 }
 
 // A table on a folder that cannot be written (a read-only disk or share) opens for reading; each
