@@ -1,4 +1,5 @@
-// The search's row test against its floor, and opening the table against a streaming read.
+// The search's row test against its floor, opening the table against a streaming read, and a
+// post of one edited row against a bare pwrite() of its record.
 //
 // The row test: the warehouse's SearchFilter applied to a table (its filter on, the visible rows
 // worked out: each row's test runs once) with a text that matches no row. The floor: memmem
@@ -123,6 +124,64 @@ void rowTestAndFloor(int rows)
     }
     line(QStringLiteral("opening the table (%1 MB)").arg(bytes.size() / 1e6, 0, 'f', 1), median(open),
          QStringLiteral("streaming read()"), median(read));
+}
+
+// A stock booking's post (the quantity of one material) against pwrite() of the same record at
+// the same place: a row inside one page of the file, and one across a page boundary, which the
+// table keeps recoverable against a kill in the middle of its write.
+void postAndFloor(int rows)
+{
+    heading(QStringLiteral("Post of one edited row, %1 rows (median of 401, microseconds)").arg(rows));
+    const QString folder = warehouseFolder(rows) + QStringLiteral("/datafile");
+    const QString path = folder + QStringLiteral("/materiały.dbf");
+    DbfTable table;
+    table.open(folder, QStringLiteral("materiały.dbf"));
+    const qint64 headerLength = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return qint64(qFromLittleEndian<quint16>(file.read(12).constData() + 8));
+    }();
+    const qint64 recordLength = table.recordBytes(0).size();
+    constexpr qint64 kPage = 4096;
+    const auto straddles = [&](int rec) {
+        const qint64 at = headerLength + rec * recordLength;
+        return at / kPage != (at + recordLength - 1) / kPage;
+    };
+    int inside = -1, across = -1;
+    for (int rec = 1; rec < rows && (inside < 0 || across < 0); ++rec) {
+        int& found = straddles(rec) ? across : inside;
+        if (found < 0)
+            found = rec;
+    }
+    // The floor writes a copy: a write into the table's own file would be another program's change.
+    const QString copy = path + QStringLiteral(".floor");
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+    const int fd = ::open(QFile::encodeName(copy).constData(), O_WRONLY);
+    const struct
+    {
+        const char* where;
+        int rec;
+    } cases[] = {{"a row inside one page", inside}, {"a row across a page boundary", across}};
+    for (const auto& c : cases) {
+        table.gotoBookmark(c.rec);
+        std::vector<double> ours, floor;
+        for (int i = 0; i < 401; ++i) {
+            QElapsedTimer t;
+            t.start();
+            table.writeRow(DbfTable::RowChange::Edit,
+                           [&] { table.setText(MaterialColumn::Quantity, QString::number(i % 2)); });
+            ours.push_back(t.nsecsElapsed() / 1000.0);
+            const QByteArray record = table.recordBytes(c.rec);
+            t.restart();
+            ::pwrite(fd, record.constData(), size_t(record.size()), headerLength + c.rec * recordLength);
+            floor.push_back(t.nsecsElapsed() / 1000.0);
+        }
+        line(QStringLiteral("post, %1").arg(QLatin1String(c.where)), median(ours),
+             QStringLiteral("pwrite() floor"), median(floor), QStringLiteral("µs"));
+    }
+    ::close(fd);
+    QFile::remove(copy);
 }
 
 } // namespace Bench

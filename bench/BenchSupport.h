@@ -70,6 +70,7 @@ void figure(const QString& measure, double value, const QString& unit);
 // The measure groups (each prints its own lines).
 void searchKeystrokes(const std::vector<int>& sizes);
 void rowTestAndFloor(int rows);
+void postAndFloor(int rows);
 void startUp(int rows);
 void printouts(int previewRows, int pdfRows);
 void photoViewer();

@@ -2,7 +2,7 @@
 // beside its peer or floor, measured in the same run.
 //
 //     tarnivo_bench            every group
-//     tarnivo_bench search     (or grid, invoices, floor, startup, printout, photo) one group
+//     tarnivo_bench search     (or grid, invoices, floor, post, startup, printout, photo) one group
 
 #include "BenchSupport.h"
 
@@ -41,6 +41,8 @@ int main(int argc, char** argv)
         Bench::invoiceHistory();
     if (wanted("floor"))
         Bench::rowTestAndFloor(50000);
+    if (wanted("post"))
+        Bench::postAndFloor(50000);
     if (wanted("startup"))
         Bench::startUp(50000);
     if (wanted("printout"))
