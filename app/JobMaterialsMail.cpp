@@ -2,7 +2,9 @@
 
 #include "common/Prompts.h"
 #include "common/mail/DocumentMailHtml.h"
+#include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/RowIdentity.h"
 #include "store/TableLayouts.h"
 
 namespace {
@@ -15,18 +17,27 @@ const MailStatusWords jobListStatusWords{QStringLiteral("Wysyłanie zestawienia.
 class RegisterPosition
 {
 public:
-    explicit RegisterPosition(DbfTable& table)
-        : m_table(table), m_row(table.bookmark()), m_filtered(table.isFiltered())
+    explicit RegisterPosition(DbfTable& table) : m_table(table), m_filtered(table.isFiltered())
     {
+        if (table.bookmark() >= 0)
+            m_row.emplace(table, table.bookmark(), JobColumn::identity());
     }
     ~RegisterPosition()
     {
         if (!m_table.isOpen())
             return;
-        if (m_table.isFiltered() != m_filtered)
-            m_table.setFiltered(m_filtered);
-        if (m_row >= 0)
-            m_table.gotoBookmark(m_row);
+        try {
+            if (m_table.isFiltered() != m_filtered)
+                m_table.setFiltered(m_filtered);
+            // The row the user stood on, wherever another program's pack or sort moved it during
+            // the send; gone, the cursor stays where the send left it.
+            if (m_row) {
+                const RowIdentity::Place place = m_row->find(m_table);
+                if (place.outcome == RowIdentity::Outcome::Found)
+                    m_table.gotoBookmark(place.record);
+            }
+        } catch (const AppError&) {
+        }
     }
     RegisterPosition(const RegisterPosition&) = delete;
     RegisterPosition& operator=(const RegisterPosition&) = delete;
@@ -58,7 +69,7 @@ private:
     }
 
     DbfTable& m_table;
-    DbfTable::Bookmark m_row;
+    std::optional<RowIdentity> m_row;
     bool m_filtered;
 };
 

@@ -148,6 +148,13 @@ void JobRegister::finishCurrent(const QString& endDate)
 {
     if (m_table.isEmpty())
         return;
+    // The row as the file holds it now: another program may have finished the job meanwhile,
+    // and its end date stays.
+    if (!currentIsRunning())
+        throw AppError(QStringLiteral("Robota „%1” nie jest już rozpoczęta: inny program zmienił w "
+                                      "międzyczasie jej stan na „%2”. Robota nie została zakończona "
+                                      "ponownie.")
+                           .arg(currentJob(), m_table.text(JobColumn::Status)));
     // The open job is told only once the register says it is finished, so the two never disagree.
     const bool isOpenJob = currentIsOpenJob();
     m_table.writeRow(DbfTable::RowChange::Edit, [&] {

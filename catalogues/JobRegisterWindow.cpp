@@ -111,11 +111,12 @@ void JobRegisterWindow::finishJob()
     if (!m_register.currentIsRunning())
         return;
     DateDialog& dates = Collaborators::need(m_shared.dateDialog);
+    // Taken before the question: another program may pack or sort the register while it is up.
+    EditedRecord edited(*table(), JobColumn::identity());
     if (!Prompts::ask(this,
                       QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek "
                                      "edycja dokumentu.")))
         return;
-    EditedRecord edited(*table(), JobColumn::identity());
     dates.setWindowTitle(QStringLiteral("Data zakończenia roboty"));
     if (dates.exec() != QDialog::Accepted)
         return;

@@ -475,6 +475,9 @@ void InvoiceEditor::deleteShownLines()
     // An empty number shows no lines: never a reason to delete anything.
     if (m_lineFilterNumber.isEmpty() || !m_lines->isOpen() || !m_lines->isFiltered())
         return;
+    // The invoice's lines where the file holds them now: another program may have packed or sorted
+    // it while the deletion was asked about, moving other invoices' lines onto these numbers.
+    m_lines->reloadQuietlyIfChanged();
     for (DbfTable::Bookmark row : m_lines->visibleRecords()) {
         m_lines->gotoBookmark(row);
         if (m_lines->currentRecord() == row)
@@ -717,14 +720,11 @@ void InvoiceEditor::deleteLine()
 {
     if (lineCount() == 0)
         return;
-    const DbfTable::Bookmark row = m_lines->currentRecord();
+    EditedRecord asked(*m_lines);
     const QString name = m_lines->text(InvoiceLineColumn::Name);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć z faktury pozycję „%1”?").arg(name)))
         return;
-    m_lines->gotoBookmark(row);
-    if (m_lines->currentRecord() != row)
-        return;
-    m_lines->remove();
+    asked.remove();
     RecalcTotals();
 }
 

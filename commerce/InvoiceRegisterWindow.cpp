@@ -182,16 +182,16 @@ void InvoiceRegisterWindow::deleteInvoice()
 {
     if (!hasRows())
         return;
-    const DbfTable::Bookmark row = table()->currentRecord();
+    EditedRecord asked(*table(), {InvoiceColumn::Kind, InvoiceColumn::Number});
     const QString number = table()->text(InvoiceColumn::Number);
     m_editor.setNumber(number);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
                                 QStringLiteral(" z listy faktur?")))
         return;
+    // Its lines go only with the invoice itself.
+    asked.returnToRowToDelete();
     m_editor.deleteShownLines();
-    table()->gotoBookmark(row);
-    if (table()->currentRecord() == row)
-        table()->remove();
+    asked.remove();
 }
 
 void InvoiceRegisterWindow::setPaymentStatus(const QString& status)

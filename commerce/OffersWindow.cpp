@@ -227,17 +227,16 @@ void OffersWindow::deleteOffer()
 {
     if (!registerHasRows())
         return;
-    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    EditedRecord asked(*registerTable(), {OfferColumn::Number});
     const QString question = QStringLiteral("Czy chcesz usunąć wycenę numer ") + currentNumber() +
                              QStringLiteral(" z listy wycen? ") + QStringLiteral("\r\r") +
                              QStringLiteral("Usunięta zostanie również cała jej zawartość.");
     if (!Prompts::ask(this, question))
         return;
+    asked.returnToRowToDelete();
     closeLines();
     // The folder and line table stay on disk; the number is never issued again.
-    registerTable()->gotoBookmark(row);
-    if (registerTable()->currentRecord() == row)
-        registerTable()->remove();
+    asked.remove();
 }
 
 void OffersWindow::editOffer()
@@ -371,13 +370,11 @@ void OffersWindow::removeLine()
     if (!hasLines())
         return;
     DbfTable& lines = *lineTable();
-    const DbfTable::Bookmark line = lines.currentRecord();
+    EditedRecord asked(lines);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + lines.text(OfferLineColumn::Name) +
                                 QStringLiteral(" z wykazu wycen?")))
         return;
-    lines.gotoBookmark(line);
-    if (lines.currentRecord() == line)
-        lines.remove();
+    asked.remove();
     RecalcTotals();
 }
 

@@ -7,6 +7,7 @@
 #include "common/ToolButtonMenu.h"
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/report/ReportActions.h"
+#include "common/rules/EditedRecord.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/TableLayouts.h"
 
@@ -140,16 +141,16 @@ void OrdersWindow::bookLine()
     DbfTable& warehouse = *warehousePicker().table();
     if (!orderWasSent())
         return;
-    const DbfTable::Bookmark line = lineTable()->currentRecord();
-    if (line < 0)
+    if (lineTable()->currentRecord() < 0)
         return;
+    // The line booked and taken out is the one asked about, found by its bytes: another program
+    // may pack or sort the lines, or change this one, during the question.
+    EditedRecord asked(*lineTable());
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu ") +
                                 lineTable()->text(OrderLineColumn::Name) +
                                 QStringLiteral(" z listy zamówienia?")))
         return;
-    lineTable()->gotoBookmark(line);
-    if (lineTable()->currentRecord() != line)
-        return;
+    asked.returnToRowToDelete();
     const QString name = lineTable()->text(OrderLineColumn::Name);
     if (!OrderDelivery::bookCurrentLine(*lineTable(), warehouse))
         Prompts::warn(this, OrderDelivery::notInWarehouseMessage(name));

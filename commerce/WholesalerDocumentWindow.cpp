@@ -110,26 +110,24 @@ void WholesalerDocumentWindow::deleteDocument()
 {
     if (!registerHasRows())
         return;
-    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    // Found again by its number: another program may pack or sort the register during the question.
+    EditedRecord asked(*registerTable(), {setup().numberColumn});
     if (!Prompts::ask(this, m_texts.deleteQuestionStart + currentNumber() + m_texts.deleteQuestionEnd))
         return;
+    asked.returnToRowToDelete();
     closeLines();
     // The folder and line table stay on disk; the number is never issued again.
-    registerTable()->gotoBookmark(row);
-    if (registerTable()->currentRecord() == row)
-        registerTable()->remove();
+    asked.remove();
 }
 
 void WholesalerDocumentWindow::editDocument()
 {
     if (!registerHasRows())
         return;
-    const DbfTable::Bookmark row = registerTable()->currentRecord();
+    EditedRecord edited(*registerTable(), {setup().numberColumn});
     if (!pickWholesaler())
         return;
-    registerTable()->gotoBookmark(row);
-    if (registerTable()->currentRecord() != row)
-        return;
+    edited.restore();
     writeRegisterRow([this] { copyWholesaler(); });
 }
 
@@ -214,10 +212,9 @@ void WholesalerDocumentWindow::removeLine()
     if (!hasLines())
         return;
     DbfTable& lines = *lineTable();
-    const DbfTable::Bookmark line = lines.currentRecord();
+    // A line is known by its bytes: one material may stand on more than one line.
+    EditedRecord asked(lines);
     if (!Prompts::ask(this, m_texts.removeLineQuestion + lines.text(OrderLineColumn::Name)))
         return;
-    lines.gotoBookmark(line);
-    if (lines.currentRecord() == line)
-        lines.remove();
+    asked.remove();
 }

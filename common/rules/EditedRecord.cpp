@@ -7,6 +7,9 @@ namespace {
 const QString rowDeletedText =
     QStringLiteral("Edytowany wpis został w międzyczasie usunięty. Zmiany nie zostały "
                    "zapisane.");
+const QString rowToDeleteGoneText =
+    QStringLiteral("Usuwany wpis został w międzyczasie usunięty lub zmieniony przez inny program. Nic nie "
+                   "zostało usunięte.");
 
 DbfTable::Bookmark currentRow(const DbfTable& table)
 {
@@ -35,7 +38,7 @@ EditedRecord::EditedRecord(DbfTable& table, const QStringList& keyColumns)
     }
 }
 
-void EditedRecord::locate()
+void EditedRecord::locate(const QString& goneText)
 {
     // The file as it is now, without a report: the edit goes on with the row as the file holds it
     // (or is refused with its own message), so nothing asks the user to repeat it.
@@ -48,7 +51,7 @@ void EditedRecord::locate()
         const QByteArray there = m_table.recordBytes(m_record);
         if (!m_identity.byKey() && !there.isEmpty() && there.at(0) != '*')
             m_table.requireRecordInFile(m_record, m_started);
-        throw AppError(rowDeletedText);
+        throw AppError(goneText);
     }
     m_record = place.record;
 }
@@ -66,7 +69,7 @@ bool EditedRecord::moveToRow(bool pastFilter)
 
 void EditedRecord::restore()
 {
-    locate();
+    locate(rowDeletedText);
     if (!moveToRow(true))
         throw AppError(rowDeletedText);
 }
@@ -89,7 +92,7 @@ void EditedRecord::requireSameBytesAndMemos()
 void EditedRecord::requireUnchanged()
 {
     // Checked before the cursor moves: a refused edit leaves the search as it was.
-    locate();
+    locate(rowDeletedText);
     requireSameBytesAndMemos();
     if (!moveToRow(true))
         throw AppError(rowDeletedText);
@@ -99,7 +102,7 @@ bool EditedRecord::returnToUnchangedRow()
 {
     // First the check: it reads the file again without a report, so the jump finds nothing new
     // to report. A jump first would report another row's change as if the edit had to be repeated.
-    locate();
+    locate(rowDeletedText);
     requireSameBytesAndMemos();
     return moveToRow(false);
 }
@@ -108,4 +111,17 @@ void EditedRecord::write(const std::function<void()>& fill)
 {
     requireUnchanged();
     m_table.writeRow(DbfTable::RowChange::Edit, fill);
+}
+
+void EditedRecord::returnToRowToDelete()
+{
+    locate(rowToDeleteGoneText);
+    if (!moveToRow(false))
+        throw AppError(rowToDeleteGoneText);
+}
+
+void EditedRecord::remove()
+{
+    returnToRowToDelete();
+    m_table.remove();
 }

@@ -47,10 +47,17 @@ public:
     // whole or not at all.
     void write(const std::function<void()>& fill);
 
+    // For a deletion asked about first: the cursor onto the row, wherever it stands in the file
+    // now, as the table shows it (a filter is not switched off for a deletion). A row deleted
+    // meanwhile, known no more by its key (or bytes), not unique or hidden now throws AppError.
+    void returnToRowToDelete();
+    // returnToRowToDelete(), then the row marked deleted: nothing else is deleted.
+    void remove();
+
 private:
-    // Where the row stands in the file now (m_record follows it); AppError when it is gone or not
-    // unique. The cursor does not move.
-    void locate();
+    // Where the row stands in the file now (m_record follows it); AppError when it is gone (with
+    // `goneText`) or not unique. The cursor does not move.
+    void locate(const QString& goneText);
     // The checks of requireUnchanged() on the row locate() found.
     void requireSameBytesAndMemos();
     // The cursor onto m_record; past a filter that hides it when `pastFilter`.

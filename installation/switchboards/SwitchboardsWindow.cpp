@@ -430,8 +430,17 @@ DbfTable* SwitchboardsWindow::openDescriptionList()
 
 bool SwitchboardsWindow::atOpenRecord()
 {
-    if (!isSwitchboardOpen() || !hasRows())
+    if (!isSwitchboardOpen() || !hasRows() || !m_openRow)
         return false;
+    // Another program may pack or sort the register while a dialog is up: the row is its number.
+    // A copy: the register's reading may close the switchboard, and its identity with it.
+    const RowIdentity openRow = *m_openRow;
+    const DbfTable::Bookmark found = openRow.require(
+        *table(), QStringLiteral("Otwartej rozdzielnicy nie ma już w rejestrze: inny program ją usunął lub "
+                                 "zmienił jej numer. Nic nie zostało zapisane ani wysłane."));
+    if (!isSwitchboardOpen()) // the register's reading moved the cursor off it
+        return false;
+    m_openRecord = found;
     if (table()->currentRecord() != m_openRecord)
         table()->gotoBookmark(m_openRecord);
     return table()->currentRecord() == m_openRecord;
@@ -450,6 +459,8 @@ void SwitchboardsWindow::openSwitchboard(const QString& number)
     const QString folder = AppDir::file(registerFolder + QLatin1Char('/') + number);
     const QStringList files = TableLayouts::switchboardTableFiles(number);
     m_openRecord = table()->currentRecord();
+    if (m_openRecord >= 0)
+        m_openRow.emplace(*table(), m_openRecord, QStringList{SwitchboardColumn::Number});
     try {
         m_description->open(folder, files[0]);
         for (int width = 1; width <= 4; ++width)
@@ -475,6 +486,7 @@ bool SwitchboardsWindow::canOpenSwitchboard(const QString& number)
 void SwitchboardsWindow::closeSwitchboard()
 {
     m_openRecord = -1;
+    m_openRow.reset();
     m_description->close();
     for (DbfTable* module : m_modules)
         module->close();
@@ -595,11 +607,22 @@ void SwitchboardsWindow::deleteSwitchboard()
 {
     if (!hasRows())
         return;
-    const DbfTable::Bookmark record = table()->currentRecord();
+    // Found again by its number: another program may pack or sort the register during the question.
+    EditedRecord asked(*table(), {SwitchboardColumn::Number});
+    const bool wasOpen = isSwitchboardOpen() && asked.record() == m_openRecord;
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną ") +
                                 table()->text(SwitchboardColumn::Board) + QStringLiteral("?")))
         return;
-    const bool open = isSwitchboardOpen() && record == m_openRecord;
+    // The open switchboard follows its row first, so that the move to it keeps it open; a row gone
+    // is refused below with the deletion's own message.
+    if (wasOpen) {
+        try {
+            atOpenRecord();
+        } catch (const AppError&) {
+        }
+    }
+    asked.returnToRowToDelete();
+    const bool open = wasOpen && isSwitchboardOpen() && table()->currentRecord() == m_openRecord;
     // Only the open switchboard is deleted - or a row whose switchboard can never be opened,
     // which is all there is of it to delete.
     if (!open && canOpenSwitchboard(table()->text(SwitchboardColumn::Number)))
@@ -607,24 +630,20 @@ void SwitchboardsWindow::deleteSwitchboard()
     // A deletion closes the switchboard and its commands exactly as choosing another row does,
     // so nothing can act on whichever row the register moves to. Folder and tables stay.
     closeSwitchboard();
-    table()->gotoBookmark(record);
-    if (table()->currentRecord() == record)
-        table()->remove();
+    asked.remove();
 }
 
 void SwitchboardsWindow::editInvestor()
 {
     if (!hasRows())
         return;
-    const DbfTable::Bookmark record = table()->currentRecord();
+    EditedRecord edited(*table(), {SwitchboardColumn::Number});
     ListWindow& clients = Collaborators::need(m_shared.clients);
     if (clients.exec() != QDialog::Accepted)
         return;
     const QString name = clients.currentValue(ClientColumn::Name);
     const QString mail = clients.currentValue(ClientColumn::Email);
-    table()->gotoBookmark(record);
-    if (table()->currentRecord() != record)
-        throw AppError(QStringLiteral("Rozdzielnica nie jest już widoczna na liście; nic nie zapisano."));
+    edited.restore();
     table()->writeRow(DbfTable::RowChange::Edit, [&] {
         table()->setText(SwitchboardColumn::Investor, name);
         table()->setText(SwitchboardColumn::Email, mail);
@@ -692,14 +711,13 @@ void SwitchboardsWindow::deleteLine()
 {
     if (!isSwitchboardOpen() || m_description->isEmpty())
         return;
-    const DbfTable::Bookmark record = m_description->currentRecord();
+    EditedRecord asked(*m_description);
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć wpis \"") +
                                 m_description->text(ModuleColumn::Description) +
                                 QStringLiteral("\" z rozdzielnicy elektrycznej?")))
         return;
-    m_description->gotoBookmark(record);
-    if (isSwitchboardOpen() && m_description->currentRecord() == record)
-        m_description->remove();
+    if (isSwitchboardOpen())
+        asked.remove();
 }
 
 void SwitchboardsWindow::moveLine(bool up)

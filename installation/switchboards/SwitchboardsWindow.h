@@ -4,9 +4,11 @@
 #include "common/mail/DocumentMail.h"
 #include "common/report/ReportActions.h"
 #include "store/MailAccount.h"
+#include "store/RowIdentity.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 
 struct Collaborators;
 class QAction;
@@ -108,11 +110,15 @@ private:
     void send();
     void sendSwitchboardMail(const QString& address, const QString& name, const QString& memoText);
 
-    bool atOpenRecord(); // the register's current row is the open switchboard's
+    // The register's cursor onto the open switchboard's row, found by its number wherever it stands
+    // now; false when no switchboard is open or the register does not show it. AppError when the
+    // row is gone from the file or not unique.
+    bool atOpenRecord();
 
     DbfTable* m_description = nullptr;
     std::array<DbfTable*, 4> m_modules{};
     DbfTable::Bookmark m_openRecord = -1;
+    std::optional<RowIdentity> m_openRow; // what the open switchboard's row is
 
     Report m_report;
     PdfSaveDialog m_pdfDialog;

@@ -129,6 +129,17 @@ TEST_F(RowMovesTest, ACommandComesBackToItsOwnRowOrIsRefused)
              jobs->finishJobAction()->trigger();
          },
          "_status", "Zakończona"},
+        {"finishing a job, moved during the question", job,
+         [&](const std::function<void()>& inDialog) {
+             ASSERT_TRUE(jobs->locate("_naz_rob", "SKLEP"));
+             prompts().answerYes(inDialog);
+             whenShown(&dates, [&] {
+                 dates.calendar()->setSelectedDate(QDate(2026, 4, 30));
+                 QTest::mouseClick(dates.okButton(), Qt::LeftButton);
+             });
+             jobs->finishJobAction()->trigger();
+         },
+         "_status", "Zakończona"},
     };
     for (const auto& command : commands) {
         for (const RowMoves::Case& c : RowMoves::cases()) {
@@ -152,5 +163,41 @@ TEST_F(RowMovesTest, ACommandComesBackToItsOwnRowOrIsRefused)
                 EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join(" | ").toStdString();
             }
         }
+    }
+}
+
+// Another program finishes the job while "Zakończ robotę" waits for its date: the command is refused
+// with one message and the other program's end date stays; a job still running is finished.
+TEST_F(RowMovesTest, FinishingAJobAnotherProgramFinishedMeanwhileIsRefused)
+{
+    const QString register_ = path("datafile/roboty.dbf");
+    for (const bool finishedMeanwhile : {false, true}) {
+        SCOPED_TRACE(finishedMeanwhile ? "finished meanwhile" : "still running");
+        lay();
+        ASSERT_TRUE(jobs->locate("_naz_rob", "SKLEP"));
+        prompts().answerYes();
+        QList<QByteArray> others;
+        whenShown(&dates, [&] {
+            if (finishedMeanwhile) {
+                OtherProgram::setText(register_, "_naz_rob", "SKLEP", "_status", "Zakończona");
+                OtherProgram::setText(register_, "_naz_rob", "SKLEP", "_data_zako", "15.04.2026");
+            }
+            others = OtherProgram::recordsBesides(register_, "_naz_rob", "SKLEP");
+            dates.calendar()->setSelectedDate(QDate(2026, 4, 30));
+            QTest::mouseClick(dates.okButton(), Qt::LeftButton);
+        });
+        jobs->finishJobAction()->trigger();
+        QCoreApplication::processEvents();
+
+        const RowMoves::Row job{register_, "_naz_rob", "SKLEP", "GARAŻ", "PIWNICA", "_naz_rob"};
+        EXPECT_EQ(OtherProgram::recordsBesides(register_, "_naz_rob", "SKLEP"), others);
+        EXPECT_EQ(valueOf(job, "_status"), "Zakończona");
+        EXPECT_EQ(valueOf(job, "_data_zako"), finishedMeanwhile ? "15.04.2026" : "30.04.2026");
+        EXPECT_EQ(prompts().messages(),
+                  finishedMeanwhile
+                      ? QStringList{"Robota „SKLEP” nie jest już rozpoczęta: inny program zmienił "
+                                    "w międzyczasie jej stan na „Zakończona”. Robota nie została "
+                                    "zakończona ponownie."}
+                      : QStringList{});
     }
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class SilentMailServer;
+
 // Another program moving or removing the row a command comes back to after a dialog or a wait:
 // one list of cases for every such command, each test program playing it over its own commands.
 namespace RowMoves {
@@ -29,5 +31,18 @@ struct Case
 };
 
 const QList<Case>& cases();
+
+// What the file is to hold after a command that deletes the row, read at the moment the command
+// comes back to it: every record as it is now, with the row marked deleted when it is still in
+// the file (`kept`), else none changed. For "no other row deleted or changed".
+QList<QByteArray> afterDeleting(const Row& row, bool kept);
+
+// A mail send waiting for `server` (a server that never answers, already given to the window),
+// with `c` moving `row` during the wait; `send` starts it and answers its question and dialogs.
+// Then no other row of the file has changed, the outcome's message is the first shown, and the
+// row still in the file holds `notSent` in `statusColumn`; a row gone got the status's own message.
+void expectSendsStatusInItsOwnRow(SilentMailServer& server, const Row& row, const Case& c,
+                                  const QString& statusColumn, const QString& notSent,
+                                  const std::function<void()>& send);
 
 } // namespace RowMoves

@@ -62,7 +62,12 @@ void ScriptedPrompts::message(QWidget*, const QString& title, const QString& tex
 Prompts::Answer ScriptedPrompts::question(QWidget*, const QString& title, const QString& text, Icon icon)
 {
     m_shown.append({QStringLiteral("question"), title, text, icon});
-    return m_answers.isEmpty() ? Answer::No : m_answers.dequeue();
+    if (m_answers.isEmpty())
+        return Answer::No;
+    const Scripted next = m_answers.dequeue();
+    if (next.whileAsked)
+        next.whileAsked();
+    return next.answer;
 }
 
 QString ScriptedPrompts::nextFile(const QString& kind, const QString& caption, const QString& filter)

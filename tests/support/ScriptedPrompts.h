@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 // The prompts of the test programs: questions and file dialogs take their answers from queues
 // the test fills beforehand; everything shown is recorded for the test to check.
@@ -26,10 +27,12 @@ public:
     static ScriptedPrompts& current(); // the one installed by the test main
 
     void reset();
-    void answerYes() { m_answers.enqueue(Answer::Yes); }
-    void answerNo() { m_answers.enqueue(Answer::No); }
-    void answerEsc() { m_answers.enqueue(Answer::Dismissed); }      // Esc or the box closed
-    void chooseFile(const QString& path) { m_files.enqueue(path); } // "" = cancel
+    void answerYes() { m_answers.enqueue({Answer::Yes, {}}); }
+    // Yes, with `whileAsked` run while the question is up (another program at work meanwhile).
+    void answerYes(const std::function<void()>& whileAsked) { m_answers.enqueue({Answer::Yes, whileAsked}); }
+    void answerNo() { m_answers.enqueue({Answer::No, {}}); }
+    void answerEsc() { m_answers.enqueue({Answer::Dismissed, {}}); } // Esc or the box closed
+    void chooseFile(const QString& path) { m_files.enqueue(path); }  // "" = cancel
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList messages() const;  // texts of message boxes, in order
@@ -55,7 +58,12 @@ public:
 private:
     QString nextFile(const QString& kind, const QString& caption, const QString& filter);
 
-    QQueue<Answer> m_answers;
+    struct Scripted
+    {
+        Answer answer;
+        std::function<void()> whileAsked;
+    };
+    QQueue<Scripted> m_answers;
     QQueue<QString> m_files;
     QList<Shown> m_shown;
     QList<QUrl> m_urls;

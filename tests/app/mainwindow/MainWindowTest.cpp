@@ -752,7 +752,8 @@ TEST_F(MainWindowTest, TheSendsOutcomeIsWrittenThoughTheRegisterChangedDuringThe
 // Another program packs or reorders the warehouse while the job's "Dodaj" asks the quantity, or the
 // job register while the job's list waits for the mail server: the material is taken from its own
 // row and the outcome goes to the job's own row, wherever they stand now, or the command is
-// refused with one message; no other row is ever written.
+// refused with one message; no other row is ever written. The register is given back on the job
+// it stood on before the send.
 TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
 {
     addMaterial("MAG-3-MAG", "K-07", "KABEL 07", "6", "2,00");
@@ -792,6 +793,7 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
                                     QStringLiteral("PIWNICA%1").arg(job), "_naz_rob"};
             const QString kept = c.kept ? row.value : QString();
             QList<QByteArray> others;
+            QString standing; // the job the register stood on before the send
             const auto move = [&] {
                 c.move(row);
                 others = OtherProgram::recordsBesides(row.file, row.column, kept);
@@ -811,6 +813,7 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
             } else {
                 add("MAG-1-MAG", "1");
                 prompts().reset();
+                standing = jobs->text(QStringLiteral("_naz_rob"));
                 SilentMailServer server;
                 sendTo(server);
                 server.duringWait(move);
@@ -835,6 +838,8 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
             } else {
                 EXPECT_EQ(shown.value(0), mailLoginFailedText);
                 EXPECT_EQ(shown.contains(failed), !c.kept) << shown.join(" | ").toStdString();
+                // The register is given back on the job it stood on, wherever that row went.
+                EXPECT_EQ(jobs->text(QStringLiteral("_naz_rob")), standing);
                 if (c.kept) {
                     DbfTable t;
                     t.open(path("datafile"), QStringLiteral("roboty.dbf"));

@@ -845,3 +845,79 @@ TEST_F(InvoiceRegisterTest, UnreadableStoredDatesAreKeptUntilChanged)
         EXPECT_EQ(headerColumn("_status").value(1), "Zapłacona");
     }
 }
+
+// Another program packs or reorders the register or the lines while a deletion is asked about: the
+// invoice (with its own lines) or the line asked about is deleted wherever it stands now, or the
+// deletion is refused with one message; no other invoice or line is deleted or changed.
+TEST_F(InvoiceRegisterTest, ADeletionAskedAboutDeletesItsOwnRowOrIsRefused)
+{
+    const QString headers = path("datafile/faktury_m.dbf");
+    const QString lines = path("datafile/faktury_d.dbf");
+    int issued = 0;
+    int made = 0;
+    for (const bool wholeInvoice : {true, false}) {
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::string(wholeInvoice ? "deleting an invoice, " : "removing a line, ") + c.name);
+            prompts().reset();
+            const auto lineName = [&](int i) { return QStringLiteral("L%1").arg(made + i); };
+            if (wholeInvoice) {
+                // Three invoices of one line each, the middle one deleted.
+                for (int i = 0; i < 3; ++i)
+                    makeInvoice(1, [&] { addLine(lineName(i), "1", "100", "23"); });
+                const RowMoves::Row row{headers,
+                                        "_no_fakt",
+                                        number("FV", issued + 2),
+                                        number("FV", issued + 1),
+                                        number("FV", issued + 3),
+                                        "_no_fakt"};
+                const RowMoves::Row ownLine{lines,       "_naz_tow",  lineName(1),
+                                            lineName(0), lineName(2), "_naz_tow"};
+                ASSERT_TRUE(registerWindow->locate("_no_fakt", row.value));
+                // The last case's pack of the lines is reported as the next invoice is made.
+                prompts().reset();
+                QList<QByteArray> expectedHeaders;
+                QList<QByteArray> expectedLines;
+                prompts().answerYes([&] {
+                    c.move(row);
+                    // The lines move too: the first invoice's line deleted and the file packed.
+                    OtherProgram::deleteRow(lines, "_naz_tow", lineName(0));
+                    OtherProgram::pack(lines);
+                    expectedHeaders = RowMoves::afterDeleting(row, c.kept);
+                    expectedLines = RowMoves::afterDeleting(ownLine, c.kept);
+                });
+                registerWindow->deleteInvoiceAction()->trigger();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(OtherProgram::recordsBesides(headers, "_no_fakt", QString()), expectedHeaders);
+                EXPECT_EQ(OtherProgram::recordsBesides(lines, "_naz_tow", QString()), expectedLines);
+            } else {
+                // One invoice of three lines, the middle one removed in its details.
+                makeInvoice(1, [&] {
+                    for (int i = 0; i < 3; ++i)
+                        addLine(lineName(i), "1", "100", "23");
+                });
+                const RowMoves::Row row{lines, "_naz_tow", lineName(1), lineName(0), lineName(2), "_naz_tow"};
+                ASSERT_TRUE(registerWindow->locate("_no_fakt", number("FV", issued + 1)));
+                prompts().reset();
+                QList<QByteArray> expected;
+                whenShown(editor.get(), [&] {
+                    editor->linesGrid()->setCurrentIndex(editor->linesGrid()->model()->index(1, 0));
+                    prompts().answerYes([&] {
+                        c.move(row);
+                        expected = RowMoves::afterDeleting(row, c.kept);
+                    });
+                    editor->findChild<QAction*>("deleteLineAction")->trigger();
+                    EXPECT_EQ(OtherProgram::recordsBesides(lines, "_naz_tow", QString()), expected);
+                    editor->okButton()->click();
+                });
+                registerWindow->detailsAction()->trigger();
+                QCoreApplication::processEvents();
+            }
+            issued += wholeInvoice ? 3 : 1;
+            made += 3;
+            if (c.kept)
+                EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+            else
+                EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join(" | ").toStdString();
+        }
+    }
+}

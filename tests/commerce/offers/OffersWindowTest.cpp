@@ -17,6 +17,7 @@
 #include "support/AppFolderFixture.h"
 #include "support/OtherProgram.h"
 #include "support/PreviewScript.h"
+#include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
@@ -670,4 +671,71 @@ TEST_F(OffersWindowTest, NothingStartsWhileTheOfferWaitsForASilentServer)
     EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
     newOffer("DRUGA", "KOWALSKI & SYN");
     EXPECT_EQ(window->registerGrid()->model()->rowCount(), 2);
+}
+
+// Another program packs or reorders the register or the lines while an offer's deletion is asked
+// about or its mail waits for the server: the deletion takes the offer or line asked about, and
+// the send's outcome goes to the sent offer, wherever they stand now; gone, the deletion is refused
+// with one message, and the send's status with its own after the outcome's. No other row is deleted
+// or written.
+TEST_F(OffersWindowTest, ADeletionOrASendComesBackToItsOwnRowOrIsRefused)
+{
+    int made = 0;
+    enum Command
+    {
+        DeleteOffer,
+        RemoveLine,
+        Send
+    };
+    for (const Command command : {DeleteOffer, RemoveLine, Send}) {
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::to_string(int(command)) + ", " + c.name);
+            prompts().reset();
+            const auto name = [&](int i) { return QStringLiteral("P%1").arg(made + i); };
+            DbfTable& reg = *window->registerTable();
+            RowMoves::Row row;
+            if (command == RemoveLine) {
+                newOffer(name(0), "KOWALSKI & SYN");
+                for (int i = 0; i < 3; ++i)
+                    addService(name(i), "100,00", "23");
+                row = {window->lineTable()->filePath(), "_naz_tow", name(1), name(0), name(2), "_naz_tow"};
+                window->linesGrid()->setCurrentIndex(window->linesGrid()->model()->index(1, 0));
+            } else {
+                const int first = window->registerGrid()->model()->rowCount();
+                for (int i = 0; i < 3; ++i) {
+                    newOffer(name(i), "KOWALSKI & SYN");
+                    addService("MONTAŻ", "100,00", "23");
+                }
+                const auto numberAt = [&](int at) {
+                    return reg.textAt(reg.visibleRecords().at(at), reg.fieldIndex("_ofk_numer"));
+                };
+                row = {reg.filePath(),  "_ofk_numer",        numberAt(first + 1),
+                       numberAt(first), numberAt(first + 2), "_ofk_numer"};
+                window->registerGrid()->setCurrentIndex(window->registerGrid()->model()->index(first + 1, 0));
+                window->openCurrentDocument();
+            }
+            made += 3;
+            QList<QByteArray> expected;
+            if (command == Send) {
+                SilentMailServer server;
+                LocalMailServer::use(shared, *window, server.port(), SilentMailServer::transport());
+                RowMoves::expectSendsStatusInItsOwnRow(server, row, c, "_status", "Nie wysłane", [&] {
+                    prompts().answerYes();
+                    window->sendAction()->trigger();
+                });
+                continue;
+            }
+            prompts().answerYes([&] {
+                c.move(row);
+                expected = RowMoves::afterDeleting(row, c.kept);
+            });
+            (command == DeleteOffer ? window->deleteOfferAction() : window->removeLineAction())->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, QString()), expected);
+            if (c.kept)
+                EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+            else
+                EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join(" | ").toStdString();
+        }
+    }
 }

@@ -477,8 +477,6 @@ TEST_F(OrderSendAndBookTest, TheSendsOutcomeGoesToItsOwnDocumentOrToNone)
 {
     OrdersWindow orders(shared);
     QuoteRequestsWindow quoteRequests(shared);
-    const QString gone =
-        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
     for (WholesalerDocumentWindow* w : {static_cast<WholesalerDocumentWindow*>(&orders),
                                         static_cast<WholesalerDocumentWindow*>(&quoteRequests)}) {
         const QString numberColumn =
@@ -498,29 +496,115 @@ TEST_F(OrderSendAndBookTest, TheSendsOutcomeGoesToItsOwnDocumentOrToNone)
             };
             const RowMoves::Row row{reg.filePath(),  numberColumn,        numberAt(first + 1),
                                     numberAt(first), numberAt(first + 2), numberColumn};
-            const QString kept = c.kept ? row.value : QString();
-            QList<QByteArray> others;
             prompts().reset();
             SilentMailServer server;
             LocalMailServer::use(shared, *w, server.port(), SilentMailServer::transport());
-            server.duringWait([&] {
+            RowMoves::expectSendsStatusInItsOwnRow(server, row, c, "_status",
+                                                   WholesalerDocumentWindow::notSentStatus, [&] {
+                                                       prompts().answerYes();
+                                                       w->sendAction()->trigger();
+                                                   });
+        }
+    }
+}
+
+// Another program packs or reorders the register or the lines while an order's or a quote
+// request's command asks its question or shows its picker: the command deletes, books or edits
+// the row it was started on, wherever it stands now, or is refused with one message; no other
+// row is deleted or written.
+TEST_F(OrderSendAndBookTest, ACommandAfterAQuestionOrAPickerActsOnItsOwnRowOrIsRefused)
+{
+    OrdersWindow orders(shared);
+    QuoteRequestsWindow quoteRequests(shared);
+    using Meanwhile = std::function<void()>;
+    const auto ask = [&](QAction* action) {
+        return [this, action](const Meanwhile& meanwhile) {
+            prompts().answerYes(meanwhile);
+            action->trigger();
+        };
+    };
+    const struct
+    {
+        const char* name;
+        WholesalerDocumentWindow* window;
+        bool onLines; // the command's row is the middle line of a document, else the middle document
+        std::function<void(const Meanwhile&)> run;
+        bool deletes; // else it writes the wholesaler "BEZ MAILA" into its row
+    } commands[] = {
+        {"deleting an order", &orders, false, ask(orders.deleteDocumentAction()), true},
+        {"deleting a quote request", &quoteRequests, false, ask(quoteRequests.deleteDocumentAction()), true},
+        {"removing an order's line", &orders, true, ask(orders.removeLineAction()), true},
+        {"removing a quote request's line", &quoteRequests, true, ask(quoteRequests.removeLineAction()),
+         true},
+        {"booking one line of an order", &orders, true, ask(orders.bookLineAction()), true},
+        {"another wholesaler for an order", &orders, false,
+         [&](const Meanwhile& meanwhile) {
+             whenShown(wholesalers.get(), [&] {
+                 meanwhile();
+                 wholesalers->locate("_naz_hurt", "BEZ MAILA");
+                 wholesalers->okButton()->click();
+             });
+             orders.editDocumentAction()->trigger();
+         },
+         false},
+    };
+    for (const auto& command : commands) {
+        WholesalerDocumentWindow& w = *command.window;
+        const QString numberColumn =
+            &w == &orders ? QStringLiteral("_zam_numer") : QStringLiteral("_wyc_numer");
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::string(command.name) + ", " + c.name);
+            prompts().reset();
+            const int first = w.registerGrid()->model()->rowCount();
+            DbfTable& reg = *w.registerTable();
+            for (int i = 0; i < 3; ++i) {
+                newDocument(w, "ELEKTRO");
+                reg.writeRow(DbfTable::RowChange::Edit, [&] { reg.setText("_status", "Wysłane"); });
+            }
+            openDocument(w, first + 1);
+            for (const char* key : {"MAG-1-MAG", "MAG-2-MAG", "MAG-3-MAG"})
+                addLine(w, key, "4");
+            const auto numberAt = [&](int row) {
+                return reg.textAt(reg.visibleRecords().at(row), reg.fieldIndex(numberColumn));
+            };
+            RowMoves::Row row{reg.filePath(),  numberColumn,        numberAt(first + 1),
+                              numberAt(first), numberAt(first + 2), numberColumn};
+            if (command.onLines) {
+                row = {w.lineTable()->filePath(), "_naz_tow", "GNIAZDO",
+                       "KABEL YDY 3X2,5",         "LAMPA",    "_naz_tow"};
+                w.linesGrid()->setCurrentIndex(w.linesGrid()->model()->index(1, 0));
+            } else {
+                w.registerGrid()->setCurrentIndex(w.registerGrid()->model()->index(first + 1, 0));
+            }
+            const QString stockBefore = stockOf("MAG-2-MAG");
+            QList<QByteArray> expected;
+            command.run([&] {
                 c.move(row);
-                others = OtherProgram::recordsBesides(row.file, row.column, kept);
+                expected = command.deletes ? RowMoves::afterDeleting(row, c.kept)
+                                           : OtherProgram::recordsBesides(row.file, row.column,
+                                                                          c.kept ? row.value : QString());
             });
-            prompts().answerYes();
-            w->sendAction()->trigger();
             QCoreApplication::processEvents();
 
-            EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, kept), others);
-            const QStringList shown = prompts().messages();
-            EXPECT_EQ(shown.value(0), mailLoginFailedText);
-            EXPECT_EQ(shown.contains(gone), !c.kept) << shown.join(" | ").toStdString();
-            if (c.kept) {
+            if (command.deletes) {
+                EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, QString()), expected);
+            } else {
+                EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, c.kept ? row.value : QString()),
+                          expected);
                 DbfTable t;
                 t.open(QFileInfo(row.file).path(), QFileInfo(row.file).fileName());
-                ASSERT_TRUE(t.locate(numberColumn, row.value));
-                EXPECT_EQ(t.text("_status"), WholesalerDocumentWindow::notSentStatus);
+                if (c.kept) {
+                    ASSERT_TRUE(t.locate(numberColumn, row.value));
+                    EXPECT_EQ(t.text("_naz_hurt"), "BEZ MAILA");
+                }
             }
+            // Only a line booked goes into the warehouse.
+            const bool booked = c.kept && QString(command.name).startsWith("booking");
+            EXPECT_EQ(stockOf("MAG-2-MAG"), QString::number(stockBefore.toInt() + (booked ? 4 : 0)));
+            if (c.kept)
+                EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+            else
+                EXPECT_EQ(prompts().messages().size(), 1) << prompts().messages().join(" | ").toStdString();
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "support/MailTestPeers.h"
+#include "support/OtherProgram.h"
+#include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
@@ -213,4 +215,122 @@ TEST_F(SwitchboardMailTest, NothingStartsWhileTheListWaitsForASilentServer)
     EXPECT_TRUE(window->isVisible());
     SilentMailServer::pressKeys(window.get(), {QKeySequence(Qt::ALT | Qt::Key_A)});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+}
+
+// Another program packs or reorders the register or the description while a switchboard's command
+// has a dialog up or its mail waits for the server: the command acts on its own switchboard or line
+// wherever it stands now, or is refused with one message (a send's status: its own message after
+// the outcome's); no other row is deleted or written.
+TEST_F(SwitchboardMailTest, ACommandComesBackToItsOwnSwitchboardOrIsRefused)
+{
+    enum Command
+    {
+        SendMovedDuringTheWait,
+        SendMovedWhileTheTextIsTyped,
+        DeleteSwitchboard,
+        DeleteLine,
+        AnotherInvestor
+    };
+    int made = 0;
+    for (const Command command : {SendMovedDuringTheWait, SendMovedWhileTheTextIsTyped, DeleteSwitchboard,
+                                  DeleteLine, AnotherInvestor}) {
+        for (const RowMoves::Case& c : RowMoves::cases()) {
+            SCOPED_TRACE(std::to_string(int(command)) + ", " + c.name);
+            const auto name = [&](int i) { return QStringLiteral("S%1").arg(made + i); };
+            DbfTable& reg = *window->table();
+            const int first = window->grid()->model()->rowCount();
+            for (int i = 0; i < 3; ++i) {
+                newSwitchboard("JAN KOWALSKI", "dom", name(i));
+                appendLine(window->descriptionList(), {"F1", "1", "OŚWIETLENIE", "B10", "Moduł", "1"});
+            }
+            const auto numberAt = [&](int at) {
+                return reg.textAt(reg.visibleRecords().at(at), reg.fieldIndex("_numer"));
+            };
+            RowMoves::Row row{reg.filePath(),      "_numer", numberAt(first + 1), numberAt(first),
+                              numberAt(first + 2), "_numer"};
+            openRow(first + 1);
+            ASSERT_TRUE(window->isSwitchboardOpen());
+            if (command == DeleteLine) {
+                for (int i = 0; i < 3; ++i)
+                    appendLine(window->descriptionList(), {"F1", "1", "D" + name(i), "B10", "Moduł", "1"});
+                row = {window->descriptionList().filePath(),
+                       "_opis",
+                       "D" + name(1),
+                       "D" + name(0),
+                       "D" + name(2),
+                       "_opis"};
+                window->descriptionGrid()->setCurrentIndex(window->descriptionGrid()->model()->index(2, 0));
+            }
+            made += 3;
+            prompts().reset();
+            const bool deletes = command == DeleteSwitchboard || command == DeleteLine;
+            const QString kept = c.kept ? row.value : QString();
+            QList<QByteArray> expected;
+            const auto meanwhile = [&] {
+                c.move(row);
+                expected = deletes ? RowMoves::afterDeleting(row, c.kept)
+                                   : OtherProgram::recordsBesides(row.file, row.column, kept);
+            };
+            SilentMailServer server;
+            useServer(server.port());
+            window->setMailTransport(SilentMailServer::transport());
+            if (command == SendMovedDuringTheWait) {
+                RowMoves::expectSendsStatusInItsOwnRow(server, row, c, "_status", "Nie wysłane", [&] {
+                    whenShown(&memo, [&] { QTest::mouseClick(memo.okButton(), Qt::LeftButton); });
+                    prompts().answerYes();
+                    window->sendAction()->trigger();
+                });
+                continue;
+            }
+            switch (command) {
+            case SendMovedDuringTheWait:
+                break;
+            case SendMovedWhileTheTextIsTyped:
+                whenShown(&memo, [&] {
+                    meanwhile();
+                    QTest::mouseClick(memo.okButton(), Qt::LeftButton);
+                });
+                prompts().answerYes();
+                window->sendAction()->trigger();
+                break;
+            case DeleteSwitchboard:
+                prompts().answerYes(meanwhile);
+                window->deleteSwitchboardAction()->trigger();
+                break;
+            case DeleteLine:
+                prompts().answerYes(meanwhile);
+                window->deleteLineAction()->trigger();
+                break;
+            case AnotherInvestor:
+                whenShown(clients.get(), [&] {
+                    meanwhile();
+                    clients->locate("_naz_klien", "ANNA NOWAK");
+                    QTest::mouseClick(clients->okButton(), Qt::LeftButton);
+                });
+                window->editInvestorAction()->trigger();
+                break;
+            }
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, deletes ? QString() : kept),
+                      expected);
+            const QStringList shown = prompts().messages();
+            if (command == SendMovedWhileTheTextIsTyped && c.kept) {
+                EXPECT_EQ(shown.value(0), mailLoginFailedText);
+            } else if (c.kept) {
+                EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+            } else {
+                EXPECT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+            }
+            if (c.kept && !deletes) {
+                DbfTable t;
+                t.open(QFileInfo(row.file).path(), QFileInfo(row.file).fileName());
+                ASSERT_TRUE(t.locate(row.column, row.value));
+                if (command == AnotherInvestor)
+                    EXPECT_EQ(t.text("_nazwa_inw"), "ANNA NOWAK");
+                else
+                    EXPECT_EQ(t.text("_status"), "Nie wysłane");
+            }
+        }
+    }
 }
