@@ -2,6 +2,7 @@
 
 #include "common/InputRules.h"
 #include "common/Prompts.h"
+#include "common/rules/EditedRecord.h"
 #include "common/rules/Money.h"
 #include "store/DbfTable.h"
 
@@ -11,8 +12,10 @@ namespace CatalogueActions {
 
 void askAndDelete(QWidget* parent, DbfTable& table, const QString& name)
 {
+    // The row asked about, wherever another program moved it while the question was up.
+    EditedRecord asked(table);
     if (Prompts::ask(parent, QStringLiteral("Czy chcesz usunąć ") + name + QStringLiteral(" z bazy danych?")))
-        table.remove();
+        asked.remove();
 }
 
 bool pricesAreAmounts(QWidget* dialog, std::initializer_list<QLineEdit*> prices)

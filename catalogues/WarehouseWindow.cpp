@@ -333,9 +333,11 @@ void WarehouseWindow::editRecord()
 
 void WarehouseWindow::deleteRecord()
 {
+    // The material asked about, wherever another program moved it while the question was up.
+    EditedRecord asked(*table(), {MaterialColumn::Key});
     if (Prompts::ask(this, QStringLiteral("Czy chcesz usunąć ") + table()->text(MaterialColumn::Name) +
                                QStringLiteral(" z magazynu?")))
-        table()->remove();
+        asked.remove();
 }
 
 void WarehouseWindow::bookStock(bool in)

@@ -166,6 +166,29 @@ TEST_F(RowMovesTest, ACommandComesBackToItsOwnRowOrIsRefused)
     }
 }
 
+// Another program packs or reorders the warehouse while "Usuń" asks about K-07: K-07 is deleted
+// wherever it stands now, or, gone, nothing is; no other row changes either way.
+TEST_F(RowMovesTest, ADeletionAskedAboutDeletesItsOwnRowOrIsRefused)
+{
+    const RowMoves::Row material{path("datafile/materiały.dbf"), "_nr_kat", "K-07", "G-08", "K-09", "_klucz"};
+    for (const RowMoves::Case& c : RowMoves::cases()) {
+        SCOPED_TRACE(c.name);
+        lay();
+        ASSERT_TRUE(warehouse->locate("_nr_kat", "K-07"));
+        QList<QByteArray> expected;
+        prompts().answerYes([&] {
+            c.move(material);
+            expected = RowMoves::afterDeleting(material, c.kept);
+        });
+        warehouse->deleteRecordAction()->trigger();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(OtherProgram::recordsBesides(material.file, material.column, QString()), expected);
+        EXPECT_EQ(prompts().messages().size(), c.kept ? 0 : 1)
+            << prompts().messages().join(" | ").toStdString();
+    }
+}
+
 // Another program finishes the job while "Zakończ robotę" waits for its date: the command is refused
 // with one message and the other program's end date stays; a job still running is finished.
 TEST_F(RowMovesTest, FinishingAJobAnotherProgramFinishedMeanwhileIsRefused)
