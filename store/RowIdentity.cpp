@@ -8,27 +8,24 @@ namespace {
 
 constexpr char kDeletedFlag = '*';
 
-// Where a column's bytes lie in a record: after the deletion flag, the columns in order.
-bool columnSpan(const DbfTable& table, const QString& column, int* offset, int* width)
+// Where a column's bytes lie in a record: after the deletion flag, the columns in order. A column
+// the table does not have spans nothing.
+RowIdentity::Span spanOf(const DbfTable& table, const QString& column)
 {
     const int index = table.fieldIndex(column);
     if (index < 0)
-        return false;
+        return {};
     int at = 1;
     for (int i = 0; i < index; ++i)
         at += table.fields().at(i).width;
-    *offset = at;
-    *width = table.fields().at(index).width;
-    return true;
+    return {at, table.fields().at(index).width};
 }
 
-QByteArray columnBytes(const DbfTable& table, const QByteArray& record, const QString& column)
+QByteArray bytesIn(const QByteArray& record, const RowIdentity::Span& span)
 {
-    int offset = 0;
-    int width = 0;
-    if (!columnSpan(table, column, &offset, &width) || offset + width > record.size())
+    if (span.width <= 0 || span.offset + span.width > record.size())
         return {};
-    return record.mid(offset, width);
+    return record.mid(span.offset, span.width);
 }
 
 } // namespace
@@ -40,7 +37,7 @@ RowIdentity::RowIdentity(const DbfTable& table, DbfTable::Bookmark record, const
     QList<QByteArray> values;
     bool blank = true;
     for (const QString& column : keyColumns) {
-        const QByteArray value = columnBytes(table, bytes, column);
+        const QByteArray value = bytesIn(bytes, spanOf(table, column));
         if (!value.trimmed().isEmpty())
             blank = false;
         values.append(value);
@@ -55,14 +52,14 @@ RowIdentity::RowIdentity(const DbfTable& table, DbfTable::Bookmark record, const
     }
 }
 
-bool RowIdentity::holds(const DbfTable& table, const QByteArray& record) const
+bool RowIdentity::holds(const QList<Span>& keySpans, const QByteArray& record) const
 {
     if (record.isEmpty() || record.at(0) == kDeletedFlag)
         return false;
     if (m_keyColumns.isEmpty())
         return !m_whole.isEmpty() && record.size() == m_whole.size() + 1 && record.mid(1) == m_whole;
     for (int i = 0; i < m_keyColumns.size(); ++i)
-        if (columnBytes(table, record, m_keyColumns.at(i)) != m_keyValues.at(i))
+        if (bytesIn(record, keySpans.at(i)) != m_keyValues.at(i))
             return false;
     return true;
 }
@@ -70,14 +67,18 @@ bool RowIdentity::holds(const DbfTable& table, const QByteArray& record) const
 RowIdentity::Place RowIdentity::find(DbfTable& table) const
 {
     table.reloadQuietlyIfChanged();
-    if (holds(table, table.recordBytes(m_record)))
+    // The key columns' places in the layout the file has now, worked out once for the whole scan.
+    QList<Span> keySpans;
+    for (const QString& column : m_keyColumns)
+        keySpans.append(spanOf(table, column));
+    if (holds(keySpans, table.recordBytes(m_record)))
         return {Outcome::Found, m_record};
     // Moved by a pack or a sort: the one row of the file that is it. A whole scan, but only
     // when the row is not where it stood.
     Place place;
     const int count = table.storedRecordCount();
     for (DbfTable::Bookmark record = 0; record < count; ++record) {
-        if (record == m_record || !holds(table, table.recordBytes(record)))
+        if (record == m_record || !holds(keySpans, table.recordBytes(record)))
             continue;
         if (place.outcome == Outcome::Found)
             return {Outcome::NotUnique, -1};

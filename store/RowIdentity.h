@@ -28,11 +28,16 @@ public:
         Outcome outcome = Outcome::Gone;
         DbfTable::Bookmark record = -1;
     };
+    // Where a column's bytes lie in a record.
+    struct Span
+    {
+        int offset = 0;
+        int width = 0;
+    };
 
     // The row at `record` as the table holds it now.
     RowIdentity(const DbfTable& table, DbfTable::Bookmark record, const QStringList& keyColumns = {});
 
-    DbfTable::Bookmark record() const { return m_record; } // where the row stood when taken
     bool byKey() const { return !m_keyColumns.isEmpty(); }
 
     // Where the row stands in the file as it is now (the table takes another program's changes
@@ -45,7 +50,7 @@ public:
     static QString notUniqueMessage(const DbfTable& table);
 
 private:
-    bool holds(const DbfTable& table, const QByteArray& record) const;
+    bool holds(const QList<Span>& keySpans, const QByteArray& record) const;
 
     DbfTable::Bookmark m_record;
     QStringList m_keyColumns;

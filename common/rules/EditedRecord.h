@@ -7,7 +7,6 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
-#include <optional>
 
 // The row an edit started on, and what it held then. Remember it when the edit (or its dialog)
 // starts, before the dialog is filled from the row, and write it when the edit ends: whatever
@@ -32,9 +31,10 @@ public:
     // cannot be told from another any more, throws AppError. Enough for an edit that works out what
     // it writes from the row as it is now (a stock booking), when the row has a key.
     void restore();
-    // For an edit that writes values filled from the row: restore(), then AppError (the table's
-    // report of a file changed by another program) unless the row in the file, its memos included,
-    // still holds what it held when the edit started. The cursor is left on the row.
+    // For an edit that writes values filled from the row: AppError (the table's report of a file
+    // changed by another program) unless the row in the file, wherever it stands now, its memos
+    // included, still holds what it held when the edit started; then the cursor onto the row as
+    // restore() puts it. A refused edit leaves the cursor and the search as they were.
     void requireUnchanged();
     // For an edit that writes values filled from the row, at its end: the checks of
     // requireUnchanged(), then the cursor on the row as the table shows it. The file is taken
