@@ -692,10 +692,19 @@ struct DbfTable::Impl
         return takesWrites(dbf, dbfWriteRefusal) && RecordWriter::writeAt(dbf, offset, bytes);
     }
 
-    // A record written over in place: its old or its new version after a kill at any moment.
-    bool tryOverwrite(qint64 offset, const QByteArray& bytes)
+    // A record written over in place: its old or its new version after a kill at any moment. A
+    // failure is noted as our own write before it goes on to the user.
+    void overwrite(int rec, const QByteArray& bytes)
     {
-        return takesWrites(dbf, dbfWriteRefusal) && RecordWriter::overwrite(dbf, offset, bytes);
+        if (!takesWrites(dbf, dbfWriteRefusal))
+            throwWriteFailed(path);
+        try {
+            RecordWriter::overwrite(dbf, headerLength + qint64(rec) * recordLength,
+                                    QByteArrayView(record(rec), recordLength), bytes);
+        } catch (const AppError&) {
+            noteFailedWrite();
+            throw;
+        }
     }
 
     void writeAt(qint64 offset, const QByteArray& bytes)
@@ -1331,10 +1340,7 @@ void DbfTable::post()
             throwWriteFailed(d->path);
         }
     } else {
-        if (!d->tryOverwrite(recordOffset, d->buffer)) {
-            d->noteFailedWrite();
-            throwWriteFailed(d->path);
-        }
+        d->overwrite(rec, d->buffer);
         d->tryWriteAt(1, headerDateAndCount(quint32(newCount)));
     }
 

@@ -1,5 +1,8 @@
 #include "store/RecordWriter.h"
 
+#include "store/AppError.h"
+#include "store/SystemError.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -110,16 +113,27 @@ bool parseSideFile(const QByteArray& data, Kept& kept)
     return true;
 }
 
-// New up to some point and old after it, and neither version whole: what a write stopped part way
-// leaves. Anything else in the record is not this program's torn write.
+// New up to a page boundary of the file and old after it, and neither version whole: what a write
+// stopped by a kill leaves. Anything else in the record, new up to another place included, is
+// another program's change (one that set a column to the value the killed edit had).
 bool isTorn(const QByteArray& now, const Kept& kept)
 {
     if (now == kept.oldBytes || now == kept.newBytes)
         return false;
-    qsizetype newUpTo = 0;
-    while (newUpTo < now.size() && now.at(newUpTo) == kept.newBytes.at(newUpTo))
-        ++newUpTo;
-    return QByteArrayView(now).sliced(newUpTo) == QByteArrayView(kept.oldBytes).sliced(newUpTo);
+    const QByteArrayView record(now);
+    for (qint64 boundary = (kept.offset / kPageSize + 1) * kPageSize; boundary < kept.offset + now.size();
+         boundary += kPageSize) {
+        const qsizetype cut = boundary - kept.offset;
+        if (record.first(cut) == QByteArrayView(kept.newBytes).first(cut) &&
+            record.sliced(cut) == QByteArrayView(kept.oldBytes).sliced(cut))
+            return true;
+    }
+    return false;
+}
+
+[[noreturn]] void throwCannotSave(const QString& path)
+{
+    throw AppError(SystemError::cannotSaveMessage(path, errno));
 }
 
 } // namespace
@@ -134,7 +148,7 @@ void setTestHook(WriteHook hook)
     g_hook = std::move(hook);
 }
 
-bool writeAt(QFile& file, qint64 offset, const QByteArray& bytes)
+bool writeAt(QFile& file, qint64 offset, QByteArrayView bytes)
 {
     qint64 length = bytes.size();
     if (g_hook)
@@ -148,27 +162,37 @@ bool writeAt(QFile& file, qint64 offset, const QByteArray& bytes)
     return true;
 }
 
-bool overwrite(QFile& file, qint64 offset, const QByteArray& bytes)
+void overwrite(QFile& file, qint64 offset, QByteArrayView oldBytes, const QByteArray& bytes)
 {
-    if (withinOnePage(offset, bytes.size()))
-        return writeAt(file, offset, bytes);
-    QByteArray oldBytes(bytes.size(), '\0');
-    if (!readAt(file.handle(), offset, oldBytes))
-        return false;
-    const QByteArray side = QFile::encodeName(sideFileFor(file.fileName()));
-    if (!keepSideFile(side, sideFileBytes(offset, oldBytes, bytes)))
-        return false;
+    // A disk that fails part way may leave the record new in part, within one page too: the old
+    // bytes go back at once. Within a page they come from the caller's picture, so that a post
+    // costs no read.
+    if (withinOnePage(offset, bytes.size())) {
+        if (!writeAt(file, offset, bytes)) {
+            const int reason = errno;
+            writeAt(file, offset, oldBytes);
+            errno = reason;
+            throwCannotSave(file.fileName());
+        }
+        return;
+    }
+    // The side file holds what the file holds, read past the picture.
+    QByteArray inFile(bytes.size(), '\0');
+    if (!readAt(file.handle(), offset, inFile))
+        throwCannotSave(file.fileName());
+    const QString sidePath = sideFileFor(file.fileName());
+    const QByteArray side = QFile::encodeName(sidePath);
+    if (!keepSideFile(side, sideFileBytes(offset, inFile, bytes)))
+        throwCannotSave(sidePath);
     if (!writeAt(file, offset, bytes)) {
-        // The record may hold the new bytes in part: the old ones go back at once, and where even
-        // that fails the side file stays for the next open to put them back.
+        // Where even the old bytes cannot go back the side file stays for the next open.
         const int reason = errno;
-        if (writeAt(file, offset, oldBytes))
+        if (writeAt(file, offset, inFile))
             ::unlink(side.constData());
         errno = reason;
-        return false;
+        throwCannotSave(file.fileName());
     }
     ::unlink(side.constData());
-    return true;
 }
 
 bool recoverInterruptedWrite(QFile& file, int headerLength, int recordLength, int recordCount)

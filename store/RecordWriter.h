@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -13,24 +14,28 @@ class QFile;
 // page boundary could be left new up to there and old after, which every reader takes as a row.
 // Before such a write the record's old and new bytes are kept in a small file beside the table
 // (`<table>.dbf.undo`, a name other dBase software does not look at) and removed once the write is
-// in; the next open of the table puts the old bytes back where the record holds the new ones only in
-// part. A write within one page is not split by a kill, so it needs no side file. The table file
-// keeps the format other dBase software reads.
+// in; the next open of the table puts the old bytes back where the record holds the new ones up to
+// a page boundary and the old ones after it. Anything else it holds then is another program's
+// change and is kept. A write within one page is not split by a kill, so it needs no side file. The
+// table file keeps the format other dBase software reads.
 namespace RecordWriter {
 
 // Writes `bytes` at `offset`. False when the write failed (errno tells why).
-bool writeAt(QFile& file, qint64 offset, const QByteArray& bytes);
+bool writeAt(QFile& file, qint64 offset, QByteArrayView bytes);
 
-// Overwrites the record at `offset` with `bytes`, whole or not at all after a kill. False when it
-// failed (errno tells why); the record then holds its old bytes again where they could be written
-// back, and otherwise the side file stays for the next open to put them back.
-bool overwrite(QFile& file, qint64 offset, const QByteArray& bytes);
+// Overwrites the record at `offset`, which holds `oldBytes` (the caller's picture of it, checked
+// against the file), with `bytes`: whole or not at all after a kill. Throws AppError naming the file
+// that could not be written (the table, or the side file, before the record is touched). After a
+// failed record write the record holds its old bytes again where they could be written back, and
+// otherwise, across a page boundary, the side file stays for the next open to put them back.
+void overwrite(QFile& file, qint64 offset, QByteArrayView oldBytes, const QByteArray& bytes);
 
 // At the open of a table (`file` open for writing, `recordCount` records of `recordLength` bytes
-// after `headerLength`): a record that a killed overwrite left new in part gets its old bytes back.
-// A record that holds the whole new or the whole old version, or anything else (another program
-// wrote it since), is left as it is; so is a side file that is damaged or belongs to no record of
-// this layout, which is then removed. True when the file was written.
+// after `headerLength`): a record that a killed overwrite left new up to a page boundary and old
+// after it gets its old bytes back. A record that holds the whole new or the whole old version, or
+// anything else (another program wrote it since), is left as it is; so is a side file that is
+// damaged or belongs to no record of this layout, which is then removed. True when the file was
+// written.
 bool recoverInterruptedWrite(QFile& file, int headerLength, int recordLength, int recordCount);
 
 QString sideFileFor(const QString& tablePath);

@@ -1,8 +1,11 @@
 #include "DbfTestTable.h"
 #include "store/AppError.h"
 #include "store/RecordWriter.h"
+#include "support/FilePermissionsEnforced.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <functional>
 
 namespace {
@@ -142,11 +145,13 @@ TEST_F(DbfKilledWriteTest, AnEditKilledAtAPageBoundaryLeavesTheOldRowAfterTheNex
 }
 
 // What the next open does with a side file a killed edit left, by what the row holds then: only a
-// row new in part is put back; a whole version, or a row another program wrote since, is left as it
-// is; a side file cut short (the program killed while writing it, before the row) is dropped.
+// row new up to a page boundary and old after it is put back; a whole version, or a row another
+// program wrote since (also one new up to another place), is left as it is; a side file cut short
+// (the program killed while writing it, before the row) is dropped.
 TEST_F(DbfKilledWriteTest, TheNextOpenPutsBackOnlyARowLeftNewInPart)
 {
     const QStringList otherValues = {"INNY PROGRAM", "", "", ""};
+    const QStringList sameFirstColumn = {newValues().at(0), "", "", ""};
     const struct
     {
         const char* name;
@@ -160,6 +165,17 @@ TEST_F(DbfKilledWriteTest, TheNextOpenPutsBackOnlyARowLeftNewInPart)
          [&] { putRecord(kStraddling, oldRecord(kStraddling)); }, oldRows()},
         {"written by another program since", [&] { putRecord(kStraddling, wideRecord(otherValues)); },
          rowsWith(kStraddling, otherValues)},
+        // Killed before the row was written; another program then set one column to the edit's value.
+        {"one column set by another program to the new value",
+         [&] { putRecord(kStraddling, wideRecord(sameFirstColumn)); },
+         rowsWith(kStraddling, sameFirstColumn)},
+        {"new a byte past the page boundary",
+         [&] {
+             const qint64 cut = kPage - recordOffset(kStraddling) + 1;
+             putRecord(kStraddling, wideRecord(newValues()).left(cut) + oldRecord(kStraddling).mid(cut));
+         },
+         rowsWith(kStraddling, {"ZMIANA A", "ZMIANA B", "ZMIANA C",
+                                QString(kPage - recordOffset(kStraddling) - 750, 'D')})},
         {"a side file cut short",
          [&] {
              putRecord(kStraddling, oldRecord(kStraddling));
@@ -216,6 +232,88 @@ TEST_F(DbfKilledWriteTest, AnEditThatEndsLeavesNoSideFile)
         rows[row] = newValues().join(QLatin1Char('|'));
     }
     EXPECT_EQ(rowsAsOpened(), rows);
+}
+
+// A write the disk stops at the page boundary, whose old bytes cannot be put back either, leaves
+// the side file: the next open puts the old row back.
+TEST_F(DbfKilledWriteTest, AnEditWhoseOldRowCannotBePutBackLeavesItToTheNextOpen)
+{
+    makeWideTable(QStringLiteral("w.dbf"), kRows);
+    const QByteArray before = fileBytes(widePath());
+    {
+        DbfTable table;
+        table.open(appDir(), QStringLiteral("w.dbf"));
+        table.gotoBookmark(kStraddling);
+        RecordWriter::setTestHook(
+            [this, writes = 0](const QString& file, qint64 offset, qint64 length) mutable {
+                if (file != widePath())
+                    return length;
+                return writes++ == 0 ? kPage - offset % kPage : 0;
+            });
+        EXPECT_THROW(table.writeRow(DbfTable::RowChange::Edit,
+                                    [&] {
+                                        for (int column = 0; column < 4; ++column)
+                                            table.setText(column, newValues().at(column));
+                                    }),
+                     AppError);
+        RecordWriter::setTestHook({});
+    }
+    ASSERT_NE(fileBytes(widePath()), before);
+    ASSERT_TRUE(QFile::exists(sideFile()));
+
+    EXPECT_EQ(rowsAsOpened(), oldRows());
+    EXPECT_EQ(fileBytes(widePath()), before);
+    EXPECT_FALSE(QFile::exists(sideFile()));
+}
+
+// An edit whose side file cannot be written is refused before the row is touched, and the message
+// names the file that could not be written.
+TEST_F(DbfKilledWriteTest, AnEditIsRefusedWhenItsSideFileCannotBeWritten)
+{
+    const QFile::Permissions folderReadOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const auto unblock = [&] {
+        QFile::setPermissions(appDir(), folderReadOnly | QFile::WriteOwner);
+        QDir(appDir()).rmdir(QFileInfo(sideFile()).fileName());
+    };
+    const auto restore = qScopeGuard(unblock);
+    const struct
+    {
+        const char* name;
+        std::function<bool()> block; // false: these rights ignore file permissions
+        const char* reason;
+    } cases[] = {
+        {"a folder of its name", [&] { return QDir(appDir()).mkdir(QFileInfo(sideFile()).fileName()); },
+         "to jest folder"},
+        {"a folder that takes no new file",
+         [&] {
+             QFile::setPermissions(appDir(), folderReadOnly);
+             return !QFile(path(QStringLiteral("x"))).open(QIODevice::WriteOnly);
+         },
+         "brak uprawnień"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWideTable(QStringLiteral("w.dbf"), kRows);
+        const QByteArray before = fileBytes(widePath());
+        DbfTable table;
+        table.open(appDir(), QStringLiteral("w.dbf"));
+        table.gotoBookmark(kStraddling);
+        const FilePermissionsEnforced enforced;
+        if (!c.block())
+            GTEST_SKIP() << "running with rights that ignore file permissions";
+        try {
+            table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(0, QStringLiteral("NIE")); });
+            ADD_FAILURE() << "the edit was written";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Nie można zapisać pliku %1 (%2).")
+                          .arg(QDir::toNativeSeparators(sideFile()), QString::fromUtf8(c.reason)))
+                << e.message().toStdString();
+        }
+        unblock();
+        EXPECT_EQ(fileBytes(widePath()), before);
+        EXPECT_EQ(rowsAsOpened(), oldRows());
+    }
 }
 
 // A new row killed part way is not counted: the table reads as before and takes the next row.
@@ -292,6 +390,26 @@ TEST_F(DbfKilledWriteTest, ACreateKilledAtAnyStepLeavesNoTable)
         EXPECT_EQ(table.text(QStringLiteral("_opis")), QStringLiteral("notatka"));
         EXPECT_EQ(QDir(appDir()).entryList({QStringLiteral("t.*")}, QDir::Files),
                   QStringList({"t.dbf", "t.dbt"}));
+    }
+}
+
+// A create that fails removes the temporary files it wrote and names the file it could not make.
+TEST_F(DbfKilledWriteTest, AFailedCreateRemovesItsTemporaryFiles)
+{
+    for (const QString& name : {QStringLiteral("t.dbf"), QStringLiteral("t.dbt")}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile::remove(tablePath());
+        QFile::remove(path(QStringLiteral("t.dbt")));
+        ASSERT_TRUE(QDir(appDir()).mkdir(name));
+        try {
+            DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout());
+            ADD_FAILURE() << "the table was made";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Nie można zapisać pliku %1 (to jest folder).")
+                                       .arg(QDir::toNativeSeparators(path(name))));
+        }
+        EXPECT_EQ(QDir(appDir()).entryList({QStringLiteral("*.new")}, QDir::AllEntries), QStringList());
+        ASSERT_TRUE(QDir(appDir()).rmdir(name));
     }
 }
 

@@ -100,10 +100,14 @@ TEST_F(DbfWriteFailureTest, AFailedWriteIsNotTakenForAnotherProgramsChange)
              table.writeRow(DbfTable::RowChange::Append,
                             [&] { table.setText(QStringLiteral("_naz"), QStringLiteral("NOWY")); });
          }},
-        {"an edit whose record write fails",
+        // The disk takes half of the record and refuses the rest; the old bytes go back at once.
+        {"an edit whose record write fails part way",
          [&](DbfTable& table) {
-             RecordWriter::setTestHook([&](const QString& file, qint64, qint64 length) {
-                 return file == tablePath() ? 0 : length;
+             RecordWriter::setTestHook([&, cut = false](const QString& file, qint64, qint64 length) mutable {
+                 if (file != tablePath() || cut)
+                     return length;
+                 cut = true;
+                 return length / 2;
              });
              const auto noHook = qScopeGuard([] { RecordWriter::setTestHook({}); });
              ASSERT_TRUE(table.locate(QStringLiteral("_naz"), QStringLiteral("A")));
