@@ -782,10 +782,18 @@ QString SwitchboardsWindow::reportVariable(const QString& name) const
     return {};
 }
 
+void SwitchboardsWindow::readListsAnew()
+{
+    m_description->reloadIfChanged();
+    for (DbfTable* module : m_modules)
+        module->reloadIfChanged();
+}
+
 void SwitchboardsWindow::previewPrintout(const QString& templatePath, const QString& title)
 {
     if (!isSwitchboardOpen())
         return;
+    readListsAnew();
     PreviewReport(this, m_report, templatePath, title);
 }
 
@@ -793,6 +801,7 @@ void SwitchboardsWindow::exportPrintout(const QString& templatePath)
 {
     if (!isSwitchboardOpen())
         return;
+    readListsAnew();
     ExportReportPdf(this, m_report, m_pdfDialog, templatePath);
 }
 
