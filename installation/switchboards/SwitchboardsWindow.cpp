@@ -832,6 +832,7 @@ void SwitchboardsWindow::send()
         return;
 
     const QString attachment = AppDir::file(SwitchboardMail::attachmentFileName(name));
+    m_description->reloadIfChanged(); // the list the attachment prints, as the file holds it now
     WriteReportPdf(m_report, descriptionTemplate, attachment);
     if (!address.contains(QLatin1Char('@'))) {
         Prompts::info(this, QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));
