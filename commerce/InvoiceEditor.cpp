@@ -53,6 +53,10 @@ const MailStatusWords invoiceStatusWords{QStringLiteral("Wysyłanie faktury...")
                                          QStringLiteral("Nie wysłana")};
 const QString mailPdfName = QStringLiteral("faktura.pdf");
 const QString vatSummaryLeftover = QStringLiteral("datafile/faktury_in.dbf");
+const QString keptLinesMessage =
+    QStringLiteral("Faktura numer %1 ma już pozycje zachowane z faktury o tym numerze, której wystawiania "
+                   "nie dokończono. Sprawdź je przed zatwierdzeniem faktury; przycisk „Anuluj” usuwa je "
+                   "razem z fakturą.");
 
 QDateEdit* dateInput(QWidget* parent, const char* objectName)
 {
@@ -402,6 +406,15 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     updateLineActions();
     if (!refusal.isEmpty())
         ErrorBox::show(this, refusal);
+    tellOfKeptLines();
+}
+
+void InvoiceEditor::tellOfKeptLines()
+{
+    // A new number that shows lines got them from an invoice left unfinished: the user takes them
+    // for a fresh invoice otherwise, and adds them a second time.
+    if (lineCount() > 0)
+        Prompts::warn(this, keptLinesMessage.arg(m_number->text()));
 }
 
 void InvoiceEditor::loadDate(QDateEdit* input, const QString& text)
@@ -619,6 +632,7 @@ void InvoiceEditor::onKindChosen()
     m_numberedKind = m_kind->currentIndex();
     setNumber(number);
     RecalcTotals();
+    tellOfKeptLines();
 }
 
 void InvoiceEditor::onTermChanged()

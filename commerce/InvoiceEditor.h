@@ -119,6 +119,8 @@ private:
     void updateLineActions();
     void applyPaymentMethod();
     void onKindChosen();
+    // Says once that a new invoice's number opened on lines kept from an unfinished one.
+    void tellOfKeptLines();
     void onTermChanged();
     void CheckPaymentDate();
     bool okAllowed() const;

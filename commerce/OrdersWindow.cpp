@@ -122,6 +122,8 @@ void OrdersWindow::print()
 {
     if (!hasLines())
         return;
+    // The lines as the file holds them now, as the mail and the booking take them.
+    lineTable()->reloadIfChanged();
     PreviewReport(this, m_report, QStringLiteral("lrfs/zamówienie.lrf"),
                   QStringLiteral("Zamówienie do hurtowni elektrycznej"));
 }

@@ -140,6 +140,7 @@ std::optional<QString> ProtocolPrintout::variable(ProtocolKind kind, const Proto
 
 void ProtocolPrintout::setSheetTables(const QList<DbfTable*>& tables)
 {
+    m_sheetTables = tables;
     for (qsizetype i = 0; i < tables.size(); ++i)
         if (tables[i])
             m_report.setDataSet(dataSetName(m_kind, int(i)), *tables[i]);
@@ -149,6 +150,11 @@ void ProtocolPrintout::prepareFor(const ProtocolHeader& header, const QString& n
 {
     m_header = header;
     m_numberCaption = numberCaption;
+    // The sheets' points as the files hold them now: another program may have changed them since
+    // they were shown.
+    for (DbfTable* table : std::as_const(m_sheetTables))
+        if (table)
+            table->reloadIfChanged();
 }
 
 void ProtocolPrintout::emptyUntickedPages(Report& report) const

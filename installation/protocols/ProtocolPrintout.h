@@ -32,6 +32,7 @@ public:
                                            const QString& numberCaption, const QString& name);
 
     // The editor's open sheet tables in the kind's sheet order; they must stay open while printing.
+    // Each print reads them anew where another program changed them.
     void setSheetTables(const QList<DbfTable*>& tables);
 
     // Shows the preview (print from there). Throws AppError (template missing or damaged, a page
@@ -48,6 +49,7 @@ private:
     void emptyUntickedPages(Report& report) const;
 
     ProtocolKind m_kind;
+    QList<DbfTable*> m_sheetTables;
     Report m_report;
     ProtocolHeader m_header;
     QString m_numberCaption;

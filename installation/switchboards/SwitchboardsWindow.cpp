@@ -782,10 +782,18 @@ QString SwitchboardsWindow::reportVariable(const QString& name) const
     return {};
 }
 
+void SwitchboardsWindow::readListsAnew()
+{
+    m_description->reloadIfChanged();
+    for (DbfTable* module : m_modules)
+        module->reloadIfChanged();
+}
+
 void SwitchboardsWindow::previewPrintout(const QString& templatePath, const QString& title)
 {
     if (!isSwitchboardOpen())
         return;
+    readListsAnew();
     PreviewReport(this, m_report, templatePath, title);
 }
 
@@ -793,6 +801,7 @@ void SwitchboardsWindow::exportPrintout(const QString& templatePath)
 {
     if (!isSwitchboardOpen())
         return;
+    readListsAnew();
     ExportReportPdf(this, m_report, m_pdfDialog, templatePath);
 }
 
@@ -823,6 +832,7 @@ void SwitchboardsWindow::send()
         return;
 
     const QString attachment = AppDir::file(SwitchboardMail::attachmentFileName(name));
+    m_description->reloadIfChanged(); // the list the attachment prints, as the file holds it now
     WriteReportPdf(m_report, descriptionTemplate, attachment);
     if (!address.contains(QLatin1Char('@'))) {
         Prompts::info(this, QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));

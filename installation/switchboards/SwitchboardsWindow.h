@@ -105,6 +105,9 @@ private:
     void refillModules(int width);
     void addSelectedLine();
     void splitByWidth();
+    // Reads the description and module lists anew where another program changed them, so that a
+    // printout lists what the files hold.
+    void readListsAnew();
     void previewPrintout(const QString& templatePath, const QString& title);
     void exportPrintout(const QString& templatePath);
     void send();

@@ -36,6 +36,19 @@ protected:
         ASSERT_TRUE(QFile::rename(path("faktury_d.killed"), lines));
         makeInvoiceWindows();
     }
+    // F1 with line A stored; F2 with line B stopped by a kill before its OK; the program restarted.
+    void stopTheSecondInvoiceBeforeOk()
+    {
+        makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
+        makeInvoice(
+            0,
+            [&] {
+                addLine("B", "2", "5", "23");
+                keepLinesAsAtAKill();
+            },
+            false);
+        restartAfterTheKill();
+    }
 };
 
 } // namespace
@@ -148,15 +161,7 @@ TEST_F(InvoiceRegisterTest, CancelledNewInvoiceTakesItsLinesAndLeavesTheCounters
 // keeps no gap and no line is left that no window shows.
 TEST_F(InvoiceRegisterTest, AnInvoiceStoppedBeforeOkIsTheNextNewInvoiceWithItsLines)
 {
-    makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
-    makeInvoice(
-        0,
-        [&] {
-            addLine("B", "2", "5", "23");
-            keepLinesAsAtAKill();
-        },
-        false);
-    restartAfterTheKill();
+    stopTheSecondInvoiceBeforeOk();
 
     QString shown;
     int linesShown = -1;
@@ -169,6 +174,47 @@ TEST_F(InvoiceRegisterTest, AnInvoiceStoppedBeforeOkIsTheNextNewInvoiceWithItsLi
     EXPECT_EQ(headerColumn("_no_fakt"), (QStringList{number("F", 1), number("F", 2)}));
     EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"A", "B"}));
     EXPECT_EQ(counter("fn.ini").readInteger("FN", "No"), 2);
+}
+
+// The restarted editor that opens on a stopped invoice's lines says so once, before the user adds
+// them again; "Anuluj" then removes them, as its message says, and the number comes back once more.
+// A new invoice with no such lines says nothing.
+TEST_F(InvoiceRegisterTest, ANewInvoiceOnAStoppedInvoicesLinesSaysSoOnceAndAnulujRemovesThem)
+{
+    const auto keptLinesMessage = [](const QString& number) -> QString {
+        return "Faktura numer " + number +
+               " ma już pozycje zachowane z faktury o tym numerze, której wystawiania nie dokończono. "
+               "Sprawdź je przed zatwierdzeniem faktury; przycisk „Anuluj” usuwa je razem z fakturą.";
+    };
+    const struct
+    {
+        const char* name;
+        bool confirm;
+        QStringList lines;
+        QStringList headers;
+    } cases[] = {{"OK", true, {"A", "B"}, {number("F", 1), number("F", 2)}},
+                 {"Anuluj", false, {"A"}, {number("F", 1)}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        registerWindow.reset();
+        editor.reset();
+        for (const char* file : {"fn.ini", "datafile/faktury_m.dbf", "datafile/faktury_d.dbf"})
+            QFile::remove(path(file));
+        makeStartupTables();
+        makeInvoiceWindows();
+        prompts().reset();
+        stopTheSecondInvoiceBeforeOk();
+        EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+
+        QStringList shownOnOpening;
+        makeInvoice(
+            0, [&] { shownOnOpening = prompts().messages(); }, c.confirm);
+        EXPECT_EQ(shownOnOpening, QStringList{keptLinesMessage(number("F", 2))});
+        EXPECT_EQ(prompts().messages(), shownOnOpening);
+        EXPECT_EQ(lineColumn("_naz_tow"), c.lines);
+        EXPECT_EQ(headerColumn("_no_fakt"), c.headers);
+        EXPECT_EQ(MonthlyInvoiceCounter::prepare(QDate::currentDate()).nextInvoiceNo, c.headers.size() + 1);
+    }
 }
 
 // The same stopped invoice of each kind: from the moment the restarted editor shows its line, the
@@ -199,11 +245,18 @@ TEST_F(InvoiceRegisterTest, AStoppedInvoiceShowsAndStoresTheTotalsOfItsLines)
         restartAfterTheKill();
 
         QStringList shown;
+        QString shownNumber;
+        prompts().reset();
         makeInvoice(c.kind, [&] {
             EXPECT_EQ(editor->lineCount(), 1);
             shown = shownTotals();
+            shownNumber = editor->numberInput()->text();
         });
         EXPECT_EQ(shown, c.totals);
+        // Opened on the kind or reached by choosing it, the kept line is named once.
+        ASSERT_EQ(prompts().messages().size(), 1);
+        EXPECT_TRUE(prompts().lastMessage().startsWith("Faktura numer " + shownNumber + " ma już pozycje"))
+            << prompts().lastMessage().toStdString();
         const QStringList stored{headerColumn("_netto").value(c.kind), headerColumn("_vat").value(c.kind),
                                  headerColumn("_brutto").value(c.kind)};
         EXPECT_EQ(stored, c.totals);

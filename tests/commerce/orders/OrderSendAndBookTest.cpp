@@ -2,9 +2,12 @@
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
+#include "common/report/ReportPreviewWindow.h"
+#include "common/report/ReportTestSupport.h"
 #include "store/RecordWriter.h"
 #include "store/SystemError.h"
 #include "support/OtherProgram.h"
+#include "support/PreviewScript.h"
 #include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
 
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPdfWriter>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <cerrno>
@@ -431,6 +435,43 @@ TEST_F(OrderSendAndBookTest, AnOrderIsMailedWithItsLinesAsTheFileHoldsThemNow)
     const QString html = receivedHtml(server.messagePath());
     EXPECT_TRUE(html.contains("<td>KABEL YDY 3X2,5</td>\n<td>SZT.</td>\n<td>7</td>")) << html.toStdString();
     EXPECT_FALSE(html.contains("GNIAZDO")) << html.toStdString();
+}
+
+// The paper order is the order as the file holds it when "Drukuj" is pressed, as the mailed one is:
+// another program's change, deletion and new line are printed, the lines shown before are not.
+TEST_F(OrderSendAndBookTest, AnOrderIsPrintedWithItsLinesAsTheFileHoldsThemNow)
+{
+    OrdersWindow w(shared);
+    newDocument(w, "ELEKTRO");
+    addLine(w, "MAG-1-MAG", "3");
+    addLine(w, "MAG-2-MAG", "2");
+    addLine(w, "MAG-3-MAG", "1");
+    w.show();
+
+    const QString file = linesFile(w);
+    OtherProgram::setText(file, "_klucz", "MAG-1-MAG", "_ilosc", "7");
+    OtherProgram::deleteRow(file, "_klucz", "MAG-3-MAG");
+    OtherProgram::appendRow(file, "_klucz", "MAG-4-MAG");
+    OtherProgram::setText(file, "_klucz", "MAG-4-MAG", "_naz_tow", "DŁAWIK");
+    OtherProgram::setText(file, "_klucz", "MAG-4-MAG", "_ilosc", "5");
+    prompts().reset();
+    const QString pdf = path("zamówienie.pdf");
+    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+        QPdfWriter writer(pdf);
+        preview.document().print(writer);
+    });
+    w.printAction()->trigger();
+    QCoreApplication::processEvents();
+
+    QStringList printed;
+    for (const QString& line : ReportTestSupport::runTool("pdftotext", {"-layout", pdf, "-"}).split('\n'))
+        if (line.contains("KABEL") || line.contains("GNIAZDO") || line.contains("LAMPA") ||
+            line.contains("DŁAWIK"))
+            printed << line.simplified();
+    EXPECT_EQ(printed, (QStringList{"1 K-1 KABEL YDY 3X2,5 SZT. 7", "2 G-2 GNIAZDO SZT. 2", "3 DŁAWIK 5"}))
+        << printed.join(" | ").toStdString();
+    // The reading anew is reported as every reading of a changed file is.
+    EXPECT_EQ(prompts().messages(), QStringList{changedText(file)});
 }
 
 // While an order or a quote request waits for a mail server that never answers, nothing else

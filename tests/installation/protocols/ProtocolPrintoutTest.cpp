@@ -3,6 +3,7 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
 
 #include <QFile>
 #include <QImage>
@@ -153,6 +154,32 @@ TEST_F(ProtocolPrintoutTest, HouseProtocolPrintsTheTickedTestsOnly)
     EXPECT_EQ(pdfPages(again), 4);
     EXPECT_TRUE(again.contains("Obwód pieca"));
     EXPECT_TRUE(again.contains("Opis badań skuteczności przeciwporażeniowej"));
+}
+
+// Another program changes, deletes and adds points of a sheet after they were printed once (and
+// so read): the next print lists the points as the file holds them then.
+TEST_F(ProtocolPrintoutTest, EachPrintListsThePointsAsTheFileHoldsThemNow)
+{
+    const QList<DbfTable*> sheets = makeSheets(ProtocolKind::House);
+    for (const char* point : {"Gniazda kuchnia", "Oświetlenie salon", "Piekarnik"})
+        addRow(sheets[0], {{"_point", point}, {"_ocena", "Pozytywna"}});
+    ProtocolHeader h = header(ProtocolKind::House);
+    h.sheets = {true, false, false, false};
+    ProtocolPrintout printout(ProtocolKind::House);
+    printout.setSheetTables(sheets);
+    printout.writePdf(h, "Protokół numer: 7-2025", path("przed.pdf"));
+    ASSERT_TRUE(pdfText(path("przed.pdf")).contains("Piekarnik"));
+
+    const QString file = sheets[0]->filePath();
+    OtherProgram::setText(file, "_point", "Gniazda kuchnia", "_point", "Gniazda łazienka");
+    OtherProgram::deleteRow(file, "_point", "Piekarnik");
+    OtherProgram::appendRow(file, "_point", "Pompa ciepła");
+    printout.writePdf(h, "Protokół numer: 7-2025", path("po.pdf"));
+    const QString text = pdfText(path("po.pdf"));
+    for (const char* printed : {"Gniazda łazienka", "Oświetlenie salon", "Pompa ciepła"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed;
+    for (const char* gone : {"Gniazda kuchnia", "Piekarnik"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(gone))) << gone;
 }
 
 TEST_F(ProtocolPrintoutTest, PvProtocolPrintsInspectionResults)

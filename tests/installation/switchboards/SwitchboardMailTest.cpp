@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QProcess>
 
 namespace {
 
@@ -168,6 +169,21 @@ TEST_F(SwitchboardMailTest, NothingIsSentWithoutAnAddressOrAYes)
     EXPECT_EQ(prompts().messages(), QStringList{"Brak adresu e-mail lub jest niepoprawny."});
     EXPECT_EQ(status(), "Nie wysłana");
     EXPECT_TRUE(statuses.filter("Wysy").isEmpty());
+}
+
+// Another program changes the description list after it was shown: the attachment prints the list
+// as the file holds it when "Wyślij" is pressed.
+TEST_F(SwitchboardMailTest, TheAttachmentListsTheLinesAsTheFileHoldsThemNow)
+{
+    useServer(freeLocalPort());
+    OtherProgram::setText(window->descriptionList().filePath(), "_opis", "OŚWIETLENIE", "_opis",
+                          "OŚWIETLENIE OGRODU");
+    prompts().answerNo(); // the attachment stays to be read
+    send(SwitchboardMail::firstMessageText("RG/1 PARTER"));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {attachment(), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains("OŚWIETLENIE OGRODU"));
 }
 
 TEST(SwitchboardAttachmentName, NoSeparatorsControlsOrLeadingDots)

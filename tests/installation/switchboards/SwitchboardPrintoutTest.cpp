@@ -1,5 +1,6 @@
 #include "common/report/ReportPreviewWindow.h"
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
+#include "support/OtherProgram.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -128,6 +129,37 @@ TEST_F(SwitchboardPrintoutTest, EveryPrintoutIsPreviewedWithTheSwitchboardsName)
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(columnOf(window->moduleList(1), "_opis"),
               QStringList({"OŚWIETLENIE SALON", "GNIAZDA KUCHNIA", "PRALKA"}));
+}
+
+// Another program changes a line of a list after it was shown: the printout of that list reads it
+// anew and prints the line as the file holds it, never as it was shown.
+TEST_F(SwitchboardPrintoutTest, APrintoutListsTheLinesAsTheFileHoldsThemNow)
+{
+    const struct
+    {
+        const char* name;
+        DbfTable* list;
+        QAction* item;
+        const char* shown;
+        const char* changed;
+    } cases[] = {
+        {"description", &window->descriptionList(), window->printMenu()->actions()[0], "BOJLER", "ZMYWARKA"},
+        {"modules of width 1", &window->moduleList(1), window->printWidthItem(1, false), "PRALKA",
+         "SUSZARKA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = c.list->filePath();
+        OtherProgram::setText(file, "_opis", c.shown, "_opis", c.changed);
+        prompts().reset();
+        EXPECT_TRUE(preview(c.item, c.changed).first);
+        EXPECT_FALSE(preview(c.item, c.shown).first);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts().messages(),
+                  QStringList{"Plik " + file +
+                              " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i "
+                              "w razie potrzeby powtórz ostatnią zmianę."});
+    }
 }
 
 TEST_F(SwitchboardPrintoutTest, PdfFilesWithTheOverwriteQuestionAndLabelsTrueToScale)
