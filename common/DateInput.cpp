@@ -42,6 +42,12 @@ void DateInput::pickDate(const QDate& date)
         setText(PolishFormat::formatDate(date));
 }
 
+void DateInput::nameCalendarAfter(const QString& inputName)
+{
+    // The button inside the input shows only its icon; its action's text is what it is called.
+    m_calendarAction->setText(QStringLiteral("Kalendarz: ") + inputName);
+}
+
 void DateInput::normalizeTypedDate()
 {
     const QDate date = QDate::fromString(text().trimmed(), QStringLiteral("d.M.yyyy"));
