@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QStyle>
+#include <QToolButton>
 
 DateInput::DateInput(QWidget* parent) : QLineEdit(parent)
 {
@@ -44,8 +45,10 @@ void DateInput::pickDate(const QDate& date)
 
 void DateInput::nameCalendarAfter(const QString& inputName)
 {
-    // The button inside the input shows only its icon; its action's text is what it is called.
-    m_calendarAction->setText(QStringLiteral("Kalendarz: ") + inputName);
+    // The button inside the input is the line edit's own; a text on its action would widen it.
+    for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->defaultAction() == m_calendarAction)
+            button->setAccessibleName(QStringLiteral("Kalendarz: ") + inputName);
 }
 
 void DateInput::normalizeTypedDate()
