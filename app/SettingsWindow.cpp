@@ -316,6 +316,7 @@ QWidget* SettingsWindow::buildDocumentsPage()
     toolBar->setObjectName(QStringLiteral("documentsToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBarKeys::attach(toolBar); // reachable with Tab, so the page works without a mouse
+    ToolBarKeys::name(toolBar, QStringLiteral("Dokumenty"));
     m_addDocument =
         Command::addTo(toolBar, this,
                        {"addDocumentAction", QStringLiteral("Dodaj"),

@@ -6,14 +6,17 @@
 #include "common/Prompts.h"
 #include "common/TableModel.h"
 #include "store/AppDir.h"
+#include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -107,6 +110,22 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
     m_model->attach(m_grid);
     m_titleDelegate = new TitleDelegate(m_grid);
     m_grid->setItemDelegate(m_titleDelegate);
+    // The grid tells of a move to another note before the model moves the table, whose move would
+    // post a pending edit unchecked: the edit is posted here first, checked as "Zapisz" posts it.
+    // The post puts the grid back on the note it wrote, so the move to the note chosen is made here.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                const DbfTable::State state = m_table->state();
+                if (!current.isValid() || current.row() == m_model->currentRow() ||
+                    (state != DbfTable::State::Edit && state != DbfTable::State::Insert))
+                    return;
+                const DbfTable::Bookmark chosen = m_model->recordAt(current.row());
+                ErrorBox::guarded(this, [&] {
+                    postPending();
+                    if (chosen >= 0)
+                        m_table->gotoBookmark(chosen);
+                });
+            });
     buildNavigator(navigator);
 
     auto showNote = [this] {
@@ -136,15 +155,19 @@ void NotesWindow::buildNavigator(QToolBar* bar)
         QStyle::StandardPixmap icon;
         std::function<void()> run;
     };
+    // A move posts a pending edit first, checked, so that the table's own move has none to post.
+    const auto move = [this](void (DbfTable::*step)()) {
+        return [this, step] {
+            postPending();
+            (m_table->*step)();
+        };
+    };
     const QList<NavigatorCommand> commands = {
-        {"firstNoteAction", QStringLiteral("Pierwsza"), QStyle::SP_MediaSkipBackward,
-         [this] { m_table->first(); }},
+        {"firstNoteAction", QStringLiteral("Pierwsza"), QStyle::SP_MediaSkipBackward, move(&DbfTable::first)},
         {"priorNoteAction", QStringLiteral("Poprzednia"), QStyle::SP_MediaSeekBackward,
-         [this] { m_table->prior(); }},
-        {"nextNoteAction", QStringLiteral("Następna"), QStyle::SP_MediaSeekForward,
-         [this] { m_table->next(); }},
-        {"lastNoteAction", QStringLiteral("Ostatnia"), QStyle::SP_MediaSkipForward,
-         [this] { m_table->last(); }},
+         move(&DbfTable::prior)},
+        {"nextNoteAction", QStringLiteral("Następna"), QStyle::SP_MediaSeekForward, move(&DbfTable::next)},
+        {"lastNoteAction", QStringLiteral("Ostatnia"), QStyle::SP_MediaSkipForward, move(&DbfTable::last)},
         {"insertNoteAction", QStringLiteral("Wstaw"), QStyle::SP_FileIcon, [this] { newNote(); }},
         {"removeNoteAction", QStringLiteral("Usuń"), QStyle::SP_TrashIcon, [this] { deleteNote(); }},
         {"editNoteAction", QStringLiteral("Edytuj"), QStyle::SP_FileDialogContentsView,
@@ -177,6 +200,7 @@ void NotesWindow::newNote()
     ErrorBox::guarded(this, [this] {
         if (!m_table->isOpen())
             return;
+        postPending();
         m_table->insert();
         m_grid->setFocus();
         const QModelIndex title = m_model->index(m_model->currentRow(), 0);
@@ -196,8 +220,12 @@ void NotesWindow::deleteNote()
         }
         const QString question = QStringLiteral("Czy chcesz usunąć notatkę ") +
                                  m_table->text(NoteColumn::Name) + QStringLiteral(" z bazy danych?");
-        if (Prompts::ask(this, question))
-            m_table->remove();
+        // The note asked about, wherever another program moved it while the question was up.
+        EditedRecord asked(*m_table);
+        if (!Prompts::ask(this, question))
+            return;
+        m_table->cancel(); // its pending change goes with it
+        asked.remove();
     });
 }
 
@@ -220,8 +248,40 @@ void NotesWindow::postPending()
         return;
     commitTitleEditor();
     const DbfTable::State state = m_table->state();
-    if (state == DbfTable::State::Edit || state == DbfTable::State::Insert)
+    if (state == DbfTable::State::Edit && m_shown)
+        postEditedNote();
+    else if (state == DbfTable::State::Edit || state == DbfTable::State::Insert)
         m_table->post();
+}
+
+void NotesWindow::postEditedNote()
+{
+    // The edit buffer was filled from the row as this table last read it, which says nothing of
+    // the note's text (another program may rewrite it in its own blocks) nor of where the row
+    // stands now. The values typed are written anew onto the note as shown, found where it stands
+    // now and only while it holds what was shown; else the edit is dropped and the note shows as
+    // the file holds it.
+    const QByteArray title = m_table->blob(NoteColumn::Name);
+    std::optional<QByteArray> text; // a text that cannot be read, and was not typed, stays as stored
+    try {
+        text = m_table->blob(NoteColumn::Text);
+    } catch (const AppError&) {
+    }
+    try {
+        const QScopedValueRollback quiet(m_loadingText, true);
+        m_table->cancel();
+        m_shown->write([&] {
+            m_table->setBlob(NoteColumn::Name, title);
+            if (text)
+                m_table->setBlob(NoteColumn::Text, *text);
+        });
+    } catch (...) {
+        loadNoteText();
+        updateActions();
+        throw;
+    }
+    loadNoteText();
+    updateActions();
 }
 
 void NotesWindow::commitTitleEditor()
@@ -240,8 +300,13 @@ void NotesWindow::loadNoteText()
     // note before it is not taken for its own and written into it; the titles stay usable.
     // Each damaged note is reported once, however many changes of the table ask for its text
     // (opening, the first row, the grid's refresh): again only after another note was read.
+    if (!onRow || m_table->state() == DbfTable::State::Insert)
+        m_shown.reset();
     if (onRow) {
         const DbfTable::Bookmark record = m_table->currentRecord();
+        // Taken before the text is read: a change in between is refused, never written over.
+        if (m_table->state() == DbfTable::State::Browse && record >= 0)
+            m_shown.emplace(*m_table);
         try {
             text = m_table->text(NoteColumn::Text);
             m_unreadableNoteShown = -2;

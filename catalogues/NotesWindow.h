@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/rules/EditedRecord.h"
+
 #include <QDialog>
+#include <optional>
 
 class DbfTable;
 class QAction;
@@ -19,6 +22,8 @@ class TableModel;
 // open (an error opening it is shown in the error box and leaves the window empty).
 // Edits go into the table's edit buffer and are posted when another row becomes current, with
 // the navigator's post, and by "OK". "Anuluj" only closes: a pending edit stays pending.
+// A post writes the note the edit started on, wherever it stands in the file then, and only while
+// it holds what was shown, its text included; else the edit is dropped with the table's report.
 // Show it with exec().
 class NotesWindow : public QDialog
 {
@@ -49,6 +54,7 @@ private:
     void onNoteTextEdited();
     void commitTitleEditor();
     void postPending();
+    void postEditedNote();
     void updateActions();
 
     DbfTable* m_table = nullptr;
@@ -60,6 +66,8 @@ private:
     QAction* m_deleteNoteAction = nullptr;
     QList<QAction*> m_navigatorActions;
     QPushButton* m_okButton = nullptr;
+    // The note on screen as it was shown: what a pending edit of it is checked against.
+    std::optional<EditedRecord> m_shown;
     bool m_loadingText = false;
     int m_unreadableNoteShown = -2; // the record whose unreadable text was last reported
 };

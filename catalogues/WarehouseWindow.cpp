@@ -310,12 +310,6 @@ void WarehouseWindow::editRecord()
     m_editor.setFields(MaterialFields::fromRow(*table()));
     // The editor's typing and "Anuluj" switch the filter off: the grid shows the search box's rows
     // again however the edit ended, a refused write included.
-    const auto followSearch = [this] {
-        if (!searchField()->text().isEmpty()) {
-            ApplySearchFilter();
-            searchField()->end(false);
-        }
-    };
     try {
         if (m_editor.exec() == QDialog::Accepted)
             edited.write([&] {
@@ -325,10 +319,18 @@ void WarehouseWindow::editRecord()
                     storePicture(*table(), m_editor.picture());
             });
     } catch (...) {
-        followSearch();
+        followSearchField();
         throw;
     }
-    followSearch();
+    followSearchField();
+}
+
+void WarehouseWindow::followSearchField()
+{
+    if (!searchField()->text().isEmpty()) {
+        ApplySearchFilter();
+        searchField()->end(false);
+    }
 }
 
 void WarehouseWindow::deleteRecord()
@@ -351,12 +353,25 @@ void WarehouseWindow::bookStock(bool in)
     dialog.setText(QStringLiteral("0"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    edited.restore();
-    // Booked onto the stock as the row holds it now, not as it was when the dialog opened.
-    const QString stock = table()->text(MaterialColumn::Quantity);
-    const QString booked =
-        in ? StockBooking::bookIn(stock, dialog.text()) : StockBooking::bookOut(stock, dialog.text());
-    table()->writeRow(DbfTable::RowChange::Edit, [&] { table()->setText(MaterialColumn::Quantity, booked); });
+    // A row another program took out of the search is booked past the filter, which the grid then
+    // takes up again however the booking ended; a row still in the search keeps the cursor.
+    const auto followSearch = [this] {
+        if (!table()->isFiltered())
+            followSearchField();
+    };
+    try {
+        edited.restore();
+        // Booked onto the stock as the row holds it now, not as it was when the dialog opened.
+        const QString stock = table()->text(MaterialColumn::Quantity);
+        const QString booked =
+            in ? StockBooking::bookIn(stock, dialog.text()) : StockBooking::bookOut(stock, dialog.text());
+        table()->writeRow(DbfTable::RowChange::Edit,
+                          [&] { table()->setText(MaterialColumn::Quantity, booked); });
+    } catch (...) {
+        followSearch();
+        throw;
+    }
+    followSearch();
 }
 
 void WarehouseWindow::showPurchasePrice()

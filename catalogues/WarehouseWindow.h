@@ -59,6 +59,8 @@ private:
     void savePicture();
     void print();
     void filterByTypedName(const QString& name);
+    // A search typed in the field, whose filter something switched off, filters the grid again.
+    void followSearchField();
 
     const Collaborators& m_shared;
     MaterialEditor& m_editor;

@@ -76,6 +76,7 @@ RegisterLinesWindow::RegisterLinesWindow(const Setup& setup, QWidget* parent)
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     layout->addWidget(m_toolBar);
     ToolBarKeys::attach(m_toolBar);
+    ToolBarKeys::name(m_toolBar, setup.caption);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     m_registerGrid = gridUnderStrip(QStringLiteral("registerGrid"), setup.registerHeading, splitter);

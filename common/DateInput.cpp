@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QStyle>
+#include <QToolButton>
 
 DateInput::DateInput(QWidget* parent) : QLineEdit(parent)
 {
@@ -40,6 +41,14 @@ void DateInput::pickDate(const QDate& date)
         m_calendar->hide();
     if (date.isValid())
         setText(PolishFormat::formatDate(date));
+}
+
+void DateInput::nameCalendarAfter(const QString& inputName)
+{
+    // The button inside the input is the line edit's own; a text on its action would widen it.
+    for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->defaultAction() == m_calendarAction)
+            button->setAccessibleName(QStringLiteral("Kalendarz: ") + inputName);
 }
 
 void DateInput::normalizeTypedDate()

@@ -19,6 +19,8 @@ public:
     QCalendarWidget* calendar() const { return m_calendar; } // the drop-down, made on first use
     void showCalendar();
     void pickDate(const QDate& date); // as a click on a day of the calendar does
+    // The calendar button's name for a screen reader: "Kalendarz: " and the input's name.
+    void nameCalendarAfter(const QString& inputName);
 
 private:
     void normalizeTypedDate();

@@ -1,5 +1,7 @@
 #include "common/LabelledInput.h"
 
+#include "common/DateInput.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,6 +26,8 @@ void tieLabel(QLabel* label, QWidget* input)
     // The editor of a combo box that takes typing is what has the focus while one types.
     if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
         combo->lineEdit()->setAccessibleName(name);
+    if (auto* date = qobject_cast<DateInput*>(input))
+        date->nameCalendarAfter(name);
 }
 
 QLabel* addLabelledRow(QFormLayout* form, const QString& label, QWidget* input, QWidget* field)

@@ -10,7 +10,7 @@ class QWidget;
 // Ties a visible label to its input: the label becomes the input's buddy (its Alt key moves the
 // focus there) and its text the input's accessible name, which a screen reader speaks. Without the
 // name an input inside a box with its unit is announced as "text", and a combo box by its current
-// value.
+// value. A date input's calendar button is named after it ("Kalendarz: Data badania").
 //
 //     addLabelledRow(form, QStringLiteral("Ilość"), m_quantity, withUnit(this, m_quantity, {}));
 //     tieLabel(caption, input); // labels placed by hand (grids)

@@ -64,3 +64,8 @@ void ToolBarKeys::attach(QToolBar* toolBar)
         filter = new ToolBarKeyFilter(toolBar);
     filter->takeAll();
 }
+
+void ToolBarKeys::name(QToolBar* toolBar, const QString& subject)
+{
+    toolBar->setAccessibleName(QStringLiteral("Polecenia: ") + subject);
+}

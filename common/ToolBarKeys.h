@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QToolBar;
 
 // Makes a tool bar usable without a mouse: its buttons become Tab stops (a tool bar's buttons
@@ -11,5 +12,9 @@ class QToolBar;
 namespace ToolBarKeys {
 
 void attach(QToolBar* toolBar);
+
+// Names the bar for a screen reader by what its commands work on: "Polecenia: Magazyn". A bar
+// without a name is announced as a bare "tool bar".
+void name(QToolBar* toolBar, const QString& subject);
 
 } // namespace ToolBarKeys

@@ -6,6 +6,7 @@
 #include "common/ErrorBox.h"
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
+#include "common/ToolBarKeys.h"
 #include "common/WrappedTabBar.h"
 #include "installation/protocols/InstrumentChooser.h"
 #include "store/ProgramSettings.h"
@@ -198,6 +199,7 @@ void ProtocolEditor::addSheets(const QList<SheetList::Setup>& setups)
         list->setObjectName(QStringLiteral("sheet_") +
                             QString(sheet.fileName).remove(QStringLiteral(".dbf")));
         list->grid()->setAccessibleName(sheet.caption);
+        ToolBarKeys::name(list->toolBar(), sheet.caption);
         m_sheetLists << list;
         m_pages->addTab(list, sheet.caption);
         m_pages->setTabVisible(m_pages->count() - 1, false);

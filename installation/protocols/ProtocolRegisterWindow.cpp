@@ -87,6 +87,7 @@ void ProtocolRegisterWindow::buildPage(Page& p, const QString& title, const QStr
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(20, 20));
     ToolBarKeys::attach(bar);
+    ToolBarKeys::name(bar, title);
     const QString suffix =
         p.record.kind() == ProtocolKind::House ? QStringLiteral("House") : QStringLiteral("Pv");
     const ProtocolKind kind = p.record.kind();

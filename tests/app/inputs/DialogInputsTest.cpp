@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/Windows.h"
+#include "common/DateInput.h"
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
 #include "common/NameDialog.h"
@@ -13,6 +14,7 @@
 #include "support/DialogScript.h"
 #include "support/Typing.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -235,11 +237,12 @@ TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
 
 // A screen reader names a tool bar that stands in a titled group by the group's title (the invoice's
 // lines: "Zawartość faktury"), also where the group's inputs stand in an area of their own; any other
-// bar by the name or title its window gives it.
+// bar by the name or title its window gives it, which every bar has.
 TEST_F(DialogInputsTest, EveryToolBarKeepsItsName)
 {
     int named = 0;
     int inGroups = 0;
+    QStringList names;
     for (QWidget* w : programWindows())
         for (QToolBar* bar : w->findChildren<QToolBar*>()) {
             if (bar->window() != w)
@@ -254,15 +257,38 @@ TEST_F(DialogInputsTest, EveryToolBarKeepsItsName)
                 }
             if (given.isEmpty())
                 given = !bar->accessibleName().isEmpty() ? bar->accessibleName() : bar->windowTitle();
-            if (given.isEmpty())
-                continue;
+            EXPECT_FALSE(given.isEmpty()) << "a tool bar without a name";
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
             ASSERT_NE(face, nullptr);
             EXPECT_EQ(face->text(QAccessible::Name), given);
+            names << given;
             ++named;
         }
-    EXPECT_GE(named, 4); // the main window's two, the notes' navigator and the invoice's lines
+    EXPECT_GE(named, 29); // the windows' bars and the protocols' sheets
     EXPECT_GE(inGroups, 1);
+    for (const char* name : {"Polecenia: Magazyn", "Polecenia: Dokumenty", "Polecenia: Lista inwerterów PV"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+}
+
+// The calendar button inside a date input says which date it opens the calendar on.
+TEST_F(DialogInputsTest, EveryCalendarButtonNamesItsDate)
+{
+    int calendars = 0;
+    for (QWidget* w : programWindows())
+        for (DateInput* date : w->findChildren<DateInput*>()) {
+            if (date->window() != w)
+                continue;
+            SCOPED_TRACE(where(date));
+            const QList<QAbstractButton*> buttons = date->findChildren<QAbstractButton*>();
+            ASSERT_EQ(buttons.size(), 1);
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(buttons.first());
+            QAccessibleInterface* input = QAccessible::queryAccessibleInterface(date);
+            ASSERT_TRUE(button && input);
+            EXPECT_FALSE(input->text(QAccessible::Name).isEmpty());
+            EXPECT_EQ(button->text(QAccessible::Name), "Kalendarz: " + input->text(QAccessible::Name));
+            ++calendars;
+        }
+    EXPECT_GE(calendars, 4); // the two dates of each protocol editor
 }
 
 // A tool button's menu ("Status", "Zapisz do PDF", the module lists) opens through the button's

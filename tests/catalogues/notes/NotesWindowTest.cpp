@@ -2,7 +2,9 @@
 
 #include "common/TableModel.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/OtherProgram.h"
 #include "support/Typing.h"
 
 #include <QAction>
@@ -70,6 +72,32 @@ protected:
         const char nextFree[4] = {char(blocks), 0, 0, 0};
         ASSERT_EQ(memo.write(nextFree, 4), 4);
     }
+
+    // Stores the notes (title, text) in order; a note titled "USUNIĘTA" is stored deleted.
+    void storeNotes(const QList<QPair<QString, QString>>& notes)
+    {
+        DbfTable t;
+        t.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
+        for (const auto& [title, text] : notes) {
+            t.writeRow(DbfTable::RowChange::Append, [&] {
+                t.setText(Title, title);
+                t.setText(Text, text);
+            });
+            if (title == QStringLiteral("USUNIĘTA"))
+                t.remove();
+        }
+    }
+
+    QString notesFile() { return path(QStringLiteral("notatki/notatki.dbf")); }
+
+    QString changedText()
+    {
+        return QStringLiteral("Plik ") + notesFile() +
+               QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i "
+                              "w razie potrzeby powtórz ostatnią zmianę.");
+    }
+
+    QAction* saveAction(NotesWindow& w) { return w.findChild<QAction*>(QStringLiteral("postNoteAction")); }
 
     static QString longText()
     {
@@ -186,6 +214,91 @@ TEST_F(NotesWindowTest, DeleteAsksWithTheTitle)
     QTest::keyClick(w.grid(), Qt::Key_Insert);
     EXPECT_EQ(w.table()->state(), DbfTable::State::Insert);
     EXPECT_NE(w.grid()->viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+// Another program rewrites the text of the note being typed in, in the note's own blocks of the memo
+// file (the .dbf untouched) or in new ones: the text is part of the note, so the save is refused once,
+// whichever road posts it, the typed text goes and the other program's stays, on screen as in the file.
+TEST_F(NotesWindowTest, ANoteWhoseTextAnotherProgramRewroteIsNotWrittenOver)
+{
+    const QString theirs = QStringLiteral("tekst innego programu");
+    const struct
+    {
+        const char* name;
+        bool newBlocks;
+        const char* road;
+    } cases[] = {{"own blocks, Zapisz", false, "save"},
+                 {"own blocks, OK", false, "ok"},
+                 {"own blocks, another note", false, "move"},
+                 {"new blocks, Zapisz", true, "save"},
+                 {"new blocks, another note", true, "move"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts().reset();
+        DbfTable::create(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"),
+                         TableLayouts::notes());
+        storeNotes({{"NOTA A", "treść notatki A"}, {"NOTA B", "treść notatki B"}});
+        NotesWindow w;
+        w.show();
+        w.grid()->setCurrentIndex(w.grid()->model()->index(1, 0));
+        ASSERT_EQ(w.noteText()->toPlainText(), QStringLiteral("treść notatki B"));
+        w.noteText()->moveCursor(QTextCursor::End);
+        typeText(w.noteText(), QStringLiteral(" DOPISEK"));
+
+        if (c.newBlocks) {
+            DbfTable other;
+            other.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
+            ASSERT_TRUE(other.locate(Title, QStringLiteral("NOTA B")));
+            other.writeRow(DbfTable::RowChange::Edit, [&] { other.setText(Text, theirs); });
+            OtherProgram::touch(notesFile()); // by another program, not by this one's other table
+        } else {
+            OtherProgram::rewriteMemoInPlace(notesFile(), Title, QStringLiteral("NOTA B"), Text,
+                                             theirs.toUtf8());
+        }
+        if (QByteArray(c.road) == "save")
+            saveAction(w)->trigger();
+        else if (QByteArray(c.road) == "ok")
+            w.okButton()->click();
+        else
+            w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
+
+        EXPECT_EQ(prompts().messages(), QStringList{changedText()});
+        EXPECT_EQ(w.table()->state(), DbfTable::State::Browse);
+        EXPECT_EQ(w.table()->text(Title), QStringLiteral("NOTA B"));
+        EXPECT_EQ(w.noteText()->toPlainText(), theirs);
+        saveAction(w)->trigger(); // nothing is left to write
+        const QList<QPair<QString, QString>> expected = {{"NOTA A", "treść notatki A"}, {"NOTA B", theirs}};
+        EXPECT_EQ(storedNotes(), expected);
+        EXPECT_EQ(prompts().messages().size(), 1);
+    }
+}
+
+// Another program packs the table while a note is typed in or its deletion is asked about: the note
+// moved, and it is written or deleted where it stands now, without a message; the others stay.
+TEST_F(NotesWindowTest, ANoteMovedByAnotherProgramsPackIsWrittenOrDeletedWhereItStands)
+{
+    storeNotes({{"USUNIĘTA", "stara"}, {"NOTA A", "treść A"}, {"NOTA B", "treść B"}, {"NOTA C", "treść C"}});
+    NotesWindow w;
+    w.show();
+    w.grid()->setCurrentIndex(w.grid()->model()->index(1, 0));
+    w.noteText()->moveCursor(QTextCursor::End);
+    typeText(w.noteText(), QStringLiteral(" DOPISEK"));
+    OtherProgram::pack(notesFile());
+    saveAction(w)->trigger();
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+    QList<QPair<QString, QString>> expected = {
+        {"NOTA A", "treść A"}, {"NOTA B", "treść B DOPISEK"}, {"NOTA C", "treść C"}};
+    EXPECT_EQ(storedNotes(), expected);
+
+    // The note asked about is moved by a sort while the question is up.
+    ASSERT_EQ(w.table()->text(Title), QStringLiteral("NOTA B"));
+    prompts().answerYes([&] {
+        OtherProgram::swapRows(notesFile(), Title, QStringLiteral("NOTA A"), QStringLiteral("NOTA B"));
+    });
+    w.deleteNoteAction()->trigger();
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+    expected = {{"NOTA A", "treść A"}, {"NOTA C", "treść C"}};
+    EXPECT_EQ(storedNotes(), expected);
 }
 
 // A memo file cut short by a crash or a copy: the note whose text is gone shows the error and

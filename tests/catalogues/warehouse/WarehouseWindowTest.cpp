@@ -236,6 +236,44 @@ TEST_F(WarehouseWindowTest, AStockBookingGoesOntoTheFileAndAsksToRepeatNothing)
     }
 }
 
+// Another program renames the material out of the search while its quantity is asked: the booking
+// goes onto its row, its new name kept, and the grid keeps to the search field as the edit's road
+// does, also when the booking is refused.
+TEST_F(WarehouseWindowTest, AStockBookingOnAMaterialRenamedOutOfTheSearchKeepsTheGridToTheSearch)
+{
+    const QString file = path("datafile/materiały.dbf");
+    const struct
+    {
+        const char* name;
+        bool in;
+        const char* amount;
+        QStringList stock;
+        int messages;
+    } cases[] = {{"booked in", true, "2", {"1", "8", "6"}, 0}, {"refused", false, "9", {"1", "6", "6"}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        showAnew({{"GNIAZDO", "1", "G-1"}, {"KABEL YDY", "6", "K-1"}, {"KABEL OMY", "6", "K-2"}});
+        w->columnChooser()->setCurrentIndex(1);
+        QTest::keyClicks(w->searchField(), "KABEL");
+        ASSERT_TRUE(w->locate("_nr_kat", "K-1"));
+        whenShown(&quantity, [&] {
+            OtherProgram::setText(file, "_nr_kat", "K-1", "_naz_tow", "PRZEWÓD YDY");
+            quantity.setText(c.amount);
+            QTest::mouseClick(quantity.okButton(), Qt::LeftButton);
+        });
+        (c.in ? w->stockInAction() : w->stockOutAction())->trigger();
+
+        EXPECT_EQ(column("_ilosc"), c.stock);
+        EXPECT_EQ(column("_naz_tow"), QStringList({"GNIAZDO", "PRZEWÓD YDY", "KABEL OMY"}));
+        EXPECT_EQ(prompts().messages().size(), c.messages);
+        EXPECT_EQ(w->searchField()->text(), "KABEL");
+        EXPECT_EQ(w->table()->recordCount(), 1);
+        EXPECT_EQ(w->grid()->model()->rowCount(), 1);
+        EXPECT_EQ(w->currentValue("_naz_tow"), "KABEL OMY");
+        w.reset();
+    }
+}
+
 TEST_F(WarehouseWindowTest, SearchIsCaseSensitiveAndHidingEveryRowDisablesRowCommands)
 {
     addMaterials({{"KABEL YDY"}, {"PRZEDŁUŻACZ KABLOWY"}, {"kabel"}, {"GNIAZDO"}});

@@ -194,8 +194,9 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         const bool ended = ErrorBox::guarded(
             nullptr, [&] { result = SendDocumentMail(nullptr, account, mail, status, transport); });
         EXPECT_EQ(ended, !c.messages.contains(gone));
-        if (ended)
+        if (ended) {
             EXPECT_EQ(result, c.road.result);
+        }
         EXPECT_TRUE(changedDuringTheWait);
         QCoreApplication::processEvents();
 
