@@ -162,8 +162,9 @@ void MainWindow::buildActions()
                                         QStyle::SP_FileDialogContentsView, Qt::CTRL | Qt::Key_F});
     a.search->setCheckable(true);
     connect(a.search, &QAction::toggled, this, [this](bool on) {
-        // Refused while a command waits: the button goes back to what the search shows.
-        if (CommandGate::isClosed()) {
+        // Refused while a command waits or a dialog is open above: the button goes back to what
+        // the search shows.
+        if (CommandGate::isClosedFor(this)) {
             const QSignalBlocker keep(m_actions.search);
             m_actions.search->setChecked(!on);
             return;
@@ -359,7 +360,8 @@ void MainWindow::buildCentralArea()
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     m_grid->setPalette(palette);
     m_grid->installEventFilter(this);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { editFromGrid(); }); });
+    Command::connectGuarded(m_grid, &QAbstractItemView::doubleClicked, this,
+                            [this] { run([this] { editFromGrid(); }); });
     layout->addWidget(m_grid, 1);
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;

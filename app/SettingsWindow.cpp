@@ -177,8 +177,8 @@ SettingsWindow::SettingsWindow(const Collaborators& shared, QWidget* parent)
     ok->setDefault(true);
     auto* cancel = buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsWindow::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &SettingsWindow::reject);
+    Command::connectGuarded(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+    Command::connectGuarded(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
     layout->addWidget(buttons);
 
     // A line edit keeps 32767 characters unless told otherwise; a longer value in data.ini
@@ -228,10 +228,10 @@ QWidget* SettingsWindow::buildCompanyPage()
     auto* logoButtons = new QHBoxLayout;
     auto* load = new QPushButton(QStringLiteral("Załaduj logo firmy (704px x 260px)"));
     load->setObjectName(QStringLiteral("loadLogoButton"));
-    connect(load, &QPushButton::clicked, this, &SettingsWindow::loadLogo);
+    Command::connectGuarded(load, &QPushButton::clicked, this, [this] { loadLogo(); });
     auto* clear = new QPushButton(QStringLiteral("Wyczyść"));
     clear->setObjectName(QStringLiteral("clearLogoButton"));
-    connect(clear, &QPushButton::clicked, this, &SettingsWindow::clearLogo);
+    Command::connectGuarded(clear, &QPushButton::clicked, this, [this] { clearLogo(); });
     logoButtons->addWidget(load);
     logoButtons->addWidget(clear);
     logoLayout->addLayout(logoButtons);

@@ -58,8 +58,8 @@ public:
 
     void doAction(const QString& actionName) override
     {
-        // The list is a window: while a command waits, nothing opens.
-        if (CommandGate::isClosed())
+        // The list is a window: while a command waits or a dialog blocks the box, nothing opens.
+        if (CommandGate::isClosedFor(combo()))
             return;
         if (actionName == showMenuAction() || actionName == pressAction())
             combo()->showPopup();

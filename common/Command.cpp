@@ -1,5 +1,8 @@
 #include "common/Command.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
@@ -24,9 +27,17 @@ QAction* make(QWidget* owner, const Spec& spec, std::function<void()> run)
     if (!spec.key.isEmpty())
         action->setShortcut(spec.key);
     if (run)
-        QObject::connect(action, &QAction::triggered, owner,
-                         [owner, run = std::move(run)] { ErrorBox::guarded(owner, run); });
+        QObject::connect(action, &QAction::triggered, owner, [owner, run = std::move(run)] {
+            if (!CommandGate::isClosedFor(owner))
+                ErrorBox::guarded(owner, run);
+        });
     return action;
+}
+
+bool isPress(const QObject* sender)
+{
+    return qobject_cast<const QAbstractButton*>(sender) || qobject_cast<const QAction*>(sender) ||
+           qobject_cast<const QDialogButtonBox*>(sender) || qobject_cast<const QAbstractItemView*>(sender);
 }
 
 } // namespace Command

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CommandGate.h"
 #include "common/ErrorBox.h"
 
 #include <QAction>
@@ -29,6 +30,8 @@ struct Spec
 };
 
 // Makes the command, owned by `owner`. `run` may be empty for a command that only opens a menu.
+// However it is pressed, it does nothing while a modal dialog blocks `owner`'s window, as it
+// does nothing during a wait (CommandGate).
 QAction* make(QWidget* owner, const Spec& spec, std::function<void()> run = {});
 
 // A menu item of `menu` (a QMenu or anything with addAction) made the same way.
@@ -40,13 +43,21 @@ QAction* addTo(Menu* menu, QWidget* owner, const Spec& spec, std::function<void(
     return action;
 }
 
+// True for a sender whose signal is a user's press (a button, an action, a dialog's buttons, a
+// grid's double click): like a command, it does nothing while a dialog blocks its window.
+bool isPress(const QObject* sender);
+
 // Connects a signal to a body that runs through the error box: the form of every connection
 // whose slot can fail. The arguments of the signal reach a body that takes them; a body that
-// takes none is called without them.
+// takes none is called without them. A press does nothing while a dialog blocks the owner's
+// window; other signals (a table's change, typing) still reach a window under a dialog.
 template <typename Sender, typename Signal, typename Body>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QWidget* owner, Body body)
 {
-    return QObject::connect(sender, signal, owner, [owner, body](auto&&... args) {
+    const bool press = isPress(sender);
+    return QObject::connect(sender, signal, owner, [owner, body, press](auto&&... args) {
+        if (press && CommandGate::isClosedFor(owner))
+            return;
         ErrorBox::guarded(owner, [&] {
             if constexpr (std::is_invocable_v<const Body&, decltype(args)...>)
                 body(std::forward<decltype(args)>(args)...);

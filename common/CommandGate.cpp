@@ -1,10 +1,13 @@
 #include "common/CommandGate.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace CommandGate {
@@ -26,6 +29,22 @@ QList<Deferred> g_deferred;
 bool isClosed()
 {
     return g_waits > 0;
+}
+
+bool isClosedFor(const QWidget* owner)
+{
+    if (isClosed())
+        return true;
+    // The dialog shown modally last is the one on top; every window shown modally is application
+    // modal (exec()), so the one on top alone says what is blocked.
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal || !owner)
+        return false;
+    for (const QWidget* window = owner->window(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        if (window->windowHandle() == modal)
+            return false;
+    return true;
 }
 
 void whenOpen(QObject* context, std::function<void()> show)

@@ -94,8 +94,8 @@ public:
     {
         if (actionName != showMenuAction() || !isValid() || !menu() || !m_title->isEnabled())
             return;
-        // A drop-down is a window: while a command waits, nothing opens.
-        if (CommandGate::isClosed())
+        // A drop-down is a window: while a command waits or a dialog blocks the bar, nothing opens.
+        if (CommandGate::isClosedFor(m_bar))
             return;
         if (menu()->isVisible())
             menu()->hide();

@@ -119,7 +119,8 @@ ShockProtectionPointDialog::ShockProtectionPointDialog(ZsRangeDialog& rangeDialo
     EnterReaction::attach(m_zs, [this] { fillRandomZs(); });
     connect(m_random, &QCheckBox::toggled, m_rangeButton, &QToolButton::setEnabled);
     Command::connectGuarded(m_rangeButton, &QToolButton::clicked, this, [this] { m_rangeDialog.exec(); });
-    connect(m_lastPointButton, &QToolButton::clicked, this, [this] { m_point->setText(m_lastPointName); });
+    Command::connectGuarded(m_lastPointButton, &QToolButton::clicked, this,
+                            [this] { m_point->setText(m_lastPointName); });
 
     tabThrough({m_point, m_lastPointButton, m_breaker, m_type, m_ratedCurrent, m_tripCurrent, m_zs, m_random,
                 m_rangeButton, m_za, m_verdict});

@@ -1,0 +1,271 @@
+#include "app/MainWindow.h"
+#include "app/Windows.h"
+#include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ServicesWindow.h"
+#include "commerce/InvoiceEditor.h"
+#include "commerce/InvoiceRegisterWindow.h"
+#include "commerce/LineDialog.h"
+#include "common/ComboBoxAccessible.h"
+#include "common/ListWindow.h"
+#include "common/MenuBarAccessible.h"
+#include "store/ProgramSettings.h"
+#include "store/TableLayouts.h"
+#include "support/AppFolderFixture.h"
+#include "support/DialogScript.h"
+#include "support/SilentMailServer.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDirIterator>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Every window shown or hidden while it watches; a window shown is closed again at once, so that
+// a command that opened one cannot hold the test.
+class WindowWatch : public QObject
+{
+public:
+    WindowWatch() { qApp->installEventFilter(this); }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow() ||
+            (event->type() != QEvent::Show && event->type() != QEvent::Hide))
+            return false;
+        seen << (event->type() == QEvent::Show ? "shown: " : "hidden: ") +
+                    QString::fromLatin1(widget->metaObject()->className()) + ' ' + widget->windowTitle();
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, widget, [widget] {
+                if (auto* dialog = qobject_cast<QDialog*>(widget))
+                    dialog->reject();
+                else
+                    widget->close();
+            });
+        return false;
+    }
+};
+
+void accessibilityDo(QWidget* widget, const QString& action)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->actionInterface(), nullptr);
+    face->actionInterface()->doAction(action);
+}
+
+// A command pressed as a screen reader presses it: its tool-bar button through the accessibility
+// interface, or, for a command only in a menu, the menu item's action.
+void press(QWidget* window, QAction* action)
+{
+    ASSERT_NE(action, nullptr);
+    if (QAbstractButton* button = SilentMailServer::toolButtonOf(window, action))
+        accessibilityDo(button, QAccessibleActionInterface::pressAction());
+    else
+        action->trigger();
+}
+
+// An accessibility press clicks 100 ms later.
+void letPressesArrive()
+{
+    QTest::qWait(250);
+}
+
+// Qt's own parts of a window (a tool bar's overflow, a calendar's month list) are no commands.
+bool qtOwn(const QObject* object)
+{
+    return object->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// Every command of `window` pressed by every road a screen reader has: each button through the
+// accessibility interface, each combo box's list and menu-bar title opened, and each action
+// triggered as its menu item does, forced on so that no command is left out.
+void pressEveryCommandOf(QWidget* window)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->window() == window && button->isEnabled() && !qtOwn(button) &&
+            (qobject_cast<QToolButton*>(button) || qobject_cast<QPushButton*>(button)))
+            accessibilityDo(button, QAccessibleActionInterface::pressAction());
+    for (QComboBox* combo : window->findChildren<QComboBox*>())
+        if (combo->window() == window && combo->isEnabled())
+            accessibilityDo(combo, QAccessibleActionInterface::showMenuAction());
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(main->menuBar());
+        for (int i = 0; bar && i < bar->childCount(); ++i)
+            if (QAccessibleActionInterface* title = bar->child(i)->actionInterface())
+                title->doAction(QAccessibleActionInterface::showMenuAction());
+    }
+    for (QAction* action : window->findChildren<QAction*>()) {
+        auto* owner = qobject_cast<QWidget*>(action->parent());
+        if (!owner || owner->window() != window || action->objectName().isEmpty() || qtOwn(action) ||
+            action->objectName() == "exitAction")
+            continue;
+        action->setEnabled(true);
+        action->trigger();
+    }
+    letPressesArrive();
+}
+
+// The bytes of every file of the program folder.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(it.filePath(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
+    }
+    return files;
+}
+
+class BlockedWindowTest : public AppFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderFixture::SetUp();
+        ProgramSettings::forgetCurrent();
+        ComboBoxAccessible::install(); // as start-up does
+        MenuBarAccessible::install();
+        windows.createAll();
+        ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+    }
+
+    Windows windows;
+};
+
+} // namespace
+
+// Every window of the program, each under a modal dialog of its own: no command of it runs,
+// however it is pressed. Nothing opens or closes, no question or message comes, no file changes,
+// and the dialog on top stays open and on top.
+TEST_F(BlockedWindowTest, NoCommandOfAWindowUnderADialogRuns)
+{
+    QList<QWidget*> blockable;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window))
+            blockable << window;
+    ASSERT_GT(blockable.size(), 20);
+
+    for (QWidget* window : blockable) {
+        SCOPED_TRACE(window->metaObject()->className());
+        const QMap<QString, QByteArray> before = folderContents(appDir());
+        QDialog above(window);
+        above.setWindowTitle(QStringLiteral("above"));
+        DialogScript script;
+        script.then([&](QWidget* modal) {
+            ASSERT_EQ(modal, &above);
+            const WindowWatch watch;
+            pressEveryCommandOf(window);
+            EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join(", ").toStdString();
+            EXPECT_TRUE(above.isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), &above);
+            above.reject();
+        });
+        script.run([&] { above.exec(); });
+        EXPECT_TRUE(prompts().shown().isEmpty()) << prompts().lastMessage().toStdString();
+        EXPECT_TRUE(folderContents(appDir()) == before);
+    }
+}
+
+// A new invoice with one line added, its editor open over the register: the register's "Nowa
+// faktura" pressed behind it starts nothing and the line stays, in the editor and in the file.
+// With the line dialog's services list open, the main window's "Usługi" and "Faktury" open
+// nothing either. The invoice is then stored with its line.
+TEST_F(BlockedWindowTest, ANewInvoiceKeepsItsLinesWhenTheWindowsBehindItArePressed)
+{
+    InvoiceRegisterWindow* invoices = windows.invoiceRegister;
+    InvoiceEditor* editor = windows.invoiceEditor;
+    LineDialog* lines = windows.lineDialog;
+    MainWindow* main = windows.main;
+    const auto fillLine = [&] {
+        QApplication::setActiveWindow(lines);
+        lines->nameInput()->setText(QStringLiteral("POMIAR"));
+        lines->unitInput()->setCurrentIndex(0);
+        lines->unitNetPriceInput()->setFocus(Qt::TabFocusReason);
+        lines->unitNetPriceInput()->setText(QStringLiteral("100"));
+    };
+    const auto expectOneLine = [&] {
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->lineCount(), 1);
+        EXPECT_EQ(
+            columnValues(path("datafile"), QStringLiteral("faktury_d.dbf"), QString(InvoiceLineColumn::Name)),
+            QStringList{QStringLiteral("POMIAR")});
+        EXPECT_TRUE(editor->okButton()->isEnabled());
+    };
+    bool pressedUnderTheEditor = false;
+    bool pressedUnderTheServices = false;
+    whenShown(invoices, [&] {
+        whenShown(editor, [&] {
+            const QList<std::pair<QLineEdit*, QString>> buyer{{editor->buyerNameInput(), "NOWAK"},
+                                                              {editor->addressInput(), "POLNA 1"},
+                                                              {editor->postcodeInput(), "00-001"},
+                                                              {editor->postTownInput(), "WARSZAWA"},
+                                                              {editor->placeInput(), "KRAKÓW"}};
+            for (const auto& [input, text] : buyer)
+                input->setText(text);
+            whenShown(lines, [&] {
+                fillLine();
+                lines->okButton()->click();
+            });
+            editor->addLine();
+            {
+                const WindowWatch watch;
+                press(invoices, invoices->newInvoiceAction());
+                letPressesArrive();
+                EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join(", ").toStdString();
+                expectOneLine();
+                pressedUnderTheEditor = true;
+            }
+            whenShown(lines, [&] {
+                ServicesWindow* services = windows.services;
+                whenShown(services, [&] {
+                    const WindowWatch watch;
+                    press(main, main->actions().services);
+                    press(main, main->actions().invoices);
+                    letPressesArrive();
+                    EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join(", ").toStdString();
+                    EXPECT_TRUE(services->isVisible());
+                    EXPECT_TRUE(lines->isVisible());
+                    expectOneLine();
+                    pressedUnderTheServices = true;
+                });
+                lines->servicesButton()->click();
+            });
+            editor->addLine();
+            expectOneLine();
+            editor->okButton()->click();
+        });
+        invoices->newInvoiceAction()->trigger();
+        invoices->okButton()->click();
+    });
+    main->actions().invoices->trigger();
+
+    EXPECT_TRUE(pressedUnderTheEditor);
+    EXPECT_TRUE(pressedUnderTheServices);
+    ASSERT_EQ(invoices->table()->recordCount(), 1);
+    EXPECT_EQ(invoices->table()->text(QStringLiteral("_brutto")), QStringLiteral("100,00"));
+    EXPECT_EQ(
+        columnValues(path("datafile"), QStringLiteral("faktury_d.dbf"), QString(InvoiceLineColumn::Name)),
+        QStringList{QStringLiteral("POMIAR")});
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+}
