@@ -187,7 +187,7 @@ void GridColumns::fit()
     const int figure = metrics.horizontalAdvance(widestFigure) + padding;
     const DbfTable* table = m_model->table();
 
-    QList<int> stored(count), titleOne(count), titleTwo(count), width(count), least(count);
+    QList<int> stored(count), titleOne(count), titleTwo(count), width(count), least(count), measured(count);
     QList<bool> user(count), twoLines(count);
     int total = 0;
     for (int i = 0; i < count; ++i) {
@@ -198,13 +198,6 @@ void GridColumns::fit()
         titleTwo[i] = titleOne[i];
         if (holdsShortValues(column))
             titleTwo[i] = std::min(titleOne[i], header->titleWidth(i, true));
-        user[i] = m_userWidths.contains(column.field);
-        if (user[i]) {
-            width[i] = least[i] = m_userWidths.value(column.field);
-            twoLines[i] = header->hasTwoLines(i);
-            total += width[i];
-            continue;
-        }
         int own = 0;
         int keeps = 0; // what the column keeps when it gives way
         if (!column.items.isEmpty()) {
@@ -232,15 +225,26 @@ void GridColumns::fit()
         width[i] = std::max(own, column.width <= 0 ? titleTwo[i] : titleOne[i]);
         least[i] =
             isFigure(column) || column.amount ? width[i] : std::min(width[i], std::max(keeps, titleTwo[i]));
+        measured[i] = width[i];
+        user[i] = m_userWidths.contains(column.field);
+        if (user[i]) {
+            width[i] = least[i] = m_userWidths.value(column.field);
+            twoLines[i] = header->hasTwoLines(i);
+        }
         total += width[i];
     }
 
-    // The roomiest text column: the one holding the longest texts, its own width deciding a tie.
+    // The roomiest text column: the one holding the longest texts, its measured width deciding a
+    // tie. It stays the roomiest when the user resizes it: then no column takes the room left over,
+    // as no other column grows past its measure.
     int roomiest = -1;
     for (int i = 0; i < count; ++i)
-        if (!user[i] && isLeftText(m_model->columns().at(i)) &&
-            (roomiest < 0 || std::pair(stored[i], width[i]) > std::pair(stored[roomiest], width[roomiest])))
+        if (isLeftText(m_model->columns().at(i)) &&
+            (roomiest < 0 ||
+             std::pair(stored[i], measured[i]) > std::pair(stored[roomiest], measured[roomiest])))
             roomiest = i;
+    if (roomiest >= 0 && user[roomiest])
+        roomiest = -1;
     if (roomiest >= 0 && m_givesWay) {
         // Where a grid is for names, the name has room for a typical one before the rest is shared.
         const TableModel::Column& name = m_model->columns().at(roomiest);

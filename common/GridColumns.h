@@ -27,7 +27,8 @@ class TableModel;
 // down to what it keeps, then from the others, so that every column stays in view.
 // Widths are set when the grid is shown, when its width changes and when its set of columns
 // changes; never for rows, the cursor, a search or a change of data. A column the user resizes
-// keeps that width for the rest of the run, and the others are fitted around it.
+// keeps that width for the rest of the run, and the others are fitted around it: none grows past
+// its own measure, so the room a narrowed name leaves stays empty.
 // TableModel::attach() installs it.
 class GridColumns : public QObject
 {

@@ -342,51 +342,106 @@ TEST_F(GridColumnsTest, SwitchboardListsShowEveryColumnWithoutScrollingSideways)
     }
 }
 
-// A column the user widened keeps its width whatever the grid goes through next: a cursor move, a
-// search key, a new row, a wider window.
-TEST_F(GridColumnsTest, AColumnTheUserWidenedKeepsItsWidth)
+// A name the user widened or narrowed keeps its width whatever the grid goes through next: a
+// cursor move, a search key, a new row, rows leaving and taking the scroll bar with them, a wider
+// or maximised window. The other columns are fitted around it: none grows past its own measure
+// (its width on a 1920 × 1080 screen before the user's drag), and at the window's own size the columns end no
+// further right than before, but for what the user added.
+TEST_F(GridColumnsTest, ANameTheUserResizedKeepsItsWidth)
 {
-    makeStartupTables();
-    Windows windows;
-    windows.createAll();
-    WarehouseWindow* warehouse = windows.warehouse;
-    DbfTable* table = warehouse->table();
-    auto addMaterial = [&](const QString& name) {
-        table->writeRow(DbfTable::RowChange::Append, [&] { table->setText(MaterialColumn::Name, name); });
-    };
-    for (const QString& name : {QStringLiteral("KABEL YDY 3X1,5"), QStringLiteral("KABEL YDY 3X2,5"),
-                                QStringLiteral("GNIAZDO PODWÓJNE")})
-        addMaterial(name);
-    showOnTheScreen(warehouse, false);
-    QTableView* grid = warehouse->grid();
-    QHeaderView* header = grid->horizontalHeader();
-    const int name = qobject_cast<TableModel*>(grid->model())->columnOf(MaterialColumn::Name);
-
-    // The user drags the name's right border 150 px to the right.
-    const int before = header->sectionSize(name);
-    const QPoint border(header->sectionViewportPosition(name) + before - 1, header->height() / 2);
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
-    QTest::mouseMove(header->viewport(), border + QPoint(75, 0));
-    QTest::mouseMove(header->viewport(), border + QPoint(150, 0));
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(150, 0));
-    const int widened = header->sectionSize(name);
-    ASSERT_GT(widened, before + 100);
-
-    const struct
+    struct Step
     {
         const char* step;
-        std::function<void()> act;
-    } steps[] = {
-        {"cursor move", [&] { QTest::keyClick(grid, Qt::Key_Down); }},
-        {"search key", [&] { QTest::keyClick(warehouse->searchField(), 'K'); }},
-        {"new row", [&] { addMaterial(QStringLiteral("KABEL OMY 2X1")); }},
-        {"wider window", [&] { warehouse->resize(warehouse->size() + QSize(80, 0)); }},
+        std::function<void(WarehouseWindow*)> act;
     };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
-        s.act();
+    const auto moveDown = [](WarehouseWindow* w) { QTest::keyClick(w->grid(), Qt::Key_Down); };
+    const auto search = [](char key) {
+        return [key](WarehouseWindow* w) { QTest::keyClick(w->searchField(), key); };
+    };
+    const auto newRow = [](WarehouseWindow* w) {
+        w->table()->writeRow(DbfTable::RowChange::Append, [&] {
+            w->table()->setText(MaterialColumn::Name, QStringLiteral("KABEL OMY 2X1"));
+        });
+    };
+    const auto wider = [](WarehouseWindow* w) { w->resize(w->size() + QSize(80, 0)); };
+    const auto maximise = [](WarehouseWindow* w) { showOnTheScreen(w, true); };
+    QSize own; // the window's own size
+    const auto ownSize = [&own](WarehouseWindow* w) { w->resize(own); };
+    const struct
+    {
+        const char* resize;
+        int materials;
+        int drag; // px to the right
+        QList<Step> steps;
+    } cases[] = {
+        {"widened",
+         3,
+         150,
+         {{"cursor move", moveDown},
+          {"search key", search('K')},
+          {"new row", newRow},
+          {"wider window", wider}}},
+        {"narrowed",
+         40,
+         -40,
+         {{"no row found, no scroll bar", search('Q')}, {"maximised", maximise}, {"own size", ownSize}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resize);
+        makeStartupTables();
+        Windows windows;
+        windows.createAll();
+        WarehouseWindow* warehouse = windows.warehouse;
+        DbfTable* table = warehouse->table();
+        for (int i = 0; i < c.materials; ++i)
+            table->writeRow(DbfTable::RowChange::Append, [&] {
+                table->setText(MaterialColumn::Name, QStringLiteral("KABEL YDY 3X%1").arg(i));
+            });
+        QTableView* grid = warehouse->grid();
+        QHeaderView* header = grid->horizontalHeader();
+        const int name = qobject_cast<TableModel*>(grid->model())->columnOf(MaterialColumn::Name);
+        showOnTheScreen(warehouse, false);
+        own = warehouse->size();
+        const int ownLength = header->length();
+        const bool scrollBar = grid->verticalScrollBar()->isVisible();
+        warehouse->resize(warehouse->size() + QSize(1920, 1040) - warehouse->frameGeometry().size());
         QTest::qWait(20);
-        EXPECT_EQ(header->sectionSize(name), widened);
+        QList<int> measure;
+        for (int i = 0; i < header->count(); ++i)
+            measure << header->sectionSize(i);
+        warehouse->resize(own);
+        QTest::qWait(20);
+
+        // The user drags the name's right border.
+        const int before = header->sectionSize(name);
+        const QPoint border(header->sectionViewportPosition(name) + before - 1, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(header->viewport(), border + QPoint(c.drag / 2, 0));
+        QTest::mouseMove(header->viewport(), border + QPoint(c.drag, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(c.drag, 0));
+        const int resized = header->sectionSize(name);
+        ASSERT_NEAR(resized, before + c.drag, 10);
+
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.step);
+            s.act(warehouse);
+            QTest::qWait(20);
+            EXPECT_EQ(header->sectionSize(name), resized);
+            for (int i = 0; i < header->count(); ++i) {
+                if (i != name) {
+                    EXPECT_LE(header->sectionSize(i), measure[i])
+                        << grid->model()->headerData(i, Qt::Horizontal).toString().toStdString();
+                }
+            }
+            if (warehouse->size() == own) {
+                EXPECT_LE(header->length(), ownLength + std::max(0, resized - before));
+            }
+        }
+        if (c.drag < 0) {
+            EXPECT_TRUE(scrollBar);
+            EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+        }
+        warehouse->hide();
     }
 }
 
