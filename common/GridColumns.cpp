@@ -162,6 +162,20 @@ int GridColumns::leastRoom() const
     return room;
 }
 
+// The room the columns have while the table is short: the grid's width without a vertical scroll
+// bar and with the row numbers of fewer than ten rows.
+int GridColumns::shortTableRoom() const
+{
+    int room = m_grid->viewport()->width();
+    const QScrollBar* bar = m_grid->verticalScrollBar();
+    if (m_grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn && bar->isVisibleTo(m_grid))
+        room += m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    if (const auto* numbers = qobject_cast<const RowNumbersHeader*>(m_grid->verticalHeader());
+        numbers && numbers->isVisibleTo(m_grid))
+        room += std::max(0, numbers->sizeHint().width() - numbers->widthFor(1));
+    return room;
+}
+
 void GridColumns::fit()
 {
     auto* header = qobject_cast<GridHeader*>(m_grid->horizontalHeader());
@@ -173,7 +187,7 @@ void GridColumns::fit()
     const int figure = metrics.horizontalAdvance(widestFigure) + padding;
     const DbfTable* table = m_model->table();
 
-    QList<int> stored(count), titleOne(count), titleTwo(count), width(count), least(count);
+    QList<int> stored(count), titleOne(count), titleTwo(count), width(count), least(count), measured(count);
     QList<bool> user(count), twoLines(count);
     int total = 0;
     for (int i = 0; i < count; ++i) {
@@ -184,13 +198,6 @@ void GridColumns::fit()
         titleTwo[i] = titleOne[i];
         if (holdsShortValues(column))
             titleTwo[i] = std::min(titleOne[i], header->titleWidth(i, true));
-        user[i] = m_userWidths.contains(column.field);
-        if (user[i]) {
-            width[i] = least[i] = m_userWidths.value(column.field);
-            twoLines[i] = header->hasTwoLines(i);
-            total += width[i];
-            continue;
-        }
         int own = 0;
         int keeps = 0; // what the column keeps when it gives way
         if (!column.items.isEmpty()) {
@@ -218,16 +225,27 @@ void GridColumns::fit()
         width[i] = std::max(own, column.width <= 0 ? titleTwo[i] : titleOne[i]);
         least[i] =
             isFigure(column) || column.amount ? width[i] : std::min(width[i], std::max(keeps, titleTwo[i]));
+        measured[i] = width[i];
+        user[i] = m_userWidths.contains(column.field);
+        if (user[i]) {
+            width[i] = least[i] = m_userWidths.value(column.field);
+            twoLines[i] = header->hasTwoLines(i);
+        }
         total += width[i];
     }
 
-    // The roomiest text column: the one holding the longest texts, its own width deciding a tie.
+    // The roomiest text column: the one holding the longest texts, its measured width deciding a
+    // tie. It stays the roomiest when the user resizes it: then no column takes the room left over,
+    // as no other column grows past its measure.
     int roomiest = -1;
     for (int i = 0; i < count; ++i)
-        if (!user[i] && isLeftText(m_model->columns().at(i)) &&
-            (roomiest < 0 || std::pair(stored[i], width[i]) > std::pair(stored[roomiest], width[roomiest])))
+        if (isLeftText(m_model->columns().at(i)) &&
+            (roomiest < 0 ||
+             std::pair(stored[i], measured[i]) > std::pair(stored[roomiest], measured[roomiest])))
             roomiest = i;
-    if (roomiest >= 0) {
+    if (roomiest >= 0 && user[roomiest])
+        roomiest = -1;
+    if (roomiest >= 0 && m_givesWay) {
         // Where a grid is for names, the name has room for a typical one before the rest is shared.
         const TableModel::Column& name = m_model->columns().at(roomiest);
         const int typical =
@@ -240,10 +258,9 @@ void GridColumns::fit()
         least[roomiest] = std::min(width[roomiest], typical);
     }
 
-    const int room = m_grid->viewport()->width();
-    if (m_givesWay && total > leastRoom()) {
-        // The other columns first, in proportion, then the name, each down to what it keeps.
-        int excess = total - leastRoom();
+    // Takes up to `excess` from the columns other than the roomiest, in proportion to what each
+    // can give, down to what it keeps.
+    auto othersGive = [&](int excess) {
         int surplus = 0;
         for (int i = 0; i < count; ++i)
             if (i != roomiest)
@@ -257,17 +274,30 @@ void GridColumns::fit()
             width[i] -= less;
             total -= less;
         }
-        if (roomiest >= 0) {
-            const int less = std::max(0, std::min(total - leastRoom(), width[roomiest] - least[roomiest]));
-            width[roomiest] -= less;
-            total -= less;
-        }
+    };
+    auto roomiestGives = [&](int excess) {
+        const int less = std::max(0, std::min(excess, width[roomiest] - least[roomiest]));
+        width[roomiest] -= less;
+        total -= less;
+    };
+    const int room = m_grid->viewport()->width();
+    // Where the columns fit a short table, a long table's scroll bar and row numbers take their
+    // room from the roomiest column first, then from the others, so that every column stays in view.
+    const bool givesToLongTable = !m_givesWay && roomiest >= 0 && total <= shortTableRoom();
+    if (m_givesWay && total > leastRoom()) {
+        // The other columns first, in proportion, then the name, each down to what it keeps.
+        othersGive(total - leastRoom());
+        if (roomiest >= 0)
+            roomiestGives(total - leastRoom());
+    } else if (givesToLongTable && total > room) {
+        roomiestGives(total - room);
+        othersGive(total - room);
     }
     // The roomiest column takes the room left over (and the scroll bar and the row numbers
     // from it, where the columns were fitted to leave them room).
     if (roomiest >= 0 && total != room)
-        width[roomiest] =
-            std::max(m_givesWay ? least[roomiest] : width[roomiest], width[roomiest] + room - total);
+        width[roomiest] = std::max(m_givesWay || givesToLongTable ? least[roomiest] : width[roomiest],
+                                   width[roomiest] + room - total);
 
     for (int i = 0; i < count; ++i)
         if (!user[i])

@@ -22,10 +22,13 @@ class TableModel;
 // other text columns give back room first, down to their titles and a catalogue number's
 // width, then the name down to a typical material name; only what still does not fit scrolls.
 // Those columns are fitted to the grid with its scroll bar and the row numbers of a long table,
-// so that rows coming in change only the roomiest column.
+// so that rows coming in change only the roomiest column. In any other grid whose columns fit a
+// short table, a long table's scroll bar and row numbers take their room from the roomiest column,
+// down to what it keeps, then from the others, so that every column stays in view.
 // Widths are set when the grid is shown, when its width changes and when its set of columns
 // changes; never for rows, the cursor, a search or a change of data. A column the user resizes
-// keeps that width for the rest of the run, and the others are fitted around it.
+// keeps that width for the rest of the run, and the others are fitted around it: none grows past
+// its own measure, so the room a narrowed name leaves stays empty.
 // TableModel::attach() installs it.
 class GridColumns : public QObject
 {
@@ -48,6 +51,7 @@ private:
     GridColumns(QTableView* grid, const TableModel* model);
     QStringList shape() const;
     int leastRoom() const;
+    int shortTableRoom() const;
     void onModelReset();
     void onSectionResized(int section, int newSize);
 

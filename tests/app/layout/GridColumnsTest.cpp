@@ -12,6 +12,8 @@
 #include "installation/protocols/rules/ProtocolRecord.h"
 #include "installation/switchboards/SwitchboardsWindow.h"
 #include "store/DbfTable.h"
+#include "store/DocumentLineLayouts.h"
+#include "store/DocumentationLayouts.h"
 #include "store/ProgramSettings.h"
 #include "store/SwitchboardLayouts.h"
 #include "store/TableLayouts.h"
@@ -221,12 +223,15 @@ int columnTitled(const QTableView* grid, const QString& title)
     return -1;
 }
 
-// Appends rows holding `text` in `field` until `table` shows `rows` of them, and lets the grids
-// over it settle.
-void fillTo(DbfTable& table, int rows, const QString& field, const QString& text)
+// Appends rows holding `text` in `field` (blank rows where no field is given) until `table` shows
+// `rows` of them, and lets the grids over it settle.
+void fillTo(DbfTable& table, int rows, const QString& field = {}, const QString& text = {})
 {
     while (table.recordCount() < rows)
-        table.writeRow(DbfTable::RowChange::Append, [&] { table.setText(field, text); });
+        table.writeRow(DbfTable::RowChange::Append, [&] {
+            if (!field.isEmpty())
+                table.setText(field, text);
+        });
     QTest::qWait(20);
 }
 
@@ -337,51 +342,106 @@ TEST_F(GridColumnsTest, SwitchboardListsShowEveryColumnWithoutScrollingSideways)
     }
 }
 
-// A column the user widened keeps its width whatever the grid goes through next: a cursor move, a
-// search key, a new row, a wider window.
-TEST_F(GridColumnsTest, AColumnTheUserWidenedKeepsItsWidth)
+// A name the user widened or narrowed keeps its width whatever the grid goes through next: a
+// cursor move, a search key, a new row, rows leaving and taking the scroll bar with them, a wider
+// or maximised window. The other columns are fitted around it: none grows past its own measure
+// (its width on a 1920 × 1080 screen before the user's drag), and at the window's own size the columns end no
+// further right than before, but for what the user added.
+TEST_F(GridColumnsTest, ANameTheUserResizedKeepsItsWidth)
 {
-    makeStartupTables();
-    Windows windows;
-    windows.createAll();
-    WarehouseWindow* warehouse = windows.warehouse;
-    DbfTable* table = warehouse->table();
-    auto addMaterial = [&](const QString& name) {
-        table->writeRow(DbfTable::RowChange::Append, [&] { table->setText(MaterialColumn::Name, name); });
-    };
-    for (const QString& name : {QStringLiteral("KABEL YDY 3X1,5"), QStringLiteral("KABEL YDY 3X2,5"),
-                                QStringLiteral("GNIAZDO PODWÓJNE")})
-        addMaterial(name);
-    showOnTheScreen(warehouse, false);
-    QTableView* grid = warehouse->grid();
-    QHeaderView* header = grid->horizontalHeader();
-    const int name = qobject_cast<TableModel*>(grid->model())->columnOf(MaterialColumn::Name);
-
-    // The user drags the name's right border 150 px to the right.
-    const int before = header->sectionSize(name);
-    const QPoint border(header->sectionViewportPosition(name) + before - 1, header->height() / 2);
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
-    QTest::mouseMove(header->viewport(), border + QPoint(75, 0));
-    QTest::mouseMove(header->viewport(), border + QPoint(150, 0));
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(150, 0));
-    const int widened = header->sectionSize(name);
-    ASSERT_GT(widened, before + 100);
-
-    const struct
+    struct Step
     {
         const char* step;
-        std::function<void()> act;
-    } steps[] = {
-        {"cursor move", [&] { QTest::keyClick(grid, Qt::Key_Down); }},
-        {"search key", [&] { QTest::keyClick(warehouse->searchField(), 'K'); }},
-        {"new row", [&] { addMaterial(QStringLiteral("KABEL OMY 2X1")); }},
-        {"wider window", [&] { warehouse->resize(warehouse->size() + QSize(80, 0)); }},
+        std::function<void(WarehouseWindow*)> act;
     };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
-        s.act();
+    const auto moveDown = [](WarehouseWindow* w) { QTest::keyClick(w->grid(), Qt::Key_Down); };
+    const auto search = [](char key) {
+        return [key](WarehouseWindow* w) { QTest::keyClick(w->searchField(), key); };
+    };
+    const auto newRow = [](WarehouseWindow* w) {
+        w->table()->writeRow(DbfTable::RowChange::Append, [&] {
+            w->table()->setText(MaterialColumn::Name, QStringLiteral("KABEL OMY 2X1"));
+        });
+    };
+    const auto wider = [](WarehouseWindow* w) { w->resize(w->size() + QSize(80, 0)); };
+    const auto maximise = [](WarehouseWindow* w) { showOnTheScreen(w, true); };
+    QSize own; // the window's own size
+    const auto ownSize = [&own](WarehouseWindow* w) { w->resize(own); };
+    const struct
+    {
+        const char* resize;
+        int materials;
+        int drag; // px to the right
+        QList<Step> steps;
+    } cases[] = {
+        {"widened",
+         3,
+         150,
+         {{"cursor move", moveDown},
+          {"search key", search('K')},
+          {"new row", newRow},
+          {"wider window", wider}}},
+        {"narrowed",
+         40,
+         -40,
+         {{"no row found, no scroll bar", search('Q')}, {"maximised", maximise}, {"own size", ownSize}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resize);
+        makeStartupTables();
+        Windows windows;
+        windows.createAll();
+        WarehouseWindow* warehouse = windows.warehouse;
+        DbfTable* table = warehouse->table();
+        for (int i = 0; i < c.materials; ++i)
+            table->writeRow(DbfTable::RowChange::Append, [&] {
+                table->setText(MaterialColumn::Name, QStringLiteral("KABEL YDY 3X%1").arg(i));
+            });
+        QTableView* grid = warehouse->grid();
+        QHeaderView* header = grid->horizontalHeader();
+        const int name = qobject_cast<TableModel*>(grid->model())->columnOf(MaterialColumn::Name);
+        showOnTheScreen(warehouse, false);
+        own = warehouse->size();
+        const int ownLength = header->length();
+        const bool scrollBar = grid->verticalScrollBar()->isVisible();
+        warehouse->resize(warehouse->size() + QSize(1920, 1040) - warehouse->frameGeometry().size());
         QTest::qWait(20);
-        EXPECT_EQ(header->sectionSize(name), widened);
+        QList<int> measure;
+        for (int i = 0; i < header->count(); ++i)
+            measure << header->sectionSize(i);
+        warehouse->resize(own);
+        QTest::qWait(20);
+
+        // The user drags the name's right border.
+        const int before = header->sectionSize(name);
+        const QPoint border(header->sectionViewportPosition(name) + before - 1, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(header->viewport(), border + QPoint(c.drag / 2, 0));
+        QTest::mouseMove(header->viewport(), border + QPoint(c.drag, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(c.drag, 0));
+        const int resized = header->sectionSize(name);
+        ASSERT_NEAR(resized, before + c.drag, 10);
+
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.step);
+            s.act(warehouse);
+            QTest::qWait(20);
+            EXPECT_EQ(header->sectionSize(name), resized);
+            for (int i = 0; i < header->count(); ++i) {
+                if (i != name) {
+                    EXPECT_LE(header->sectionSize(i), measure[i])
+                        << grid->model()->headerData(i, Qt::Horizontal).toString().toStdString();
+                }
+            }
+            if (warehouse->size() == own) {
+                EXPECT_LE(header->length(), ownLength + std::max(0, resized - before));
+            }
+        }
+        if (c.drag < 0) {
+            EXPECT_TRUE(scrollBar);
+            EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+        }
+        warehouse->hide();
     }
 }
 
@@ -503,43 +563,157 @@ TEST_F(GridColumnsTest, EveryNipPostcodeAndPhoneColumnShowsItsNumberWhole)
     EXPECT_GE(found.size(), 8) << found.join(QStringLiteral(", ")).toStdString();
 }
 
-// Clients however many there are, at the window's own size: the columns are fitted leaving room
-// for the scroll bar and the row numbers of a long list, so every column lies in view with its
-// typical values whole, and rows coming in change only the name.
-TEST_F(GridColumnsTest, ClientsShowEveryColumnInViewHoweverManyThereAre)
+namespace {
+
+// A grid of the program as a user names it: its window and what a screen reader calls it.
+struct GridCase
 {
+    const char* window;              // the window's object name
+    const char* grid;                // the grid's accessible name
+    const char* roomiest;            // the column that gives a long table's scroll bar and row numbers their
+                                     // room; none where the grid scrolls sideways at its window's own size
+    bool othersKeep = true;          // the roomiest is too near its title for all of it: the others give too
+    FieldList (*layout)() = nullptr; // for a table that opens with a document: its layout
+    QList<Shown> values = {};
+};
+
+QString caseName(const QString& window, const QString& grid)
+{
+    return window + QStringLiteral(": ") + grid;
+}
+
+// Opens the table of `grid` on a fresh file where the window opens it only with a document.
+void openForTheGrid(QTableView* grid, const GridCase& c, const QString& folder, int n)
+{
+    DbfTable* table = qobject_cast<TableModel*>(grid->model())->table();
+    if (table->isOpen())
+        return;
+    FieldList layout;
+    if (c.layout) {
+        layout = c.layout();
+    } else {
+        for (QObject* o = grid; o; o = o->parent())
+            if (auto* sheet = qobject_cast<SheetList*>(o)) {
+                layout = SheetLayout(sheet->context().kind);
+                break;
+            }
+    }
+    ASSERT_FALSE(layout.isEmpty());
+    const QString file = QStringLiteral("grid%1.dbf").arg(n);
+    DbfTable::create(folder, file, layout);
+    table->open(folder, file);
+}
+
+} // namespace
+
+// Every grid of the program at its window's own size, with one row and with a thousand. A grid
+// that shows every column with one row shows every column, titles whole, with a long table's scroll
+// bar and row numbers in: they take their room from the roomiest column (and only from it, where it
+// has the room), no column grows, and a grid that scrolls sideways keeps every width. A grid of the
+// program missing from the table of cases fails, so that none is left out.
+TEST_F(GridColumnsTest, EveryGridShowsItsColumnsInViewHoweverManyRows)
+{
+    const QList<Shown> clientValues = {{"NIP", "959-187-22-33", true},
+                                       {"Nazwa firmy/klienta", "ZŁOTY KŁOS S.C.", true},
+                                       {"Adres/ulica", "UL. SŁONECZNA 15", true},
+                                       {"Kod pocztowy", "25-367", true},
+                                       {"Poczta", "OSTROWIEC ŚW.", true},
+                                       {"Telefon", "413456789", true},
+                                       {"E-mail", "BIURO@ZLOTYKLOS.PL", true}};
+    const GridCase cases[] = {
+        {"clientsWindow", "Klienci", "Nazwa firmy/klienta", true, nullptr, clientValues},
+        {"wholesalersWindow", "Hurtownie elektryczne", nullptr},
+        {"servicesWindow", "Usługi", "Nazwa usługi"},
+        {"warehouseWindow", "Magazyn", nullptr},
+        {"jobRegisterWindow", "Roboty", "Nazwa (imię i nazwisko)", false},
+        {"mainWindow", "Materiały roboty", nullptr, true, TableLayouts::jobMaterials},
+        {"invoiceRegisterWindow", "Faktury", "Imię i nazwisko lub nazwa"},
+        {"invoiceEditor", "Zawartość faktury", "Nazwa towaru lub usługi"},
+        {"offersWindow", "Lista wycen", "Wycena dla"},
+        {"offersWindow", "Zawartość oferty", "Nazwa materiału/usługi", true, TableLayouts::offerLines},
+        {"ordersWindow", "Lista zamówień", "Hurtownia"},
+        {"ordersWindow", "Zawartość zamówienia", "Nazwa towaru", true, TableLayouts::orderLines},
+        {"quoteRequestsWindow", "Lista wycen", "Hurtownia"},
+        {"quoteRequestsWindow", "Zawartość wyceny", "Nazwa towaru", true, TableLayouts::quoteRequestLines},
+        {"", "Notatki", "Tytuł notatki"},
+        {"settingsWindow", "Uprawnienia i certyfikaty", "Nazwa dokumentu"},
+        {"photoDocumentationWindow", "Dokumentacja robót elektrycznych", "Nazwa (imię i nazwisko) inwestora",
+         false},
+        {"photoDocumentationWindow", "Zawartość dokumentów roboty elektrycznej", "Nazwa dokumentu", true,
+         TableLayouts::documentationPhotos},
+        {"protocolRegister", "Instalacje elektryczne domu", "Obiekt"},
+        {"protocolRegister", "Instalacje z odnawialnych źródeł energii", "Obiekt"},
+        {"switchboardsWindow", "Lista rozdzielnic elektrycznych", nullptr},
+        {"switchboardsWindow", "Opisy rozdzielnicy (rozpiska)", "Opis", true,
+         TableLayouts::moduleDescriptions},
+        {"switchboardsWindow", "1-modułowe", "Opis", true, TableLayouts::moduleDescriptions},
+        {"switchboardsWindow", "2-modułowe", "Opis", true, TableLayouts::moduleDescriptions},
+        {"switchboardsWindow", "3-modułowe", "Opis", true, TableLayouts::moduleDescriptions},
+        {"switchboardsWindow", "4-modułowe", "Opis", true, TableLayouts::moduleDescriptions},
+        {"houseProtocolEditor", "Badanie rezystancji izolacji obwodów", "Badany punkt"},
+        {"houseProtocolEditor", "Badanie skuteczności przeciwporażeniowej", "Badany punkt"},
+        {"houseProtocolEditor", "Badanie działania wyłączników różnicowoprądowych", "Nazwa obwodu"},
+        {"houseProtocolEditor", "Badanie rezystancji uziemienia", "Badany punkt"},
+        {"pvProtocolEditor", "Lista inwerterów PV", "Producent inwertera"},
+        {"pvProtocolEditor", "Badanie rezystancji izolacji obwodów DC", "Badany obwód"},
+        {"pvProtocolEditor", "Badanie wyłącznika P.Poż. DC", "Badany wyłącznik"},
+        {"pvProtocolEditor", "Badanie rezystancji izolacji obwodów AC", "Badany obwód"},
+        {"pvProtocolEditor", "Badanie skuteczności przeciwporażeniowej", "Badany punkt"},
+        {"pvProtocolEditor", "Badanie działania wyłączników różnicowoprądowych", "Nazwa obwodu"},
+        {"pvProtocolEditor", "Badanie rezystancji uziemienia", "Badany punkt"},
+    };
     makeStartupTables();
     Windows windows;
     windows.createAll();
-    ClientsWindow* clients = windows.clients;
-    showOnTheScreen(clients, false);
-    QTableView* grid = clients->grid();
-    const QList<Shown> values = {{"NIP", "959-187-22-33", true},
-                                 {"Nazwa firmy/klienta", "ZŁOTY KŁOS S.C.", true},
-                                 {"Adres/ulica", "UL. SŁONECZNA 15", true},
-                                 {"Kod pocztowy", "25-367", true},
-                                 {"Poczta", "OSTROWIEC ŚW.", true},
-                                 {"Telefon", "413456789", true},
-                                 {"E-mail", "BIURO@ZLOTYKLOS.PL", true}};
-    const int name = columnTitled(grid, QStringLiteral("Nazwa firmy/klienta"));
-    QList<int> few;
-    for (int rows : {1, 40, 150, 1000}) {
-        SCOPED_TRACE(rows);
-        fillTo(*clients->table(), rows, ClientColumn::Name, QStringLiteral("ZŁOTY KŁOS S.C."));
-        ASSERT_EQ(grid->model()->rowCount(), rows);
-        if (rows == 1 || rows == 1000) {
-            EXPECT_EQ(rows > 1, grid->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+
+    QHash<QString, const GridCase*> byName;
+    for (const GridCase& c : cases)
+        byName.insert(caseName(QString::fromUtf8(c.window), QString::fromUtf8(c.grid)), &c);
+    int n = 0;
+    for (QTableView* grid : programGrids()) {
+        QWidget* window = grid->window();
+        const QString name = caseName(window->objectName(), grid->accessibleName());
+        SCOPED_TRACE(name.toStdString());
+        const GridCase* c = byName.take(name);
+        if (!c) {
+            ADD_FAILURE() << "no case";
+            continue;
         }
-        EXPECT_EQ(notShown(grid, values), "");
-        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
-        for (int i = 0; i < grid->horizontalHeader()->count(); ++i) {
-            if (rows == 1) {
-                few << grid->columnWidth(i);
-            } else if (i != name) {
-                EXPECT_EQ(grid->columnWidth(i), few[i]) << i;
+        openForTheGrid(grid, *c, appDir(), ++n);
+        DbfTable& table = *qobject_cast<TableModel*>(grid->model())->table();
+        showOnTheScreen(window, false);
+        bringForward(grid);
+        const QHeaderView* header = grid->horizontalHeader();
+        const int roomiest = c->roomiest ? columnTitled(grid, QString::fromUtf8(c->roomiest)) : -1;
+        QList<int> few;
+        for (int rows : {1, 1000}) {
+            SCOPED_TRACE(rows);
+            fillTo(table, rows);
+            ASSERT_EQ(grid->model()->rowCount(), rows);
+            EXPECT_EQ(rows > 1, grid->verticalScrollBar()->isVisible());
+            EXPECT_EQ(!c->roomiest, header->length() > grid->viewport()->width())
+                << "columns " << header->length() << " px in " << grid->viewport()->width() << " px";
+            if (c->roomiest) {
+                EXPECT_EQ(cutColumnTitles(grid), "");
+                EXPECT_EQ(notShown(grid, c->values), "");
+            }
+            for (int i = 0; i < header->count(); ++i) {
+                if (rows == 1)
+                    few << header->sectionSize(i);
+                else if (!c->roomiest || (i != roomiest && c->othersKeep))
+                    EXPECT_EQ(header->sectionSize(i), few[i]) << i;
+                else
+                    EXPECT_LE(header->sectionSize(i), few[i]) << i;
             }
         }
+        if (c->roomiest) {
+            ASSERT_GE(roomiest, 0);
+            EXPECT_LT(header->sectionSize(roomiest), few[roomiest]);
+        }
+        window->hide();
     }
+    EXPECT_TRUE(byName.isEmpty()) << QStringList(byName.keys()).join(QStringLiteral(", ")).toStdString();
 }
 
 // Every sheet of both protocol editors, its table open, shows the verdict whole and in view.
