@@ -198,11 +198,14 @@ QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColum
         return records;
     const Layout l = layoutOf(file);
     const Column c = l.columns.value(keyColumn.toLower());
+    bool skipped = key.isEmpty();
     for (int rec = 0; rec < l.count; ++rec) {
         const QByteArray record = file.mid(l.headerLength + qint64(rec) * l.recordLength, l.recordLength);
-        const bool theRow = !key.isEmpty() && record.startsWith(' ') && c.offset >= 0 &&
+        const bool theRow = !skipped && record.startsWith(' ') && c.offset >= 0 &&
                             QString::fromUtf8(record.mid(c.offset, c.width)).trimmed() == key;
-        if (!theRow)
+        if (theRow)
+            skipped = true;
+        else
             records.append(record);
     }
     return records;

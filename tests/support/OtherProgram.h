@@ -32,7 +32,7 @@ void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const 
 void countOneRowMore(const QString& dbfPath);
 
 // What the other program would read back: every record of the file (deleted ones included, in
-// order) except the rows, not deleted, whose `keyColumn` holds `key` (none when `key` is empty).
-// For "no other row changed".
+// order) except the first row, not deleted, whose `keyColumn` holds `key` (none when `key` is
+// empty); a later row holding it too is another row. For "no other row changed".
 QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColumn, const QString& key);
 } // namespace OtherProgram
