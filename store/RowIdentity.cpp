@@ -34,6 +34,7 @@ RowIdentity::RowIdentity(const DbfTable& table, DbfTable::Bookmark record, const
     : m_record(record)
 {
     const QByteArray bytes = table.recordBytes(record);
+    m_whole = bytes.mid(1);
     QList<QByteArray> values;
     bool blank = true;
     for (const QString& column : keyColumns) {
@@ -47,8 +48,6 @@ RowIdentity::RowIdentity(const DbfTable& table, DbfTable::Bookmark record, const
     if (!keyColumns.isEmpty() && !blank) {
         m_keyColumns = keyColumns;
         m_keyValues = values;
-    } else {
-        m_whole = bytes.mid(1);
     }
 }
 
@@ -64,27 +63,55 @@ bool RowIdentity::holds(const QList<Span>& keySpans, const QByteArray& record) c
     return true;
 }
 
-RowIdentity::Place RowIdentity::find(DbfTable& table) const
+RowIdentity::Place RowIdentity::findByBytes(const DbfTable& table) const
 {
-    table.reloadQuietlyIfChanged();
-    // The key columns' places in the layout the file has now, worked out once for the whole scan.
-    QList<Span> keySpans;
-    for (const QString& column : m_keyColumns)
-        keySpans.append(spanOf(table, column));
-    if (holds(keySpans, table.recordBytes(m_record)))
+    if (holds({}, table.recordBytes(m_record)))
         return {Outcome::Found, m_record};
     // Moved by a pack or a sort: the one row of the file that is it. A whole scan, but only
     // when the row is not where it stood.
     Place place;
     const int count = table.storedRecordCount();
     for (DbfTable::Bookmark record = 0; record < count; ++record) {
-        if (record == m_record || !holds(keySpans, table.recordBytes(record)))
+        if (record == m_record || !holds({}, table.recordBytes(record)))
             continue;
         if (place.outcome == Outcome::Found)
             return {Outcome::NotUnique, -1};
         place = {Outcome::Found, record};
     }
     return place;
+}
+
+RowIdentity::Place RowIdentity::find(DbfTable& table) const
+{
+    table.reloadQuietlyIfChanged();
+    if (!byKey())
+        return findByBytes(table);
+    // The key columns' places in the layout the file has now, worked out once for the whole search.
+    QList<Span> keySpans;
+    for (const QString& column : m_keyColumns)
+        keySpans.append(spanOf(table, column));
+    // One search of the whole file: the row at the old place may be another row given the same
+    // key, and only the last row tells whether the key is unique.
+    int holders = 0;
+    int remembered = 0;
+    Place byKey;
+    Place byColumns;
+    const int count = table.storedRecordCount();
+    for (DbfTable::Bookmark record = 0; record < count; ++record) {
+        const QByteArray bytes = table.recordBytes(record);
+        if (!holds(keySpans, bytes))
+            continue;
+        ++holders;
+        byKey = {Outcome::Found, record};
+        // Its other columns as remembered: the key columns are equal already.
+        if (QByteArrayView(bytes).sliced(1) == m_whole) {
+            ++remembered;
+            byColumns = {Outcome::Found, record};
+        }
+    }
+    if (holders <= 1)
+        return byKey;
+    return remembered == 1 ? byColumns : Place{Outcome::NotUnique, -1};
 }
 
 DbfTable::Bookmark RowIdentity::require(DbfTable& table, const QString& goneMessage) const

@@ -12,8 +12,13 @@
 // sorts the table moves every later row onto another row's number.
 //
 // The row is the stored values of its key columns (a material's key, a job's id, a document's
-// number) or, with no key or a blank one, its whole stored record. It is looked for at its old
-// place first, then among all rows of the file; deleted rows never match.
+// number) or, with no key or a blank one, its whole stored record; deleted rows never match. A key
+// is the row only where one row of the file holds it: where another program wrote it into several
+// rows, the row is the one whose other columns are still as remembered, and none or several such
+// rows is not unique. A row known by its bytes is looked for at its old place first.
+//
+// A command that writes its own row meanwhile (a send's status) takes the row's identity again
+// after the write, so that its own columns do not make the row unrecognisable.
 class RowIdentity
 {
 public:
@@ -21,7 +26,8 @@ public:
     {
         Found,
         Gone,     // no row holds it any more: deleted, or its key changed
-        NotUnique // more than one row holds it, none at the old place
+        NotUnique // several rows hold it: by key, not exactly one of them as remembered; by its
+                  // bytes, none at the old place
     };
     struct Place
     {
@@ -51,9 +57,10 @@ public:
 
 private:
     bool holds(const QList<Span>& keySpans, const QByteArray& record) const;
+    Place findByBytes(const DbfTable& table) const;
 
     DbfTable::Bookmark m_record;
     QStringList m_keyColumns;
     QList<QByteArray> m_keyValues; // stored bytes, padding included
-    QByteArray m_whole;            // the record without its deletion flag, when there is no key
+    QByteArray m_whole;            // the record without its deletion flag
 };

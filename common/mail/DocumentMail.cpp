@@ -83,7 +83,8 @@ MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column
             // A status that cannot be written is dropped: left pending, the next post of anything
             // in the register would store it after all, for a mail never sent.
             table.writeRow(DbfTable::RowChange::Edit, [&] { table.setText(column, status); });
-            // A row known by its bytes (a blank number) is the row as this status left it.
+            // The row is the row as this status left it: known by its bytes (a blank number), or
+            // told by its other columns from another row given its number meanwhile.
             document.emplace(table, found, documentColumns);
         } catch (...) {
             if (pastSearch)

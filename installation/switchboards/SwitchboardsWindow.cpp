@@ -157,6 +157,12 @@ SwitchboardsWindow::SwitchboardsWindow(const Collaborators& shared, SwitchboardD
 
     Command::connectGuarded(table(), &DbfTable::currentRowChanged, this, [this] { onRegisterMoved(); });
     Command::connectGuarded(table(), &DbfTable::rowsChanged, this, [this] { onRegisterMoved(); });
+    // The open switchboard's row as the window's own writes leave it (an investor, a status): its
+    // other columns are what tell it from another row another program gives its number.
+    connect(table(), &DbfTable::rowWritten, this, [this](DbfTable::Bookmark record) {
+        if (m_openRow && record == m_openRecord)
+            m_openRow.emplace(*table(), record, QStringList{SwitchboardColumn::Number});
+    });
     connect(m_description, &DbfTable::rowsChanged, this, &SwitchboardsWindow::updateLineActions);
     connect(m_description, &DbfTable::currentRowChanged, this, &SwitchboardsWindow::updateLineActions);
     for (int width = 1; width <= 4; ++width) {

@@ -102,8 +102,8 @@ TEST_F(RowMovesTest, ACommandComesBackToItsOwnRowOrIsRefused)
 {
     const QString materials = path("datafile/materiały.dbf");
     const QString register_ = path("datafile/roboty.dbf");
-    const RowMoves::Row material{materials, "_nr_kat", "K-07", "G-08", "K-09", "_klucz"};
-    const RowMoves::Row job{register_, "_naz_rob", "SKLEP", "GARAŻ", "PIWNICA", "_naz_rob"};
+    const RowMoves::Row material{materials, "_nr_kat", "K-07", "G-08", "K-09", "_klucz", "_opis"};
+    const RowMoves::Row job{register_, "_naz_rob", "SKLEP", "GARAŻ", "PIWNICA", "_naz_rob", "_mail_kli"};
     const struct
     {
         const char* name;
@@ -170,7 +170,8 @@ TEST_F(RowMovesTest, ACommandComesBackToItsOwnRowOrIsRefused)
 // wherever it stands now, or, gone, nothing is; no other row changes either way.
 TEST_F(RowMovesTest, ADeletionAskedAboutDeletesItsOwnRowOrIsRefused)
 {
-    const RowMoves::Row material{path("datafile/materiały.dbf"), "_nr_kat", "K-07", "G-08", "K-09", "_klucz"};
+    const RowMoves::Row material{
+        path("datafile/materiały.dbf"), "_nr_kat", "K-07", "G-08", "K-09", "_klucz", "_opis"};
     for (const RowMoves::Case& c : RowMoves::cases()) {
         SCOPED_TRACE(c.name);
         lay();
@@ -212,7 +213,7 @@ TEST_F(RowMovesTest, FinishingAJobAnotherProgramFinishedMeanwhileIsRefused)
         jobs->finishJobAction()->trigger();
         QCoreApplication::processEvents();
 
-        const RowMoves::Row job{register_, "_naz_rob", "SKLEP", "GARAŻ", "PIWNICA", "_naz_rob"};
+        const RowMoves::Row job{register_, "_naz_rob", "SKLEP", "GARAŻ", "PIWNICA", "_naz_rob", "_mail_kli"};
         EXPECT_EQ(OtherProgram::recordsBesides(register_, "_naz_rob", "SKLEP"), others);
         EXPECT_EQ(valueOf(job, "_status"), "Zakończona");
         EXPECT_EQ(valueOf(job, "_data_zako"), finishedMeanwhile ? "15.04.2026" : "30.04.2026");

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace OtherProgram {
@@ -139,7 +140,13 @@ void pack(const QString& dbfPath)
     writeLater(dbfPath, packed);
 }
 
-void swapRows(const QString& dbfPath, const QString& keyColumn, const QString& first, const QString& second)
+namespace {
+
+// Finds the rows holding `first` and `second` in `keyColumn` and lets `change` rewrite their
+// records (at byte offsets `a` and `b`) in the file.
+void changeTwoRows(const QString& dbfPath, const QString& keyColumn, const QString& first,
+                   const QString& second,
+                   const std::function<void(QByteArray& file, qint64 a, qint64 b, int length)>& change)
 {
     QByteArray file = read(dbfPath);
     const Layout l = layoutOf(file);
@@ -147,10 +154,27 @@ void swapRows(const QString& dbfPath, const QString& keyColumn, const QString& f
     const qint64 b = recordAt(file, l, keyColumn, second);
     ASSERT_GE(a, 0) << "no row with " << first.toStdString();
     ASSERT_GE(b, 0) << "no row with " << second.toStdString();
-    const QByteArray recordA = file.mid(a, l.recordLength);
-    file.replace(a, l.recordLength, file.mid(b, l.recordLength));
-    file.replace(b, l.recordLength, recordA);
+    change(file, a, b, l.recordLength);
     writeLater(dbfPath, file);
+}
+
+} // namespace
+
+void swapRows(const QString& dbfPath, const QString& keyColumn, const QString& first, const QString& second)
+{
+    changeTwoRows(dbfPath, keyColumn, first, second, [](QByteArray& file, qint64 a, qint64 b, int length) {
+        const QByteArray recordA = file.mid(a, length);
+        file.replace(a, length, file.mid(b, length));
+        file.replace(b, length, recordA);
+    });
+}
+
+void copyRow(const QString& dbfPath, const QString& keyColumn, const QString& from, const QString& to)
+{
+    changeTwoRows(dbfPath, keyColumn, from, to,
+                  [](QByteArray& file, qint64 source, qint64 target, int length) {
+                      file.replace(target, length, file.mid(source, length));
+                  });
 }
 
 void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const QString& key,
@@ -189,7 +213,6 @@ void countOneRowMore(const QString& dbfPath)
     writeLater(dbfPath, file);
 }
 
-
 QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColumn, const QString& key)
 {
     const QByteArray file = read(dbfPath);
@@ -198,11 +221,14 @@ QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColum
         return records;
     const Layout l = layoutOf(file);
     const Column c = l.columns.value(keyColumn.toLower());
+    bool skipped = key.isEmpty();
     for (int rec = 0; rec < l.count; ++rec) {
         const QByteArray record = file.mid(l.headerLength + qint64(rec) * l.recordLength, l.recordLength);
-        const bool theRow = !key.isEmpty() && record.startsWith(' ') && c.offset >= 0 &&
+        const bool theRow = !skipped && record.startsWith(' ') && c.offset >= 0 &&
                             QString::fromUtf8(record.mid(c.offset, c.width)).trimmed() == key;
-        if (!theRow)
+        if (theRow)
+            skipped = true;
+        else
             records.append(record);
     }
     return records;

@@ -24,6 +24,9 @@ void touch(const QString& dbfPath);
 void pack(const QString& dbfPath);
 // Swaps the records of the rows holding `first` and `second` in `keyColumn`, as a sort does.
 void swapRows(const QString& dbfPath, const QString& keyColumn, const QString& first, const QString& second);
+// Writes the record of the row holding `from` in `keyColumn` over the row holding `to`: two rows
+// the same in every column.
+void copyRow(const QString& dbfPath, const QString& keyColumn, const QString& from, const QString& to);
 // Writes `bytes` as the memo of `column` in that row into the blocks the memo takes now (a dBase IV
 // memo file: marker and length), leaving the .dbf untouched; the memo must fit its blocks.
 void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const QString& key,
@@ -32,7 +35,7 @@ void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const 
 void countOneRowMore(const QString& dbfPath);
 
 // What the other program would read back: every record of the file (deleted ones included, in
-// order) except the rows, not deleted, whose `keyColumn` holds `key` (none when `key` is empty).
-// For "no other row changed".
+// order) except the first row, not deleted, whose `keyColumn` holds `key` (none when `key` is
+// empty); a later row holding it too is another row. For "no other row changed".
 QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColumn, const QString& key);
 } // namespace OtherProgram

@@ -12,6 +12,18 @@
 
 namespace RowMoves {
 
+namespace {
+
+QString textOf(const Row& row, const QString& column)
+{
+    DbfTable t;
+    t.open(QFileInfo(row.file).path(), QFileInfo(row.file).fileName());
+    EXPECT_TRUE(t.locate(row.column, row.value)) << row.value.toStdString();
+    return t.text(column);
+}
+
+} // namespace
+
 const QList<Case>& cases()
 {
     static const QList<Case> list{
@@ -22,6 +34,15 @@ const QList<Case>& cases()
          }},
         {"the row swapped with the next", true,
          [](const Row& r) { OtherProgram::swapRows(r.file, r.column, r.value, r.next); }},
+        // A sort puts the row before it at its old place, and another document is given its key
+        // there.
+        {"another row with the same key put at the old place", true,
+         [](const Row& r) {
+             const QString key = textOf(r, r.keyColumn);
+             OtherProgram::swapRows(r.file, r.column, r.value, r.before);
+             OtherProgram::setText(r.file, r.column, r.before, r.otherColumn, QStringLiteral("INNY"));
+             OtherProgram::setText(r.file, r.column, r.before, r.keyColumn, key);
+         }},
         {"its key changed", false,
          [](const Row& r) { OtherProgram::setText(r.file, r.column, r.value, r.keyColumn, "ZMIENIONY 99"); }},
         {"the row deleted", false, [](const Row& r) { OtherProgram::deleteRow(r.file, r.column, r.value); }},

@@ -12,7 +12,9 @@ namespace RowMoves {
 
 // The row under test in a dBase file, found by `column` holding `value`; `before` and `next` are
 // the values of the rows just before and just after it. `keyColumn` is what tells the row from
-// the others for the command (its key or its document's number).
+// the others for the command (its key or its document's number); `otherColumn` is a text column
+// outside that, in which another document given the same key differs from it (a wholesaler, an
+// address).
 struct Row
 {
     QString file;
@@ -21,6 +23,7 @@ struct Row
     QString before;
     QString next;
     QString keyColumn;
+    QString otherColumn;
 };
 
 struct Case

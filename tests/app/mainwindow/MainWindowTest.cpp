@@ -786,11 +786,14 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
             prompts().reset();
             const bool adding = QByteArray(command) == "Dodaj";
             const RowMoves::Row row =
-                adding
-                    ? RowMoves::Row{materials, "_nr_kat", "K-07", "NK2", "K-09", "_klucz"}
-                    : RowMoves::Row{path("datafile/roboty.dbf"),          "_naz_rob",
-                                    QStringLiteral("SKLEP%1").arg(job),   QStringLiteral("GARAŻ%1").arg(job),
-                                    QStringLiteral("PIWNICA%1").arg(job), "_naz_rob"};
+                adding ? RowMoves::Row{materials, "_nr_kat", "K-07", "NK2", "K-09", "_klucz", "_opis"}
+                       : RowMoves::Row{path("datafile/roboty.dbf"),
+                                       "_naz_rob",
+                                       QStringLiteral("SKLEP%1").arg(job),
+                                       QStringLiteral("GARAŻ%1").arg(job),
+                                       QStringLiteral("PIWNICA%1").arg(job),
+                                       "_naz_rob",
+                                       "_mail_kli"};
             const QString kept = c.kept ? row.value : QString();
             QList<QByteArray> others;
             QString standing; // the job the register stood on before the send

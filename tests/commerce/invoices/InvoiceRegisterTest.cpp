@@ -718,7 +718,8 @@ TEST_F(InvoiceRegisterTest, DetailsComeBackToTheirOwnInvoiceOrAreRefused)
                                     number("FV", issued + 2),
                                     number("FV", issued + 1),
                                     number("FV", issued + 3),
-                                    "_no_fakt"};
+                                    "_no_fakt",
+                                    "_email"};
             issued += 3;
             ASSERT_TRUE(registerWindow->locate("_no_fakt", row.value));
             prompts().reset();
@@ -922,9 +923,10 @@ TEST_F(InvoiceRegisterTest, ADeletionAskedAboutDeletesItsOwnRowOrIsRefused)
                                         number("FV", issued + 2),
                                         number("FV", issued + 1),
                                         number("FV", issued + 3),
-                                        "_no_fakt"};
-                const RowMoves::Row ownLine{lines,       "_naz_tow",  lineName(1),
-                                            lineName(0), lineName(2), "_naz_tow"};
+                                        "_no_fakt",
+                                        "_email"};
+                const RowMoves::Row ownLine{lines,       "_naz_tow", lineName(1), lineName(0),
+                                            lineName(2), "_naz_tow", "_jm"};
                 ASSERT_TRUE(registerWindow->locate("_no_fakt", row.value));
                 // The last case's pack of the lines is reported as the next invoice is made.
                 prompts().reset();
@@ -948,7 +950,8 @@ TEST_F(InvoiceRegisterTest, ADeletionAskedAboutDeletesItsOwnRowOrIsRefused)
                     for (int i = 0; i < 3; ++i)
                         addLine(lineName(i), "1", "100", "23");
                 });
-                const RowMoves::Row row{lines, "_naz_tow", lineName(1), lineName(0), lineName(2), "_naz_tow"};
+                const RowMoves::Row row{lines,       "_naz_tow", lineName(1), lineName(0),
+                                        lineName(2), "_naz_tow", "_jm"};
                 ASSERT_TRUE(registerWindow->locate("_no_fakt", number("FV", issued + 1)));
                 prompts().reset();
                 QList<QByteArray> expected;

@@ -698,7 +698,13 @@ TEST_F(OffersWindowTest, ADeletionOrASendComesBackToItsOwnRowOrIsRefused)
                 newOffer(name(0), "KOWALSKI & SYN");
                 for (int i = 0; i < 3; ++i)
                     addService(name(i), "100,00", "23");
-                row = {window->lineTable()->filePath(), "_naz_tow", name(1), name(0), name(2), "_naz_tow"};
+                row = {window->lineTable()->filePath(),
+                       "_naz_tow",
+                       name(1),
+                       name(0),
+                       name(2),
+                       "_naz_tow",
+                       "_jm"};
                 window->linesGrid()->setCurrentIndex(window->linesGrid()->model()->index(1, 0));
             } else {
                 const int first = window->registerGrid()->model()->rowCount();
@@ -709,8 +715,8 @@ TEST_F(OffersWindowTest, ADeletionOrASendComesBackToItsOwnRowOrIsRefused)
                 const auto numberAt = [&](int at) {
                     return reg.textAt(reg.visibleRecords().at(at), reg.fieldIndex("_ofk_numer"));
                 };
-                row = {reg.filePath(),  "_ofk_numer",        numberAt(first + 1),
-                       numberAt(first), numberAt(first + 2), "_ofk_numer"};
+                row = {reg.filePath(),      "_ofk_numer", numberAt(first + 1), numberAt(first),
+                       numberAt(first + 2), "_ofk_numer", "_mail_kli"};
                 window->registerGrid()->setCurrentIndex(window->registerGrid()->model()->index(first + 1, 0));
                 window->openCurrentDocument();
             }

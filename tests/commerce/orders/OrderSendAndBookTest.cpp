@@ -535,8 +535,8 @@ TEST_F(OrderSendAndBookTest, TheSendsOutcomeGoesToItsOwnDocumentOrToNone)
             const auto numberAt = [&](int row) {
                 return reg.textAt(reg.visibleRecords().at(row), reg.fieldIndex(numberColumn));
             };
-            const RowMoves::Row row{reg.filePath(),  numberColumn,        numberAt(first + 1),
-                                    numberAt(first), numberAt(first + 2), numberColumn};
+            const RowMoves::Row row{reg.filePath(),      numberColumn, numberAt(first + 1), numberAt(first),
+                                    numberAt(first + 2), numberColumn, "_naz_hurt"};
             prompts().reset();
             SilentMailServer server;
             LocalMailServer::use(shared, *w, server.port(), SilentMailServer::transport());
@@ -608,11 +608,16 @@ TEST_F(OrderSendAndBookTest, ACommandAfterAQuestionOrAPickerActsOnItsOwnRowOrIsR
             const auto numberAt = [&](int row) {
                 return reg.textAt(reg.visibleRecords().at(row), reg.fieldIndex(numberColumn));
             };
-            RowMoves::Row row{reg.filePath(),  numberColumn,        numberAt(first + 1),
-                              numberAt(first), numberAt(first + 2), numberColumn};
+            RowMoves::Row row{reg.filePath(),      numberColumn, numberAt(first + 1), numberAt(first),
+                              numberAt(first + 2), numberColumn, "_naz_hurt"};
             if (command.onLines) {
-                row = {w.lineTable()->filePath(), "_naz_tow", "GNIAZDO",
-                       "KABEL YDY 3X2,5",         "LAMPA",    "_naz_tow"};
+                row = {w.lineTable()->filePath(),
+                       "_naz_tow",
+                       "GNIAZDO",
+                       "KABEL YDY 3X2,5",
+                       "LAMPA",
+                       "_naz_tow",
+                       "_jm"};
                 w.linesGrid()->setCurrentIndex(w.linesGrid()->model()->index(1, 0));
             } else {
                 w.registerGrid()->setCurrentIndex(w.registerGrid()->model()->index(first + 1, 0));

@@ -260,7 +260,8 @@ TEST_F(MailStatusWriterTest, TheOutcomeGoesToTheSentRowWhereverItStandsNow)
                             QStringLiteral("SKLEP"),
                             QStringLiteral("GARAŻ"),
                             QStringLiteral("PIWNICA"),
-                            QStringLiteral("_naz_rob")};
+                            QStringLiteral("_naz_rob"),
+                            QStringLiteral("_mail_kli")};
     const QString success = successText;
     for (const Road& road : roads()) {
         for (const RowMoves::Case& c : RowMoves::cases()) {

@@ -263,7 +263,7 @@ TEST_F(SwitchboardMailTest, ACommandComesBackToItsOwnSwitchboardOrIsRefused)
                 return reg.textAt(reg.visibleRecords().at(at), reg.fieldIndex("_numer"));
             };
             RowMoves::Row row{reg.filePath(),      "_numer", numberAt(first + 1), numberAt(first),
-                              numberAt(first + 2), "_numer"};
+                              numberAt(first + 2), "_numer", "_nazwa_inw"};
             openRow(first + 1);
             ASSERT_TRUE(window->isSwitchboardOpen());
             if (command == DeleteLine) {
@@ -274,7 +274,8 @@ TEST_F(SwitchboardMailTest, ACommandComesBackToItsOwnSwitchboardOrIsRefused)
                        "D" + name(1),
                        "D" + name(0),
                        "D" + name(2),
-                       "_opis"};
+                       "_opis",
+                       "_parametry"};
                 window->descriptionGrid()->setCurrentIndex(window->descriptionGrid()->model()->index(2, 0));
             }
             made += 3;

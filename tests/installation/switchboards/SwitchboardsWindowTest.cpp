@@ -4,6 +4,7 @@
 #include "store/SchemaUpgrade.h"
 #include "support/GridTitles.h"
 #include "support/OtherProgram.h"
+#include "support/RowMoves.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -527,4 +528,37 @@ TEST_F(SwitchboardsWindowTest, GreyedLabelPrintoutsSayWhatFillsTheirList)
         EXPECT_FALSE(a->toolTip().contains("pusta"));
     }
     EXPECT_TRUE(window->printWidthItem(2, false)->toolTip().startsWith("Lista 2-modułowa jest pusta."));
+}
+
+// The open switchboard is its row as the window's own commands left it: after "Edytuj inwestora"
+// another program sorts the register and gives the row put at the old place the switchboard's
+// number; "Usuń" deletes the open switchboard's own row, nothing else, without a word.
+TEST_F(SwitchboardsWindowTest, TheOpenSwitchboardIsItsRowAsTheWindowsOwnEditsLeftIt)
+{
+    makeWindow();
+    for (const char* name : {"rg0", "rg1", "rg2"})
+        newSwitchboard("JAN KOWALSKI", "dom", name);
+    openRow(1);
+    ASSERT_TRUE(window->isSwitchboardOpen());
+    whenShown(clients.get(), [&] {
+        clients->locate("_naz_klien", "ANNA NOWAK");
+        QTest::mouseClick(clients->okButton(), Qt::LeftButton);
+    });
+    window->editInvestorAction()->trigger();
+    ASSERT_EQ(window->table()->text(SwitchboardColumn::Investor), "ANNA NOWAK");
+
+    const QString file = path("tablice/tablice.dbf");
+    const QString number = window->table()->text(SwitchboardColumn::Number);
+    const RowMoves::Row row{file, "_tab_el", "RG1", "RG0", "RG2", "_numer", "_nazwa_inw"};
+    QList<QByteArray> expected;
+    prompts().answerYes([&] {
+        OtherProgram::swapRows(file, "_tab_el", "RG1", "RG0");
+        OtherProgram::setText(file, "_tab_el", "RG0", "_nazwa_inw", "INNY");
+        OtherProgram::setText(file, "_tab_el", "RG0", "_numer", number);
+        expected = RowMoves::afterDeleting(row, true);
+    });
+    window->deleteSwitchboardAction()->trigger();
+
+    EXPECT_EQ(OtherProgram::recordsBesides(file, "_tab_el", QString()), expected);
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
 }
