@@ -547,6 +547,12 @@ void InvoiceEditor::showTotals()
     m_grossTotal->setText(FormatMoney(totals.gross));
 }
 
+void InvoiceEditor::reportLinesChanged()
+{
+    // After the command, as the grid reports any reading of another program's change.
+    ErrorBox::showAfterCommand(m_grid, m_lines->changedByOtherProgramReport());
+}
+
 void InvoiceEditor::resetTotals()
 {
     for (QLabel* label : {m_netTotal, m_vatTotal, m_grossTotal})
@@ -564,12 +570,19 @@ void InvoiceEditor::done(int result)
 {
     // The register stores the totals the editor shows, however the editor closes: they are the sums
     // of the lines as the file holds them now, not as they were last shown (the totals follow a
-    // reading through rowsChanged). Whatever the reading says, the editor closes.
+    // reading through rowsChanged). Whatever the reading says, the editor closes; but OK never
+    // stores totals that leave out a line that cannot be summed: it is refused with that line's
+    // message alone, and the editor stays for the line to be mended.
+    bool changed = false;
     try {
-        m_lines->reloadIfChanged();
+        changed = m_lines->reloadQuietlyIfChanged();
     } catch (...) {
         ErrorBox::showCurrentException(this);
     }
+    if (result == QDialog::Accepted && !RecalcTotals())
+        return;
+    if (changed)
+        reportLinesChanged();
     QDialog::done(result);
 }
 
@@ -767,10 +780,12 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
     auto summary = std::make_shared<MemoryReportDataSet>(QStringList{
         QStringLiteral("_wn"), QStringLiteral("_sp"), QStringLiteral("_wp"), QStringLiteral("_wb")});
     // Every kind prints totals (and the amount in words) that are its lines' sums, the lines as the
-    // file holds them now: a line that cannot be summed ends the action.
-    m_lines->reloadIfChanged();
+    // file holds them now: a line that cannot be summed ends the action with its message alone.
+    const bool changed = m_lines->reloadQuietlyIfChanged();
     InvoiceTotals.addLines(*m_lines);
     showTotals();
+    if (changed)
+        reportLinesChanged();
     if (kind.isVat()) {
         // A summary table left by the program this one replaces is of no use: the summary is
         // built in memory.

@@ -112,6 +112,8 @@ protected:
 private:
     // The labels from InvoiceTotals, as the chosen kind carries them.
     void showTotals();
+    // Another program's change to the lines, read quietly by a command that sums them.
+    void reportLinesChanged();
     // Shows a stored date; a text that is no date keeps its place in the header (m_keptDates).
     void loadDate(QDateEdit* input, const QString& text);
     void buildReport();

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -196,9 +197,12 @@ void OffersWindow::sumLines()
 
 void OffersWindow::readLinesForDocument()
 {
-    // The lines as the file holds them now, and the totals their sums, on screen as well.
-    lineTable()->reloadIfChanged();
+    // The lines as the file holds them now, and the totals their sums, on screen as well. A line
+    // that cannot be summed ends the action with its own message alone.
+    const bool changed = lineTable()->reloadQuietlyIfChanged();
     sumLines();
+    if (changed)
+        ErrorBox::showAfterCommand(linesGrid(), lineTable()->changedByOtherProgramReport());
 }
 
 OfferClient OffersWindow::pickedClient(const ListWindow& clients) const

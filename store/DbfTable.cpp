@@ -1634,10 +1634,9 @@ void DbfTable::reloadIfChanged()
         d->followChanges();
 }
 
-void DbfTable::reloadQuietlyIfChanged()
+bool DbfTable::reloadQuietlyIfChanged()
 {
-    if (isOpen())
-        d->takeChanges();
+    return isOpen() && d->takeChanges();
 }
 
 void DbfTable::setFiltered(bool on)

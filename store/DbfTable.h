@@ -182,8 +182,9 @@ public:
     // Takes the file as it is now when another program changed it since (see fileChanged).
     void reloadIfChanged();
     // The same without the report: for a command that reads the rows anew to act on them as they
-    // are now, whose own outcome tells the user what it found.
-    void reloadQuietlyIfChanged();
+    // are now, whose own outcome tells the user what it found. True when another program had
+    // changed the file (changedByOtherProgramReport() says so, where the outcome does not).
+    bool reloadQuietlyIfChanged();
 
 signals:
     void rowsChanged(); // rows added, removed, changed, filtered, opened or closed

@@ -12,10 +12,11 @@ void VatRateTotals::clear()
 
 void VatRateTotals::addLine(const QString& rate, const QString& net, const QString& vat, const QString& gross)
 {
-    bool ok = false;
-    const qint64 r = rate.trimmed().toLongLong(&ok, 10);
-    if (!ok)
-        throw AppError(QStringLiteral("Stawka VAT „%1” nie jest liczbą całkowitą.").arg(rate));
+    // A rate with no entry (another program's 150, -1 or "x") is never summed at all: counted in
+    // the grand totals only, the rate rows of a printout would not add up to them.
+    if (!VatRateInRange(rate))
+        throw AppError(QStringLiteral("Stawka VAT „%1” nie jest %2.").arg(rate.trimmed(), vatRateRangeText));
+    const int r = rate.trimmed().toInt();
     const VatRateTotal line{ParseMoney(net), ParseMoney(vat), ParseMoney(gross)};
     const auto add = [&](VatRateTotal& total) {
         total.net += line.net;
@@ -24,8 +25,7 @@ void VatRateTotals::addLine(const QString& rate, const QString& net, const QStri
     };
     // Grand totals first: an overflow there leaves the rate's entry untouched as well.
     add(m_grand);
-    if (r >= 0 && r < rateCount)
-        add(m_rates[std::size_t(r)]);
+    add(m_rates[std::size_t(r)]);
 }
 
 void VatRateTotals::addLines(const DbfTable& lines)

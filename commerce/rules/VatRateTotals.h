@@ -17,9 +17,9 @@ class DbfTable;
 //     netLabel->setText(FormatMoney(totals.grand().net));
 //     for (const VatSummaryRow& row : totals.summaryRows()) ...
 //
-// Sums are exact (FixedMoney) sums of the lines' stored two-decimal texts. A line whose rate is a
-// whole number outside 0 to 99 has no entry: it counts in the grand totals only. A rate or an
-// amount that is not a number throws AppError naming the line, and nothing is summed.
+// Sums are exact (FixedMoney) sums of the lines' stored two-decimal texts. A rate that is not a
+// whole number from 0 to 99, or an amount that is not a number, throws AppError naming the line
+// and its value, and nothing is summed.
 struct VatRateTotal
 {
     FixedMoney net;

@@ -4,6 +4,7 @@
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
 #include "support/OtherProgram.h"
+#include "support/PreviewScript.h"
 #include "support/RowMoves.h"
 
 #include <QAction>
@@ -801,25 +802,29 @@ TEST_F(InvoiceRegisterTest, OlderTablesAreWidenedWhenTheWindowsAreMade)
 }
 
 // A line whose amount is no number (a damaged or foreign table) cannot be summed: the message
-// names it, and the stored totals of the header are kept whether the details end with OK or
-// "Anuluj" (never replaced by 0,00).
+// names it, OK says it again and is refused (the editor stays for the line to be mended), and the
+// stored totals of the header are kept (never replaced by 0,00) when the details end.
 TEST_F(InvoiceRegisterTest, DetailsOverDamagedOrMissingLinesKeepTheStoredTotals)
 {
     makeInvoice(1, [&] { addLine("MONTAŻ", "1", "100", "23"); });
     DbfTable& lines = *editor->lineTable();
     lines.first();
     lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_wart_nett", "1OO,OO"); });
+    const QString cannotSum = "Pozycja „MONTAŻ”: „1OO,OO” nie jest prawidłową liczbą.";
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "OK" : "Anuluj");
         prompts().reset();
         QString shownGross;
+        bool openAfterClick = true;
         whenShown(editor.get(), [&] {
             shownGross = editor->grossTotalLabel()->text();
             (confirm ? editor->okButton() : editor->cancelButton())->click();
+            openAfterClick = editor->isVisible();
         });
         registerWindow->ShowInvoiceDetails();
         EXPECT_EQ(prompts().messages(),
-                  QStringList{"Pozycja „MONTAŻ”: „1OO,OO” nie jest prawidłową liczbą."});
+                  (confirm ? QStringList{cannotSum, cannotSum} : QStringList{cannotSum}));
+        EXPECT_EQ(openAfterClick, confirm);
         EXPECT_EQ(shownGross, "123,00");
         EXPECT_EQ(headerColumn("_netto"), QStringList{"100,00"});
         EXPECT_EQ(headerColumn("_vat"), QStringList{"23,00"});
@@ -843,6 +848,91 @@ TEST_F(InvoiceRegisterTest, DetailsOverDamagedOrMissingLinesKeepTheStoredTotals)
     EXPECT_EQ(shownGross, "123,00");
     EXPECT_EQ(headerColumn("_brutto"), QStringList{"123,00"});
     EXPECT_FALSE(QFileInfo::exists(path("datafile/faktury_d.dbf")));
+}
+
+// Another program sets a line's VAT rate to one no total has an entry for while the details are
+// open: OK, "Drukuj", "Zapisz do PDF" and "Wyślij" are each refused with one message naming the
+// line and its rate. Nothing is stored, previewed, written or sent, and the header keeps its totals.
+TEST_F(InvoiceRegisterTest, ALineWithARateNoTotalHoldsIsNeitherStoredNorPrintedNorSent)
+{
+    const QString lineFile = path("datafile/faktury_d.dbf");
+    const QString headerFile = path("datafile/faktury_m.dbf");
+    enum class Road
+    {
+        Ok,
+        Print,
+        Pdf,
+        Mail
+    };
+    const std::pair<Road, const char*> roads[] = {
+        {Road::Ok, "OK"}, {Road::Print, "Drukuj"}, {Road::Pdf, "Zapisz do PDF"}, {Road::Mail, "Wyślij"}};
+    int run = 0;
+    for (const char* rate : {"150", "-1"}) {
+        for (const auto& [road, roadName] : roads) {
+            SCOPED_TRACE(std::string(roadName) + ", " + rate);
+            ++run;
+            const QString measuring = QStringLiteral("POMIAR %1.").arg(run);
+            makeInvoice(1, [&] {
+                addLine("MONTAŻ", "1", "100", "23");
+                addLine(measuring, "2", "10", "8");
+            });
+            registerWindow->table()->writeRow(DbfTable::RowChange::Edit, [&] {
+                registerWindow->table()->setText("_email", "klient@example.pl");
+            });
+            const QList<QByteArray> headers = OtherProgram::recordsBesides(headerFile, "_no_fakt", "");
+            SmtpTestServer server(LocalMailServer::options());
+            ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+            LocalMailServer::use(shared, *editor, server);
+            const QString pdf = path(QStringLiteral("faktura%1.pdf").arg(run));
+            bool previewShown = false;
+            prompts().reset();
+            bool openAfterOk = false;
+            whenShown(editor.get(), [&] {
+                for (const auto& [column, value] :
+                     {std::pair{"_st_podat", rate}, std::pair{"_wart_pod", "30,00"},
+                      std::pair{"_wart_brut", "50,00"}})
+                    OtherProgram::setText(lineFile, "_naz_tow", measuring, column, value);
+                switch (road) {
+                case Road::Ok:
+                    editor->okButton()->click();
+                    openAfterOk = editor->isVisible();
+                    break;
+                case Road::Print:
+                    whenPreviewOpens([&](ReportPreviewWindow&) { previewShown = true; });
+                    editor->findChild<QAction*>("printAction")->trigger();
+                    break;
+                case Road::Pdf:
+                    prompts().chooseFile(pdf);
+                    editor->findChild<QAction*>("originalPdfAction")->trigger();
+                    break;
+                case Road::Mail:
+                    whenShown(memo.get(), [&] { memo->accept(); });
+                    editor->findChild<QAction*>("sendAction")->trigger();
+                    break;
+                }
+                EXPECT_EQ(OtherProgram::recordsBesides(headerFile, "_no_fakt", ""), headers);
+                editor->cancelButton()->click();
+            });
+            registerWindow->ShowInvoiceDetails();
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(prompts().messages(),
+                      QStringList{QStringLiteral("Pozycja „%1”: Stawka VAT „%2” nie jest liczbą całkowitą "
+                                                 "od 0 do 99.")
+                                      .arg(measuring, rate)})
+                << prompts().messages().join("\n").toStdString();
+            EXPECT_TRUE(prompts().questions().isEmpty());
+            EXPECT_EQ(openAfterOk, road == Road::Ok);
+            EXPECT_FALSE(previewShown);
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+            EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
+            EXPECT_FALSE(server.received());
+            EXPECT_EQ(headerColumn("_netto").last(), "120,00");
+            EXPECT_EQ(headerColumn("_vat").last(), "24,60");
+            EXPECT_EQ(headerColumn("_brutto").last(), "144,60");
+            EXPECT_EQ(headerColumn("_stat_send").last(), "");
+        }
+    }
 }
 
 // A stored date the editor cannot read (another short date format) is kept as it is, with a

@@ -19,14 +19,23 @@ TEST(VatRateTotals, SumsPerRateAndSummaryInRisingRateOrder)
     totals.addLine("0", "5,00", "0,00", "5,00");
     // A rate whose lines add up to no positive net gets no summary row, but counts in the totals.
     totals.addLine("5", "-3,00", "-0,15", "-3,15");
-    // Outside the 100 entries: grand totals only.
-    totals.addLine("150", "1,00", "1,50", "2,50");
+    // A rate with no entry (another program's) is summed nowhere: neither in a rate row nor in the
+    // grand totals.
+    for (const char* rate : {"150", "100", "-1", "x", ""}) {
+        try {
+            totals.addLine(rate, "1,00", "1,50", "2,50");
+            ADD_FAILURE() << "rate " << rate << " must be refused";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(),
+                      QString("Stawka VAT „%1” nie jest liczbą całkowitą od 0 do 99.").arg(rate));
+        }
+    }
 
     EXPECT_EQ(FormatMoney(totals.rate(23).net), "100,10");
     EXPECT_EQ(FormatMoney(totals.rate(23).vat), "23,02");
-    EXPECT_EQ(FormatMoney(totals.grand().net), "113,10");
-    EXPECT_EQ(FormatMoney(totals.grand().vat), "25,17");
-    EXPECT_EQ(FormatMoney(totals.grand().gross), "138,27");
+    EXPECT_EQ(FormatMoney(totals.grand().net), "112,10");
+    EXPECT_EQ(FormatMoney(totals.grand().vat), "23,67");
+    EXPECT_EQ(FormatMoney(totals.grand().gross), "135,77");
     const QList<VatSummaryRow> expected{
         {"5,00", "0", "0,00", "5,00"}, {"10,00", "8", "0,80", "10,80"}, {"100,10", "23", "23,02", "123,12"}};
     EXPECT_EQ(totals.summaryRows(), expected);

@@ -588,42 +588,62 @@ TEST_F(OffersWindowTest, EditDeleteAndAClientWithoutMail)
     EXPECT_EQ(columnValues(path("oferty"), "oferty.dbf", "_ofk_numer").size(), 2);
 }
 
-// A line whose amount is no number (a damaged table) cannot be summed: opening the offer says
-// so, and neither the printout nor the mail goes out with totals of 0,00.
+// A line that cannot be summed, an amount that is no number (a damaged table) or a rate no total
+// has an entry for (another program's, while the offer is open), ends the action with one message
+// naming it: opening the offer says so, and neither the printout nor the mail goes out.
 TEST_F(OffersWindowTest, OfferWithALineThatCannotBeSummedIsNeitherPrintedNorSent)
 {
-    newOffer("INSTALACJA", "KOWALSKI & SYN");
-    addService("MONTAŻ", "100,00", "23");
-    addService("POMIAR", "10,00", "8");
-    DbfTable& lines = *window->lineTable();
-    lines.first();
-    lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_wart_brut", "12E,OO"); });
-    prompts().reset();
-    window->openCurrentDocument();
-    const QString cannotSum = "Pozycja „MONTAŻ”: „12E,OO” nie jest prawidłową liczbą.";
-    EXPECT_EQ(prompts().messages(), QStringList{cannotSum});
-    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
-
-    bool previewShown = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget())) {
-            previewShown = true;
-            preview->reject();
+    struct Case
+    {
+        const char* column;
+        const char* value;
+        bool byOtherProgramWhileOpen;
+        QString message;
+    };
+    const Case cases[] = {
+        {"_wart_brut", "12E,OO", false, "Pozycja „MONTAŻ”: „12E,OO” nie jest prawidłową liczbą."},
+        {"_st_podat", "150", true,
+         "Pozycja „MONTAŻ”: Stawka VAT „150” nie jest liczbą całkowitą od 0 do 99."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        newOffer("INSTALACJA", "KOWALSKI & SYN");
+        addService("MONTAŻ", "100,00", "23");
+        addService("POMIAR", "10,00", "8");
+        prompts().reset();
+        QStringList expected;
+        if (c.byOtherProgramWhileOpen) {
+            const QString number = window->currentNumber();
+            OtherProgram::setText(path("oferty/" + number + "/" + number + ".dbf"), "_naz_tow", "MONTAŻ",
+                                  c.column, c.value);
+        } else {
+            DbfTable& lines = *window->lineTable();
+            lines.first();
+            lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText(c.column, c.value); });
+            window->openCurrentDocument();
+            expected << c.message;
+            EXPECT_EQ(prompts().messages(), expected);
+            EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
         }
-    });
-    poll.start(10);
-    window->printAction()->trigger();
-    poll.stop();
-    EXPECT_FALSE(previewShown);
-    EXPECT_EQ(prompts().messages().value(1), cannotSum);
 
-    prompts().answerYes();
-    window->sendAction()->trigger();
-    EXPECT_EQ(prompts().messages().value(2), cannotSum);
-    EXPECT_TRUE(prompts().questions().isEmpty());
-    EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
-    EXPECT_TRUE(window->linesOpen());
+        bool previewShown = false;
+        whenPreviewOpens([&](ReportPreviewWindow&) { previewShown = true; });
+        window->printAction()->trigger();
+        QCoreApplication::processEvents(); // a reading's report comes after the command
+        EXPECT_FALSE(previewShown);
+        expected << c.message;
+        EXPECT_EQ(prompts().messages(), expected) << prompts().messages().join("\n").toStdString();
+        EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+
+        prompts().answerYes();
+        window->sendAction()->trigger();
+        QCoreApplication::processEvents();
+        expected << c.message;
+        EXPECT_EQ(prompts().messages(), expected) << prompts().messages().join("\n").toStdString();
+        EXPECT_TRUE(prompts().questions().isEmpty());
+        EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
+        EXPECT_TRUE(window->linesOpen());
+    }
 }
 
 // A quantity prints on one line: "1250,75" never as "1250,7" above "5".
