@@ -1,5 +1,6 @@
 // The search's row test against its floor, opening the table against a streaming read, and a
-// post of one edited row against a bare pwrite() of its record.
+// post of one edited row against a bare pwrite() of its record, and finding that row again by its
+// key against memmem over the key column.
 //
 // The row test: the warehouse's SearchFilter applied to a table (its filter on, the visible rows
 // worked out: each row's test runs once) with a text that matches no row. The floor: memmem
@@ -8,6 +9,7 @@
 #include "BenchSupport.h"
 #include "common/SearchFilter.h"
 #include "store/DbfTable.h"
+#include "store/RowIdentity.h"
 #include "store/TableLayouts.h"
 
 #include <QComboBox>
@@ -182,6 +184,29 @@ void postAndFloor(int rows)
     }
     ::close(fd);
     QFile::remove(copy);
+
+    // A command that comes back to its row after a dialog finds it again by its key: one search of
+    // the whole file, since another program may have given another row the same key. The floor:
+    // memmem over the key column of every record, already in memory.
+    const QByteArray key = table.recordBytes(inside).mid(1, 50);
+    const RowIdentity identity(table, inside, {MaterialColumn::Key});
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    std::vector<double> ours, floor;
+    int found = 0;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer t;
+        t.start();
+        found += identity.find(table).outcome == RowIdentity::Outcome::Found;
+        ours.push_back(t.nsecsElapsed() / 1000.0);
+        t.restart();
+        found += memmemFloor(bytes, int(headerLength), int(recordLength), rows, 1, 50, key);
+        floor.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    line(QStringLiteral("a row found again by its key (%1)")
+             .arg(found > 0 ? QStringLiteral("found") : QStringLiteral("lost")),
+         median(ours), QStringLiteral("memmem floor"), median(floor), QStringLiteral("µs"));
 }
 
 } // namespace Bench
