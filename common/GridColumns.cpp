@@ -243,6 +243,8 @@ void GridColumns::fit()
             (roomiest < 0 ||
              std::pair(stored[i], measured[i]) > std::pair(stored[roomiest], measured[roomiest])))
             roomiest = i;
+    // Resized by the user, it gives nothing, but the others still give a long table its room.
+    const bool hasRoomiest = roomiest >= 0;
     if (roomiest >= 0 && user[roomiest])
         roomiest = -1;
     if (roomiest >= 0 && m_givesWay) {
@@ -283,14 +285,15 @@ void GridColumns::fit()
     const int room = m_grid->viewport()->width();
     // Where the columns fit a short table, a long table's scroll bar and row numbers take their
     // room from the roomiest column first, then from the others, so that every column stays in view.
-    const bool givesToLongTable = !m_givesWay && roomiest >= 0 && total <= shortTableRoom();
+    const bool givesToLongTable = !m_givesWay && hasRoomiest && total <= shortTableRoom();
     if (m_givesWay && total > leastRoom()) {
         // The other columns first, in proportion, then the name, each down to what it keeps.
         othersGive(total - leastRoom());
         if (roomiest >= 0)
             roomiestGives(total - leastRoom());
     } else if (givesToLongTable && total > room) {
-        roomiestGives(total - room);
+        if (roomiest >= 0)
+            roomiestGives(total - room);
         othersGive(total - room);
     }
     // The roomiest column takes the room left over (and the scroll bar and the row numbers

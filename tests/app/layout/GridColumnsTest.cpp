@@ -5,6 +5,8 @@
 #include "catalogues/WarehouseWindow.h"
 #include "catalogues/WholesalersWindow.h"
 #include "commerce/InvoiceEditor.h"
+#include "commerce/InvoiceRegisterWindow.h"
+#include "common/ListWindow.h"
 #include "common/TableModel.h"
 #include "installation/protocols/HouseProtocolEditor.h"
 #include "installation/protocols/PvProtocolEditor.h"
@@ -442,6 +444,54 @@ TEST_F(GridColumnsTest, ANameTheUserResizedKeepsItsWidth)
             EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
         }
         warehouse->hide();
+    }
+}
+
+// A name the user narrows a little in a grid that fits a short table, at the window's own size:
+// with a long table in, the name keeps the user's width and the other columns give the scroll
+// bar and the row numbers their room, so that none stands past the edge.
+TEST_F(GridColumnsTest, ANameTheUserNarrowedLeavesEveryColumnInViewWithALongTable)
+{
+    const struct
+    {
+        const char* window;
+        ListWindow* (*list)(const Windows&);
+        const char* name;
+    } cases[] = {{"job register", [](const Windows& w) -> ListWindow* { return w.jobRegister; },
+                  "Nazwa (imię i nazwisko)"},
+                 {"invoice register", [](const Windows& w) -> ListWindow* { return w.invoiceRegister; },
+                  "Imię i nazwisko lub nazwa"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        makeStartupTables();
+        Windows windows;
+        windows.createAll();
+        ListWindow* list = c.list(windows);
+        QTableView* grid = list->grid();
+        QHeaderView* header = grid->horizontalHeader();
+        fillTo(*list->table(), 1);
+        showOnTheScreen(list, false);
+        const int name = columnTitled(grid, QString::fromUtf8(c.name));
+        ASSERT_GE(name, 0);
+        ASSERT_LE(header->length(), grid->viewport()->width());
+
+        const int before = header->sectionSize(name);
+        const QPoint border(header->sectionViewportPosition(name) + before - 1, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(header->viewport(), border + QPoint(-5, 0));
+        QTest::mouseMove(header->viewport(), border + QPoint(-10, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(-10, 0));
+        const int narrowed = header->sectionSize(name);
+        ASSERT_LT(narrowed, before);
+
+        fillTo(*list->table(), 1000);
+        ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+        EXPECT_EQ(header->sectionSize(name), narrowed);
+        EXPECT_LE(header->length(), grid->viewport()->width())
+            << "columns " << header->length() << " px in " << grid->viewport()->width() << " px";
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(cutColumnTitles(grid), "");
+        list->hide();
     }
 }
 
