@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <limits>
 
@@ -932,6 +933,91 @@ TEST_F(InvoiceRegisterTest, ALineWithARateNoTotalHoldsIsNeitherStoredNorPrintedN
             EXPECT_EQ(headerColumn("_brutto").last(), "144,60");
             EXPECT_EQ(headerColumn("_stat_send").last(), "");
         }
+    }
+}
+
+// OK refused over a line another program gave a rate no total holds leaves every way on open: Esc,
+// the window's close and "Anuluj" end the details with the stored totals kept; the line mended in
+// the line dialog, or deleted, lets OK store the totals of the lines then shown.
+TEST_F(InvoiceRegisterTest, AfterOkIsRefusedOverALineThatCannotBeSummedTheUserGetsOutOrMendsIt)
+{
+    const QString lineFile = path("datafile/faktury_d.dbf");
+    enum class Road
+    {
+        Esc,
+        Close,
+        Anuluj,
+        Edit,
+        Delete
+    };
+    const struct
+    {
+        Road road;
+        const char* name;
+        QStringList stored; // net, VAT, gross of the header afterwards
+    } cases[] = {{Road::Esc, "Esc", {"120,00", "24,60", "144,60"}},
+                 {Road::Close, "close", {"120,00", "24,60", "144,60"}},
+                 {Road::Anuluj, "Anuluj", {"120,00", "24,60", "144,60"}},
+                 {Road::Edit, "Edytuj", {"120,00", "27,60", "147,60"}},
+                 {Road::Delete, "Usuń", {"100,00", "23,00", "123,00"}}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString measuring = QStringLiteral("POMIAR %1.").arg(++run);
+        makeInvoice(1, [&] {
+            addLine("MONTAŻ", "1", "100", "23");
+            addLine(measuring, "2", "10", "8");
+        });
+        OtherProgram::setText(lineFile, "_naz_tow", measuring, "_st_podat", "150");
+        prompts().reset();
+        bool refused = false;
+        bool closed = false;
+        whenShown(editor.get(), [&] {
+            editor->okButton()->click();
+            refused = editor->isVisible();
+            DbfTable& lines = *editor->lineTable();
+            ASSERT_TRUE(lines.locate("_naz_tow", measuring));
+            switch (c.road) {
+            case Road::Esc:
+                QTest::keyClick(editor.get(), Qt::Key_Escape);
+                break;
+            case Road::Close:
+                editor->close();
+                break;
+            case Road::Anuluj:
+                editor->cancelButton()->click();
+                break;
+            case Road::Edit:
+                whenShown(lineDialog.get(), [&] {
+                    lineDialog->vatRateInput()->setFocus(Qt::TabFocusReason);
+                    lineDialog->vatRateInput()->setText("23");
+                    lineDialog->okButton()->click();
+                });
+                editor->editLine();
+                editor->okButton()->click();
+                break;
+            case Road::Delete:
+                prompts().answerYes();
+                editor->deleteLine();
+                editor->okButton()->click();
+                break;
+            }
+            closed = !editor->isVisible();
+            if (!closed)
+                editor->cancelButton()->click();
+        });
+        registerWindow->ShowInvoiceDetails();
+
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(closed);
+        const QString cannotSum =
+            QStringLiteral("Pozycja „%1”: Stawka VAT „150” nie jest liczbą całkowitą od 0 do 99.")
+                .arg(measuring);
+        EXPECT_EQ(prompts().messages(), QStringList{cannotSum})
+            << prompts().messages().join("\n").toStdString();
+        const QStringList stored{headerColumn("_netto").last(), headerColumn("_vat").last(),
+                                 headerColumn("_brutto").last()};
+        EXPECT_EQ(stored, c.stored);
     }
 }
 
