@@ -1,5 +1,6 @@
 #include "commerce/LocalMailServer.h"
 #include "commerce/invoices/InvoiceTestSupport.h"
+#include "common/ComboBoxAccessible.h"
 #include "common/report/ReportTestSupport.h"
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
@@ -7,6 +8,9 @@
 #include "support/PreviewScript.h"
 #include "support/RowMoves.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QDateEdit>
 #include <QJsonArray>
@@ -38,12 +42,13 @@ protected:
         ASSERT_TRUE(QFile::rename(path("faktury_d.killed"), lines));
         makeInvoiceWindows();
     }
-    // F1 with line A stored; F2 with line B stopped by a kill before its OK; the program restarted.
-    void stopTheSecondInvoiceBeforeOk()
+    // F1 with line A stored; the second invoice (F2, or of `kind`: FV2) with line B stopped by a kill
+    // before its OK; the program restarted.
+    void stopTheSecondInvoiceBeforeOk(int kind = 0)
     {
         makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
         makeInvoice(
-            0,
+            kind,
             [&] {
                 addLine("B", "2", "5", "23");
                 keepLinesAsAtAKill();
@@ -217,6 +222,53 @@ TEST_F(InvoiceRegisterTest, ANewInvoiceOnAStoppedInvoicesLinesSaysSoOnceAndAnulu
         EXPECT_EQ(headerColumn("_no_fakt"), c.headers);
         EXPECT_EQ(MonthlyInvoiceCounter::prepare(QDate::currentDate()).nextInvoiceNo, c.headers.size() + 1);
     }
+}
+
+// A stopped "Faktura VAT" reached by choosing its kind in a new invoice is named once. Its line then
+// holds the kind: the chooser is disabled, and a screen reader's press opens no list on it, so the
+// kind cannot go back and forth, and the invoice keeps the number its line carries.
+TEST_F(InvoiceRegisterTest, AKindChooserHeldByAKeptLineOpensNoListToAScreenReader)
+{
+    ComboBoxAccessible::install(); // as start-up does
+    stopTheSecondInvoiceBeforeOk(1);
+    prompts().reset();
+
+    QComboBox* kinds = nullptr;
+    // The chooser's list as a screen reader opens it, and the item taken from it with Enter.
+    const auto chooseBySpeech = [&](int item) {
+        QAccessible::queryAccessibleInterface(kinds)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+        if (!kinds->view()->isVisible())
+            return;
+        kinds->view()->setCurrentIndex(kinds->model()->index(item, 0));
+        QTest::keyClick(kinds->view(), Qt::Key_Return);
+    };
+    bool listOpened = true;
+    QString shownNumber;
+    whenShown(editor.get(), [&] {
+        kinds = editor->kindChooser();
+        kinds->setCurrentIndex(1);
+        emit kinds->activated(1);
+        EXPECT_FALSE(kinds->isEnabled());
+        QAccessible::queryAccessibleInterface(kinds)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+        listOpened = kinds->view()->isVisible();
+        kinds->hidePopup();
+        chooseBySpeech(0);
+        chooseBySpeech(1);
+        shownNumber = editor->numberInput()->text();
+        EXPECT_EQ(editor->lineCount(), 1);
+        fillBuyer();
+        editor->okButton()->click();
+    });
+    registerWindow->newInvoice();
+
+    EXPECT_FALSE(listOpened);
+    EXPECT_EQ(shownNumber, number("FV", 2));
+    ASSERT_EQ(prompts().messages().size(), 1) << prompts().messages().join("\n").toStdString();
+    EXPECT_TRUE(prompts().lastMessage().startsWith("Faktura numer " + number("FV", 2) + " ma już pozycje"));
+    EXPECT_EQ(headerColumn("_no_fakt"), (QStringList{number("F", 1), number("FV", 2)}));
+    EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"A", "B"}));
 }
 
 // The same stopped invoice of each kind: from the moment the restarted editor shows its line, the
