@@ -58,8 +58,9 @@ public:
 
     void doAction(const QString& actionName) override
     {
-        // The list is a window: while a command waits or a dialog blocks the box, nothing opens.
-        if (CommandGate::isClosedFor(combo()))
+        // The list is a window: while a command waits or a dialog blocks the box, nothing opens;
+        // nor on a disabled box, whose choice is held (an invoice's kind, once it has lines).
+        if (!combo()->isEnabled() || CommandGate::isClosedFor(combo()))
             return;
         if (actionName == showMenuAction() || actionName == pressAction())
             combo()->showPopup();

@@ -5,7 +5,7 @@
 // "Rodzaj faktury" would be heard as "Faktura VAT". Installed once at start-up: a combo box with
 // an accessible name (tieLabel gives it its label's text) is announced by that name, its value
 // is its current text, its list and editor are its children and "show menu" opens the list (not
-// while a command waits: CommandGate).
+// on a disabled box, nor while a command waits or a dialog blocks it: CommandGate).
 namespace ComboBoxAccessible {
 
 void install();

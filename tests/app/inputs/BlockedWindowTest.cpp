@@ -1,7 +1,11 @@
 #include "app/MainWindow.h"
 #include "app/Windows.h"
 #include "catalogues/CatalogueTestSupport.h"
+#include "catalogues/ClientDialog.h"
+#include "catalogues/ClientsWindow.h"
+#include "catalogues/MaterialEditor.h"
 #include "catalogues/ServicesWindow.h"
+#include "catalogues/WarehouseWindow.h"
 #include "commerce/InvoiceEditor.h"
 #include "commerce/InvoiceRegisterWindow.h"
 #include "commerce/LineDialog.h"
@@ -12,8 +16,10 @@
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
+#include "support/PreviewScript.h"
 #include "support/SilentMailServer.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -81,6 +87,13 @@ void press(QWidget* window, QAction* action)
         accessibilityDo(button, QAccessibleActionInterface::pressAction());
     else
         action->trigger();
+}
+
+// A button pressed as a screen reader presses it.
+void pressButton(QAbstractButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    accessibilityDo(button, QAccessibleActionInterface::pressAction());
 }
 
 // An accessibility press clicks 100 ms later.
@@ -267,5 +280,89 @@ TEST_F(BlockedWindowTest, ANewInvoiceKeepsItsLinesWhenTheWindowsBehindItArePress
     EXPECT_EQ(
         columnValues(path("datafile"), QStringLiteral("faktury_d.dbf"), QString(InvoiceLineColumn::Name)),
         QStringList{QStringLiteral("POMIAR")});
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+}
+
+// The dialog on top runs its commands, and so does each dialog it opens, however deep and whatever
+// window made it: the warehouse opened from the main window adds a material through its editor, and
+// the clients list opened from a new invoice's editor adds a client and hands it to the invoice.
+// Every press comes as a screen reader's, and each dialog is left by its own button.
+TEST_F(BlockedWindowTest, DialogsOpenedFromADialogRunTheirCommands)
+{
+    MainWindow* main = windows.main;
+    MaterialEditor* materialEditor = windows.materialEditor;
+    whenShown(windows.warehouse, [&] {
+        whenShown(materialEditor, [&] {
+            typeText(materialEditor->nameInput(), QStringLiteral("KABEL YDY 3X1,5"));
+            pressButton(materialEditor->okButton());
+            letPressesArrive();
+            EXPECT_FALSE(materialEditor->isVisible());
+        });
+        press(windows.warehouse, windows.warehouse->addRecordAction());
+        letPressesArrive();
+        // Its printout's preview zooms, and comes back from its print dialog to close itself.
+        bool previewRan = false;
+        whenPreviewOpens([&](ReportPreviewWindow& preview) {
+            const double zoom = preview.zoom();
+            press(&preview, preview.findChild<QAction*>(QStringLiteral("zoomInAction")));
+            letPressesArrive();
+            EXPECT_GT(preview.zoom(), zoom);
+            DialogScript script;
+            script.then([&](QWidget* printDialog) {
+                EXPECT_NE(printDialog, &preview);
+                qobject_cast<QDialog*>(printDialog)->reject();
+            });
+            script.run([&] { preview.findChild<QAction*>(QStringLiteral("printAction"))->trigger(); });
+            press(&preview, preview.findChild<QAction*>(QStringLiteral("closeAction")));
+            letPressesArrive();
+            previewRan = !preview.isVisible();
+        });
+        press(windows.warehouse, windows.warehouse->printAction());
+        letPressesArrive();
+        EXPECT_TRUE(previewRan);
+        pressButton(windows.warehouse->cancelButton());
+        letPressesArrive();
+        EXPECT_FALSE(windows.warehouse->isVisible());
+    });
+    main->actions().warehouse->trigger();
+    EXPECT_EQ(columnValues(path("datafile"), QStringLiteral("materiały.dbf"), QString(MaterialColumn::Name)),
+              QStringList{QStringLiteral("KABEL YDY 3X1,5")});
+
+    InvoiceEditor* editor = windows.invoiceEditor;
+    ClientsWindow* clients = windows.clients;
+    ClientDialog* clientDialog = windows.clientDialog;
+    QString buyer;
+    whenShown(windows.invoiceRegister, [&] {
+        whenShown(editor, [&] {
+            whenShown(clients, [&] {
+                whenShown(clientDialog, [&] {
+                    typeText(clientDialog->input(QString(ClientColumn::Name)), QStringLiteral("NOWAK"));
+                    pressButton(clientDialog->okButton());
+                    letPressesArrive();
+                    EXPECT_FALSE(clientDialog->isVisible());
+                });
+                press(clients, clients->addRecordAction());
+                letPressesArrive();
+                pressButton(clients->okButton());
+                letPressesArrive();
+                EXPECT_FALSE(clients->isVisible());
+            });
+            pressButton(editor->findChild<QAbstractButton*>(QStringLiteral("pickClientButton")));
+            letPressesArrive();
+            buyer = editor->buyerNameInput()->text();
+            pressButton(editor->cancelButton());
+            letPressesArrive();
+            EXPECT_FALSE(editor->isVisible());
+        });
+        press(windows.invoiceRegister, windows.invoiceRegister->newInvoiceAction());
+        letPressesArrive();
+        pressButton(windows.invoiceRegister->cancelButton());
+        letPressesArrive();
+        EXPECT_FALSE(windows.invoiceRegister->isVisible());
+    });
+    main->actions().invoices->trigger();
+    EXPECT_EQ(buyer, QStringLiteral("NOWAK"));
+    EXPECT_EQ(columnValues(path("datafile"), QStringLiteral("klienci.dbf"), QString(ClientColumn::Name)),
+              QStringList{QStringLiteral("NOWAK")});
     EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
 }

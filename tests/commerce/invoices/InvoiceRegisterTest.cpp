@@ -1,5 +1,6 @@
 #include "commerce/LocalMailServer.h"
 #include "commerce/invoices/InvoiceTestSupport.h"
+#include "common/ComboBoxAccessible.h"
 #include "common/report/ReportTestSupport.h"
 #include "store/IniFile.h"
 #include "store/TableLayouts.h"
@@ -7,11 +8,15 @@
 #include "support/PreviewScript.h"
 #include "support/RowMoves.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <limits>
 
@@ -37,12 +42,13 @@ protected:
         ASSERT_TRUE(QFile::rename(path("faktury_d.killed"), lines));
         makeInvoiceWindows();
     }
-    // F1 with line A stored; F2 with line B stopped by a kill before its OK; the program restarted.
-    void stopTheSecondInvoiceBeforeOk()
+    // F1 with line A stored; the second invoice (F2, or of `kind`: FV2) with line B stopped by a kill
+    // before its OK; the program restarted.
+    void stopTheSecondInvoiceBeforeOk(int kind = 0)
     {
         makeInvoice(0, [&] { addLine("A", "1", "1", "23"); });
         makeInvoice(
-            0,
+            kind,
             [&] {
                 addLine("B", "2", "5", "23");
                 keepLinesAsAtAKill();
@@ -216,6 +222,53 @@ TEST_F(InvoiceRegisterTest, ANewInvoiceOnAStoppedInvoicesLinesSaysSoOnceAndAnulu
         EXPECT_EQ(headerColumn("_no_fakt"), c.headers);
         EXPECT_EQ(MonthlyInvoiceCounter::prepare(QDate::currentDate()).nextInvoiceNo, c.headers.size() + 1);
     }
+}
+
+// A stopped "Faktura VAT" reached by choosing its kind in a new invoice is named once. Its line then
+// holds the kind: the chooser is disabled, and a screen reader's press opens no list on it, so the
+// kind cannot go back and forth, and the invoice keeps the number its line carries.
+TEST_F(InvoiceRegisterTest, AKindChooserHeldByAKeptLineOpensNoListToAScreenReader)
+{
+    ComboBoxAccessible::install(); // as start-up does
+    stopTheSecondInvoiceBeforeOk(1);
+    prompts().reset();
+
+    QComboBox* kinds = nullptr;
+    // The chooser's list as a screen reader opens it, and the item taken from it with Enter.
+    const auto chooseBySpeech = [&](int item) {
+        QAccessible::queryAccessibleInterface(kinds)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+        if (!kinds->view()->isVisible())
+            return;
+        kinds->view()->setCurrentIndex(kinds->model()->index(item, 0));
+        QTest::keyClick(kinds->view(), Qt::Key_Return);
+    };
+    bool listOpened = true;
+    QString shownNumber;
+    whenShown(editor.get(), [&] {
+        kinds = editor->kindChooser();
+        kinds->setCurrentIndex(1);
+        emit kinds->activated(1);
+        EXPECT_FALSE(kinds->isEnabled());
+        QAccessible::queryAccessibleInterface(kinds)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+        listOpened = kinds->view()->isVisible();
+        kinds->hidePopup();
+        chooseBySpeech(0);
+        chooseBySpeech(1);
+        shownNumber = editor->numberInput()->text();
+        EXPECT_EQ(editor->lineCount(), 1);
+        fillBuyer();
+        editor->okButton()->click();
+    });
+    registerWindow->newInvoice();
+
+    EXPECT_FALSE(listOpened);
+    EXPECT_EQ(shownNumber, number("FV", 2));
+    ASSERT_EQ(prompts().messages().size(), 1) << prompts().messages().join("\n").toStdString();
+    EXPECT_TRUE(prompts().lastMessage().startsWith("Faktura numer " + number("FV", 2) + " ma już pozycje"));
+    EXPECT_EQ(headerColumn("_no_fakt"), (QStringList{number("F", 1), number("FV", 2)}));
+    EXPECT_EQ(lineColumn("_naz_tow"), (QStringList{"A", "B"}));
 }
 
 // The same stopped invoice of each kind: from the moment the restarted editor shows its line, the
@@ -932,6 +985,91 @@ TEST_F(InvoiceRegisterTest, ALineWithARateNoTotalHoldsIsNeitherStoredNorPrintedN
             EXPECT_EQ(headerColumn("_brutto").last(), "144,60");
             EXPECT_EQ(headerColumn("_stat_send").last(), "");
         }
+    }
+}
+
+// OK refused over a line another program gave a rate no total holds leaves every way on open: Esc,
+// the window's close and "Anuluj" end the details with the stored totals kept; the line mended in
+// the line dialog, or deleted, lets OK store the totals of the lines then shown.
+TEST_F(InvoiceRegisterTest, AfterOkIsRefusedOverALineThatCannotBeSummedTheUserGetsOutOrMendsIt)
+{
+    const QString lineFile = path("datafile/faktury_d.dbf");
+    enum class Road
+    {
+        Esc,
+        Close,
+        Anuluj,
+        Edit,
+        Delete
+    };
+    const struct
+    {
+        Road road;
+        const char* name;
+        QStringList stored; // net, VAT, gross of the header afterwards
+    } cases[] = {{Road::Esc, "Esc", {"120,00", "24,60", "144,60"}},
+                 {Road::Close, "close", {"120,00", "24,60", "144,60"}},
+                 {Road::Anuluj, "Anuluj", {"120,00", "24,60", "144,60"}},
+                 {Road::Edit, "Edytuj", {"120,00", "27,60", "147,60"}},
+                 {Road::Delete, "Usuń", {"100,00", "23,00", "123,00"}}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString measuring = QStringLiteral("POMIAR %1.").arg(++run);
+        makeInvoice(1, [&] {
+            addLine("MONTAŻ", "1", "100", "23");
+            addLine(measuring, "2", "10", "8");
+        });
+        OtherProgram::setText(lineFile, "_naz_tow", measuring, "_st_podat", "150");
+        prompts().reset();
+        bool refused = false;
+        bool closed = false;
+        whenShown(editor.get(), [&] {
+            editor->okButton()->click();
+            refused = editor->isVisible();
+            DbfTable& lines = *editor->lineTable();
+            ASSERT_TRUE(lines.locate("_naz_tow", measuring));
+            switch (c.road) {
+            case Road::Esc:
+                QTest::keyClick(editor.get(), Qt::Key_Escape);
+                break;
+            case Road::Close:
+                editor->close();
+                break;
+            case Road::Anuluj:
+                editor->cancelButton()->click();
+                break;
+            case Road::Edit:
+                whenShown(lineDialog.get(), [&] {
+                    lineDialog->vatRateInput()->setFocus(Qt::TabFocusReason);
+                    lineDialog->vatRateInput()->setText("23");
+                    lineDialog->okButton()->click();
+                });
+                editor->editLine();
+                editor->okButton()->click();
+                break;
+            case Road::Delete:
+                prompts().answerYes();
+                editor->deleteLine();
+                editor->okButton()->click();
+                break;
+            }
+            closed = !editor->isVisible();
+            if (!closed)
+                editor->cancelButton()->click();
+        });
+        registerWindow->ShowInvoiceDetails();
+
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(closed);
+        const QString cannotSum =
+            QStringLiteral("Pozycja „%1”: Stawka VAT „150” nie jest liczbą całkowitą od 0 do 99.")
+                .arg(measuring);
+        EXPECT_EQ(prompts().messages(), QStringList{cannotSum})
+            << prompts().messages().join("\n").toStdString();
+        const QStringList stored{headerColumn("_netto").last(), headerColumn("_vat").last(),
+                                 headerColumn("_brutto").last()};
+        EXPECT_EQ(stored, c.stored);
     }
 }
 
