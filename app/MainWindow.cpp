@@ -749,21 +749,32 @@ void MainWindow::deleteMaterial()
         showTotals();
 }
 
+bool MainWindow::readJobListAnew()
+{
+    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
+        return false;
+    // The materials as the file holds them now, and the totals their sums: a file that cannot be
+    // read ends the printout or the mail with its message; none left, nothing goes.
+    if (m_workspace.jobTable().reloadIfChanged())
+        showTotals();
+    return !m_workspace.jobTable().isEmpty();
+}
+
 void MainWindow::printJobList()
 {
-    if (m_workspace.isOpen() && !m_workspace.jobTable().isEmpty())
+    if (readJobListAnew())
         PreviewReport(this, m_report, jobListTemplate, m_workspace.displayName());
 }
 
 void MainWindow::exportJobListPdf()
 {
-    if (m_workspace.isOpen() && !m_workspace.jobTable().isEmpty())
+    if (readJobListAnew())
         ExportReportPdf(this, m_report, m_pdfDialog, jobListTemplate);
 }
 
 void MainWindow::sendJobList()
 {
-    if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
+    if (!readJobListAnew())
         return;
     ListWindow& jobs = Collaborators::need(m_shared.jobs);
     const MailSettings mail = m_shared.currentMailSettings();

@@ -128,6 +128,7 @@ public:
     void addMaterial();
     void editMaterialQuantity();
     void deleteMaterial();
+    bool readJobListAnew();
     void printJobList();
     void exportJobListPdf();
     void sendJobList();

@@ -573,13 +573,17 @@ void InvoiceEditor::done(int result)
     // reading through rowsChanged). Whatever the reading says, the editor closes; but OK never
     // stores totals that leave out a line that cannot be summed: it is refused with that line's
     // message alone, and the editor stays for the line to be mended.
+    // A line file that cannot be read leaves the totals as last summed, and OK refused with its
+    // message alone: never the sums of no lines stored over the invoice's own.
     bool changed = false;
+    bool read = true;
     try {
         changed = m_lines->reloadQuietlyIfChanged();
     } catch (...) {
         ErrorBox::showCurrentException(this);
+        read = false;
     }
-    if (result == QDialog::Accepted && !RecalcTotals())
+    if (result == QDialog::Accepted && (!read || !RecalcTotals()))
         return;
     if (changed)
         reportLinesChanged();

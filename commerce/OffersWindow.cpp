@@ -195,14 +195,16 @@ void OffersWindow::sumLines()
         OfferTotals.addLines(*lineTable()); // left cleared when a line cannot be summed
 }
 
-void OffersWindow::readLinesForDocument()
+bool OffersWindow::readLinesForDocument()
 {
     // The lines as the file holds them now, and the totals their sums, on screen as well. A line
-    // that cannot be summed ends the action with its own message alone.
+    // that cannot be summed, or a line file that cannot be read, ends the action with its own
+    // message alone. False when no line is left to print or send.
     const bool changed = lineTable()->reloadQuietlyIfChanged();
     sumLines();
     if (changed)
         ErrorBox::showAfterCommand(linesGrid(), lineTable()->changedByOtherProgramReport());
+    return hasLines();
 }
 
 OfferClient OffersWindow::pickedClient(const ListWindow& clients) const
@@ -414,7 +416,8 @@ void OffersWindow::print()
 {
     if (!hasLines())
         return;
-    readLinesForDocument(); // a line that cannot be summed ends the action
+    if (!readLinesForDocument()) // a line that cannot be summed ends the action
+        return;
     PreviewReport(this, m_report, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
 }
 
@@ -441,7 +444,8 @@ void OffersWindow::send()
     const QString address = registerValue(OfferColumn::ClientEmail);
     if (address.isEmpty())
         return;
-    readLinesForDocument(); // never a mail with totals that are not the lines' sums
+    if (!readLinesForDocument()) // never a mail with totals that are not the lines' sums
+        return;
     const QString question =
         registerValue(OfferColumn::Status) == OfferRows::sentStatus
             ? QStringLiteral("Wycena nr: ") + number +

@@ -78,7 +78,7 @@ private:
     // summed (the totals then show zero).
     void sumLines();
     // Before a printout or a mail: the lines read anew when the file changed, and summed.
-    void readLinesForDocument();
+    bool readLinesForDocument();
     QString reportValue(const QString& name) const;
 
     const Collaborators& m_shared;

@@ -124,6 +124,8 @@ void OrdersWindow::print()
         return;
     // The lines as the file holds them now, as the mail and the booking take them.
     lineTable()->reloadIfChanged();
+    if (!hasLines())
+        return;
     PreviewReport(this, m_report, QStringLiteral("lrfs/zamówienie.lrf"),
                   QStringLiteral("Zamówienie do hurtowni elektrycznej"));
 }

@@ -143,8 +143,11 @@ void WholesalerDocumentWindow::send()
     if (!Prompts::ask(this, sentBefore ? m_texts.resendQuestion(number) : m_texts.sendQuestion(number)))
         return;
 
-    // The lines as the file holds them now: another program may have changed them since they were shown.
+    // The lines as the file holds them now: another program may have changed them since they were
+    // shown. A line file that cannot be read ends the send with its message; none left, nothing goes.
     lineTable()->reloadIfChanged();
+    if (!hasLines())
+        return;
     const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;
     mail.recipient = address;

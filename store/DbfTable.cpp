@@ -40,9 +40,14 @@ QString nativePath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+QString damaged(const QString& path, const QString& what)
+{
+    return QStringLiteral("Plik %1 jest uszkodzony (%2).").arg(nativePath(path), what);
+}
+
 [[noreturn]] void throwDamaged(const QString& path, const QString& what)
 {
-    throw AppError(QStringLiteral("Plik %1 jest uszkodzony (%2).").arg(nativePath(path), what));
+    throw AppError(damaged(path, what));
 }
 
 // Opens an existing file unbuffered for reading and writing, else for reading only; `refusal`
@@ -224,6 +229,9 @@ struct DbfTable::Impl
     int chunkRecords = 1;
     FileStamp stamp;      // the file as this object last read or wrote it
     bool writable = true; // false after a change left a file this object cannot write safely
+    // Why the file as it is now cannot be read (gone, a folder in its place, cut inside a record),
+    // in the words of an open that finds it so; empty while the file is whole.
+    QString unreadable;
     qint64 dbtSize = 0;
     int blockSize = kMemoBlockSize;
     quint32 nextFreeBlock = 1;
@@ -824,7 +832,19 @@ struct DbfTable::Impl
     void requireUnchanged()
     {
         if (takeChanges() || !writable)
-            throw AppError(changedByOtherProgram(path));
+            throw AppError(changeReport());
+    }
+
+    // What the user is told of the file as it is now: that it cannot be read, and why, or that it
+    // was read again.
+    QString changeReport() const { return unreadable.isEmpty() ? changedByOtherProgram(path) : unreadable; }
+
+    // Before a command that acts on the rows as the file holds them now (mails, prints, sums or
+    // stores them): a file that cannot be read is not an empty table, and the command ends.
+    void requireReadable() const
+    {
+        if (!unreadable.isEmpty())
+            throw AppError(unreadable);
     }
 
     // Before a command that moves the cursor: a changed file is read again and reported through
@@ -832,7 +852,7 @@ struct DbfTable::Impl
     void followChanges()
     {
         if (takeChanges())
-            Q_EMIT q->fileChanged(changedByOtherProgram(path));
+            Q_EMIT q->fileChanged(changeReport());
     }
 
     void reset()
@@ -845,6 +865,7 @@ struct DbfTable::Impl
         recCount = 0;
         stamp = {};
         writable = true;
+        unreadable.clear();
         dropViewAndIndex();
         dBase3Memos = false;
         state = State::Inactive;
@@ -863,6 +884,10 @@ void DbfTable::Impl::load(bool afterChange)
     // Opening never creates: a missing file is reported as missing.
     if (!QFileInfo::exists(path))
         throwMissing(QStringLiteral("pliku"), path);
+    // Qt refuses a folder without a reason of the system's: say it, as for any other file.
+    if (QFileInfo(path).isDir())
+        throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
+                           .arg(nativePath(path), SystemError::reasonSuffix(EISDIR)));
     if (!openForWriting(dbf, dbfWriteRefusal))
         throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
                            .arg(nativePath(path), SystemError::lastReasonSuffix()));
@@ -918,10 +943,12 @@ void DbfTable::Impl::load(bool afterChange)
         qint64(headerLength) + qint64(count) * recordLength > size) {
         // Opening refuses such a file; a file changed under an open table is read as far as
         // its whole rows go, and left unwritten until it is whole again.
+        const QString what = QStringLiteral("liczba wierszy większa niż plik");
         if (!afterChange)
-            throwDamaged(path, QStringLiteral("liczba wierszy większa niż plik"));
+            throwDamaged(path, what);
         count = quint32((size - headerLength) / recordLength);
         writable = false;
+        unreadable = damaged(path, what);
     }
     recCount = int(count);
     // A record left half written by a killed write gets its old bytes back before anything reads it.
@@ -953,7 +980,8 @@ void DbfTable::Impl::load(bool afterChange)
 // The file as it is now replaces the picture this object had of it. A change made by another
 // table object of this program keeps a pending edit (its record is still where it was); a change
 // by another program drops it. A file that cannot be read any more leaves an empty table that
-// writes nothing until a later look finds the file whole again.
+// writes nothing, and says why to every command that would act on its rows, until a later look
+// finds the file whole again.
 void DbfTable::Impl::reloadAfterChange(bool ownWrite)
 {
     const bool editing = state == State::Edit || state == State::Insert;
@@ -970,10 +998,14 @@ void DbfTable::Impl::reloadAfterChange(bool ownWrite)
     dropChunks();
     recCount = 0;
     writable = true;
+    unreadable.clear();
     dropViewAndIndex();
     try {
         load(true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        const auto* said = dynamic_cast<const AppError*>(&failure);
+        unreadable =
+            said ? said->message() : QStringLiteral("Nie można odczytać pliku %1.").arg(nativePath(path));
         dbf.close();
         dbt.close();
         fields = oldFields;
@@ -1595,7 +1627,7 @@ void DbfTable::requireRecordInFile(Bookmark record, const QByteArray& bytes)
         return;
     }
     d->takeChanges();
-    throw AppError(changedByOtherProgram(d->path));
+    throw AppError(d->changeReport());
 }
 
 void DbfTable::setFilter(RowFilter filter)
@@ -1628,15 +1660,29 @@ void DbfTable::setMatchFilter(const QString& field, const QString& value)
     d->emitRows();
 }
 
-void DbfTable::reloadIfChanged()
+bool DbfTable::reloadIfChanged()
 {
-    if (isOpen())
-        d->followChanges();
+    if (!isOpen())
+        return false;
+    const bool changed = d->takeChanges();
+    d->requireReadable();
+    if (changed)
+        Q_EMIT fileChanged(changedByOtherProgram(d->path));
+    return changed;
 }
 
 bool DbfTable::reloadQuietlyIfChanged()
 {
-    return isOpen() && d->takeChanges();
+    if (!isOpen())
+        return false;
+    const bool changed = d->takeChanges();
+    d->requireReadable();
+    return changed;
+}
+
+bool DbfTable::isReadable() const
+{
+    return d->unreadable.isEmpty();
 }
 
 void DbfTable::setFiltered(bool on)
@@ -1686,5 +1732,5 @@ QByteArray DbfTable::blobAt(Bookmark record, int fieldIndex) const
 
 QString DbfTable::changedByOtherProgramReport() const
 {
-    return changedByOtherProgram(d->path);
+    return d->changeReport();
 }

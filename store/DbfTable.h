@@ -161,7 +161,8 @@ public:
     // The bytes of a memo column of a record as the memo file holds them now (another program may
     // rewrite a memo in its own blocks, the .dbf untouched); empty when there is no such record.
     QByteArray blobAt(Bookmark record, int fieldIndex) const;
-    // The report of a file another program changed, for a check of the caller's own.
+    // The report of a file another program changed, for a check of the caller's own: why it cannot
+    // be read, where it cannot.
     QString changedByOtherProgramReport() const;
 
     // Row filter. The predicate reads the candidate row through text()/logical()/...
@@ -179,20 +180,26 @@ public:
     void enableControls();
     bool controlsDisabled() const;
 
-    // Takes the file as it is now when another program changed it since (see fileChanged).
-    void reloadIfChanged();
-    // The same without the report: for a command that reads the rows anew to act on them as they
-    // are now, whose own outcome tells the user what it found. True when another program had
-    // changed the file (changedByOtherProgramReport() says so, where the outcome does not).
+    // Takes the file as it is now when another program changed it since (see fileChanged), for a
+    // command that goes on to act on the rows as they are now. A file that cannot be read (gone, a
+    // folder in its place, cut inside a record) is not an empty table: both throw AppError naming
+    // the file, in the words an open would use, for as long as it stays so, and report nothing else.
+    // True when another program had changed the file.
+    bool reloadIfChanged();
+    // The same without the report: for a command whose own outcome tells the user what it found.
+    // True when another program had changed the file (changedByOtherProgramReport() says so, where
+    // the outcome does not).
     bool reloadQuietlyIfChanged();
+    // False while the file, as last looked at, cannot be read (see reloadIfChanged).
+    bool isReadable() const;
 
 signals:
     void rowsChanged(); // rows added, removed, changed, filtered, opened or closed
     // Just before the rowsChanged of a post or a deletion: the one record it wrote.
     void rowWritten(DbfTable::Bookmark record);
     void currentRowChanged(); // the cursor moved
-    // Another program changed the file; the table has read it again. The text, in Polish, is
-    // for the user: the grid showing the table shows it.
+    // Another program changed the file; the table has read it again, or says why it cannot. The
+    // text, in Polish, is for the user: the grid showing the table shows it.
     void fileChanged(const QString& message);
 
 private:

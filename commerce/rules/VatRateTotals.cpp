@@ -31,6 +31,9 @@ void VatRateTotals::addLine(const QString& rate, const QString& net, const QStri
 void VatRateTotals::addLines(const DbfTable& lines)
 {
     clear();
+    // A line file that cannot be read holds no lines to sum: its totals are unknown, not zero.
+    if (!lines.isReadable())
+        throw AppError(lines.changedByOtherProgramReport());
     // Offer lines spell these columns as invoice lines do.
     const int rate = lines.fieldIndex(InvoiceLineColumn::VatRate);
     const int net = lines.fieldIndex(InvoiceLineColumn::NetValue);

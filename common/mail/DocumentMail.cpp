@@ -64,11 +64,13 @@ MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column
         // Another program's change to the register meanwhile, the row's other columns included,
         // stops no status: the register is taken as the file holds it now (the grid reports it)
         // and only the status column is written, over what the row holds then.
+        // A register that cannot be read stores no status, and says why.
         table.reloadIfChanged();
-        const RowIdentity::Place place = document ? document->find(table) : RowIdentity::Place{};
-        if (place.outcome != RowIdentity::Outcome::Found)
+        if (!document)
             throw AppError(statusRowGoneText);
-        const DbfTable::Bookmark found = place.record;
+        // Gone, or its number written by another program into several rows none of which is told
+        // from the others: nothing is written, and the message says which.
+        const DbfTable::Bookmark found = document->require(table, statusRowGoneText);
         if (table.currentRecord() != found)
             table.gotoBookmark(found);
         // A search that hides the row now is a view: the status goes past it, the search stays.

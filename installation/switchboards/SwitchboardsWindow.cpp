@@ -818,6 +818,11 @@ void SwitchboardsWindow::send()
     // Only the open switchboard is sent, and only from its own register row.
     if (!atOpenRecord())
         return;
+    // The list the attachment prints as the file holds it now, before anything is asked: another
+    // program's change is told first, not on top of a question; a list that cannot be read ends
+    // the send here.
+    if (m_description->reloadQuietlyIfChanged())
+        ErrorBox::show(this, m_description->changedByOtherProgramReport());
     const QString address = table()->text(SwitchboardColumn::Email);
     const QString status = table()->text(SwitchboardColumn::Status);
     const QString name = table()->text(SwitchboardColumn::Board);

@@ -268,8 +268,8 @@ TEST_F(OrderSendAndBookTest, ABookingStoppedOnTheWaySaysWhichLinesWentIn)
 
     EXPECT_EQ(prompts().messages().mid(shownBefore),
               QStringList{"Dodano do magazynu pozycji: 2.\nNie dodano do magazynu (zostają w zamówieniu): "
-                          "LAMPA.\n" +
-                          changedText(stockFile)});
+                          "LAMPA.\nPlik " +
+                          stockFile + " jest uszkodzony (liczba wierszy większa niż plik)."});
     // Read through the window's table: the broken-off file no longer opens.
     const auto shownStock = [&](const char* key) {
         return stock.locate("_klucz", key) ? stock.text("_ilosc") : QString("(brak)");

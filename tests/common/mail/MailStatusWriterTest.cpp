@@ -13,9 +13,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -91,6 +93,15 @@ protected:
         return mail;
     }
 
+    // The bytes of a file, none when there is no file.
+    static std::optional<QByteArray> fileBytes(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return f.readAll();
+    }
+
     DbfTable jobs;
 };
 
@@ -148,6 +159,23 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
     const auto deleteSentJob = [&] {
         OtherProgram::deleteRow(file, QStringLiteral("_naz_rob"), QStringLiteral("BIURO"));
     };
+    // The sent row, as the sending status left it, written by another program over the other job.
+    const QString twice =
+        QStringLiteral("Inny program zapisał w pliku ") + file +
+        QStringLiteral(" kilka takich samych wpisów, więc nie wiadomo, który z nich jest tym wpisem. "
+                       "Zmiany nie zostały zapisane.");
+    const auto copySentJob = [&] {
+        OtherProgram::copyRow(file, QStringLiteral("_naz_rob"), QStringLiteral("BIURO"), QStringLiteral("DOM"));
+    };
+    // A register that cannot be read stores no status, and is not taken for one without the row.
+    const auto removeRegister = [&] { ASSERT_TRUE(QFile::remove(file)); };
+    const auto cutRegister = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.resize(f.size() - 20));
+    };
+    const QString missing = QStringLiteral("Brak pliku ") + file + QStringLiteral(".");
+    const QString cut = QStringLiteral("Plik ") + file +
+                        QStringLiteral(" jest uszkodzony (liczba wierszy większa niż plik).");
 
     struct Case
     {
@@ -155,17 +183,28 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         Road road;
         std::function<void()> change;
         QStringList messages;
-        QStringList rows;
+        QStringList rows; // none to read back when the register cannot be opened
+        bool stored = true;
     };
     QList<Case> cases;
     for (const Road& road : roads()) {
-        cases.append({QLatin1String(road.name) + QStringLiteral(", a job added"), road, appendJob,
+        const QString name = QLatin1String(road.name);
+        cases.append({name + QStringLiteral(", a job added"), road, appendJob,
                       {road.message, changed},
                       {QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + road.word,
                        QStringLiteral("SKLEP ")}});
-        cases.append({QLatin1String(road.name) + QStringLiteral(", its row deleted"), road, deleteSentJob,
+        cases.append({name + QStringLiteral(", its row deleted"), road, deleteSentJob,
                       {road.message, gone},
-                      {QStringLiteral("DOM Nie wysłane")}});
+                      {QStringLiteral("DOM Nie wysłane")},
+                      false});
+        cases.append({name + QStringLiteral(", its row copied over another"), road, copySentJob,
+                      {road.message, twice},
+                      {QStringLiteral("BIURO ") + words.sending, QStringLiteral("BIURO ") + words.sending},
+                      false});
+        cases.append({name + QStringLiteral(", the register removed"), road, removeRegister,
+                      {road.message, missing}, {}, false});
+        cases.append({name + QStringLiteral(", the register cut inside its last row"), road, cutRegister,
+                      {road.message, cut}, {}, false});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -179,12 +218,14 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         const DocumentMail mail = jobListTo(c.road, QStringLiteral("BIURO"));
         const MailStatusWriter write = statusColumnOfCurrentRow(jobs, statusColumn, JobColumn::identity());
         bool changedDuringTheWait = false;
+        std::optional<QByteArray> leftByTheChange;
         const auto status = [&](const QString& word) {
             write(word);
             if (word == words.sending)
                 QTimer::singleShot(0, [&] {
                     changedDuringTheWait = CommandGate::isClosed();
                     c.change();
+                    leftByTheChange = fileBytes(file);
                 });
         };
         MailTransport transport;
@@ -193,7 +234,7 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         MailSendResult result{};
         const bool ended = ErrorBox::guarded(
             nullptr, [&] { result = SendDocumentMail(nullptr, account, mail, status, transport); });
-        EXPECT_EQ(ended, !c.messages.contains(gone));
+        EXPECT_EQ(ended, c.stored);
         if (ended) {
             EXPECT_EQ(result, c.road.result);
         }
@@ -212,6 +253,11 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         EXPECT_TRUE(prompts().shown().first().duringWait);
         for (qsizetype i = 1; i < prompts().shown().size(); ++i)
             EXPECT_FALSE(prompts().shown().at(i).duringWait) << i;
+        if (c.rows.isEmpty()) {
+            // Nothing was written into what is left of the file, nor a file made in its place.
+            EXPECT_EQ(fileBytes(file), leftByTheChange);
+            continue;
+        }
         DbfTable check;
         check.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
         QStringList rows;

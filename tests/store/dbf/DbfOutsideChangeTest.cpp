@@ -3,6 +3,7 @@
 #include "support/OtherProgram.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtEndian>
@@ -49,6 +50,12 @@ protected:
             .arg(tablePath());
     }
 
+    // What an open says of a file whose header counts more rows than it holds.
+    QString cutText() const
+    {
+        return QStringLiteral("Plik %1 jest uszkodzony (liczba wierszy większa niż plik).").arg(tablePath());
+    }
+
     // Rewrites the file in place with a modification time of its own: a write of the same size
     // within one tick of the file system's clock would otherwise look like no change at all.
     void writeLater(const QByteArray& bytes)
@@ -81,7 +88,7 @@ TEST_F(DbfOutsideChangeTest, AShortenedFileIsReadAsFarAsItGoesAndNeverWritten)
 
         table.last();
         ASSERT_EQ(reported.size(), 1);
-        EXPECT_EQ(reported.at(0).at(0).toString(), changedText());
+        EXPECT_EQ(reported.at(0).at(0).toString(), cutText());
         EXPECT_EQ(table.recordCount(), c.rowsLeft);
         if (c.rowsLeft > 0)
             EXPECT_EQ(table.text(QStringLiteral("_naz")), QStringLiteral("wiersz %1").arg(c.rowsLeft - 1));
@@ -94,7 +101,7 @@ TEST_F(DbfOutsideChangeTest, AShortenedFileIsReadAsFarAsItGoesAndNeverWritten)
                            [&] { table.setText(QStringLiteral("_naz"), "nowy"); });
             ADD_FAILURE() << "a row was written into the shortened file";
         } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), changedText());
+            EXPECT_EQ(e.message(), cutText());
         }
         EXPECT_EQ(fileBytes(tablePath()), cut);
     }
@@ -139,11 +146,86 @@ TEST_F(DbfOutsideChangeTest, AnEditStartedBeforeACutIsNotWritten)
         table.post();
         ADD_FAILURE() << "the edit was written into the shortened file";
     } catch (const AppError& e) {
-        EXPECT_EQ(e.message(), changedText());
+        EXPECT_EQ(e.message(), cutText());
     }
     EXPECT_EQ(fileBytes(tablePath()), cut);
     EXPECT_EQ(table.state(), DbfTable::State::Browse);
     EXPECT_EQ(table.recordCount(), kRows / 2);
+}
+
+// A file another program removed, replaced by a folder or cut inside its last row is not an empty
+// table: the grid is told what it is, in the words an open would use, and a command that reads the
+// rows anew to act on them is refused with that message for as long as the file stays so, without
+// a word of the file having been "read again". Once the file is back whole, it is read and written
+// as before.
+TEST_F(DbfOutsideChangeTest, AFileThatCannotBeReadIsNoEmptyTable)
+{
+    const QString missingText = QStringLiteral("Brak pliku %1.").arg(tablePath());
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        QString said;
+    } cases[] = {
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(tablePath())); }, missingText},
+        {"a folder in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(tablePath()));
+             ASSERT_TRUE(QDir().mkpath(tablePath()));
+         },
+         QStringLiteral("Nie można otworzyć pliku %1 (to jest folder).").arg(tablePath())},
+        {"cut inside its last row", [&] { writeLater(fileBytes(tablePath()).chopped(recordLength / 2 + 1)); },
+         cutText()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(tablePath()).removeRecursively();
+        makeAndOpen();
+        const QByteArray whole = fileBytes(tablePath());
+        QSignalSpy reported(&table, &DbfTable::fileChanged);
+        c.change();
+
+        // Every road that reads the rows anew says what the file is, and goes on saying it.
+        for (int again = 0; again < 2; ++again) {
+            for (const auto& road : {std::function<void()>([&] { table.reloadIfChanged(); }),
+                                     std::function<void()>([&] { table.reloadQuietlyIfChanged(); })}) {
+                try {
+                    road();
+                    ADD_FAILURE() << "a file that cannot be read was taken for a table";
+                } catch (const AppError& e) {
+                    EXPECT_EQ(e.message(), c.said) << e.message().toStdString();
+                }
+            }
+        }
+        EXPECT_FALSE(table.isReadable());
+        EXPECT_EQ(table.changedByOtherProgramReport(), c.said);
+        EXPECT_THROW(table.writeRow(DbfTable::RowChange::Append,
+                                    [&] { table.setText(QStringLiteral("_naz"), "nowy"); }),
+                     AppError);
+        // The grid, which moves the cursor, hears of it once, in the same words.
+        table.first();
+        table.last();
+        ASSERT_EQ(reported.size(), 0);
+
+        // Back whole: read again as any change is, and writable.
+        QDir(tablePath()).removeRecursively();
+        writeLater(whole);
+        EXPECT_TRUE(table.reloadIfChanged());
+        EXPECT_TRUE(table.isReadable());
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported.at(0).at(0).toString(), changedText());
+        EXPECT_EQ(table.recordCount(), kRows);
+        table.writeRow(DbfTable::RowChange::Append, [&] { table.setText(QStringLiteral("_naz"), "nowy"); });
+        EXPECT_EQ(table.recordCount(), kRows + 1);
+    }
+
+    // A look that finds the file unreadable tells the grid what it is, never that it was read again.
+    makeAndOpen();
+    QSignalSpy reported(&table, &DbfTable::fileChanged);
+    ASSERT_TRUE(QFile::remove(tablePath()));
+    table.first();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.at(0).at(0).toString(), missingText);
 }
 
 TEST_F(DbfOutsideChangeTest, AnotherTableObjectOfTheProgramIsNoOtherProgram)
@@ -199,11 +281,12 @@ TEST_F(DbfOutsideChangeTest, ARowIsWrittenOverOnlyWhileTheFileStillHoldsWhatADia
         const char* name;
         std::function<void(QByteArray&)> change;
         bool refused;
+        bool cut = false;
     } cases[] = {
         {"the row changed", [&](QByteArray& b) { b[headerLength + row * recordLength + 1] = 'X'; }, true},
         {"the row deleted", [&](QByteArray& b) { b[headerLength + row * recordLength] = '*'; }, true},
         {"the file cut before the row", [&](QByteArray& b) { b.truncate(headerLength + row * recordLength); },
-         true},
+         true, true},
         {"another row changed", [&](QByteArray& b) { b[headerLength + 7 * recordLength + 1] = 'X'; }, false},
     };
     for (const auto& c : cases) {
@@ -214,7 +297,7 @@ TEST_F(DbfOutsideChangeTest, ARowIsWrittenOverOnlyWhileTheFileStillHoldsWhatADia
         QByteArray bytes = fileBytes(tablePath());
         c.change(bytes);
         writeLater(bytes);
-        table.reloadIfChanged(); // e.g. a search switched off while the dialog was open
+        table.first(); // e.g. a search switched off while the dialog was open
         if (!c.refused) {
             table.requireRecordInFile(row, started);
             continue;
@@ -223,7 +306,7 @@ TEST_F(DbfOutsideChangeTest, ARowIsWrittenOverOnlyWhileTheFileStillHoldsWhatADia
             table.requireRecordInFile(row, started);
             ADD_FAILURE() << "a changed row passed";
         } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), changedText());
+            EXPECT_EQ(e.message(), c.cut ? cutText() : changedText());
         }
         EXPECT_EQ(fileBytes(tablePath()), bytes);
     }
