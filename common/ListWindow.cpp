@@ -117,18 +117,33 @@ QWidget* ListWindow::searchPanel() const
 
 void ListWindow::clearSearch()
 {
+    readQuietlyWhileClosed();
     m_searchField->clear();
 }
 
 void ListWindow::switchFilterOff()
 {
+    readQuietlyWhileClosed();
     if (m_table->isOpen())
         m_table->setFiltered(false);
 }
 
 bool ListWindow::locate(const QString& field, const QString& value)
 {
+    readQuietlyWhileClosed();
     return m_table->isOpen() && m_table->locate(field, value);
+}
+
+void ListWindow::readQuietlyWhileClosed()
+{
+    // A window that is not open showed nothing that changed: made ready to open, it takes its file
+    // as it is now without a word. A file that cannot be read is told when the window opens.
+    if (isVisible() || !m_table->isOpen())
+        return;
+    try {
+        m_table->reloadQuietlyIfChanged();
+    } catch (const AppError&) {
+    }
 }
 
 QString ListWindow::currentValue(const QString& field) const

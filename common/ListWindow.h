@@ -53,6 +53,8 @@ public:
     ~ListWindow() override;
 
     // Picker protocol.
+    // These three are what a caller does to a window before it opens it: a window that is not open
+    // takes its file as it is now first, quietly (see showEvent).
     void clearSearch();
     void switchFilterOff();
     bool locate(const QString& field, const QString& value);
@@ -92,10 +94,13 @@ protected:
     virtual void updateActions();
     // A double click on a row (only while the list shows one). The base does nothing.
     virtual void editCurrentRow();
-    // A window shown again takes its table as the file is now (a backup restored meanwhile).
+    // A window shown again takes its table as the file is now (a backup restored meanwhile),
+    // quietly: the user saw nothing of it change. A file that cannot be read is said.
     void showEvent(QShowEvent* event) override;
 
 private:
+    void readQuietlyWhileClosed();
+
     DbfTable* m_table = nullptr;
     TableModel* m_model = nullptr;
     SearchFilter* m_search = nullptr;

@@ -3,7 +3,12 @@
 #include "app/MainWindow.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
+#include "support/DialogScript.h"
+#include "support/OtherProgram.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,4 +81,44 @@ TEST_F(WindowsTest, AFileNamedDataShowsTheErrorBoxAndTheMainWindowStillOpens)
     ASSERT_NE(windows.main, nullptr);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("datafile"))));
     EXPECT_NE(windows.nameDialog, nullptr); // windows without tables are made as usual
+}
+
+// Another program appends a row to every table of the program before the user opens any window:
+// a window that opens shows its file as it is now and says nothing, for the user has seen nothing
+// of it change and changed nothing.
+TEST_F(WindowsTest, AWindowThatOpensShowsItsFileAsItIsNowAndSaysNothing)
+{
+    Windows windows;
+    windows.createAll();
+    ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+
+    QDirIterator tables(appDir(), {QStringLiteral("*.dbf")}, QDir::Files, QDirIterator::Subdirectories);
+    int appended = 0;
+    while (tables.hasNext()) {
+        const QString file = tables.next();
+        DbfTable table;
+        table.open(QFileInfo(file).path(), QFileInfo(file).fileName());
+        const QString column = table.fields().first().name;
+        table.close();
+        OtherProgram::appendRow(file, column, QStringLiteral("1"));
+        ++appended;
+    }
+    ASSERT_GT(appended, 10);
+
+    for (const char* name : {"warehouseAction", "wholesalersAction", "ordersAction", "quoteRequestsAction",
+                             "protocolsAction", "documentationAction", "switchboardsAction", "offersAction",
+                             "clientsAction", "servicesAction", "invoicesAction", "notesAction"}) {
+        SCOPED_TRACE(name);
+        auto* action = windows.main->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr);
+        DialogScript script;
+        script.then([](QWidget* window) {
+            QCoreApplication::processEvents(); // what the window does once it is shown
+            qobject_cast<QDialog*>(window)->reject();
+        });
+        script.run([&] { action->trigger(); });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join("\n").toStdString();
+        prompts().reset();
+    }
 }
