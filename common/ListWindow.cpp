@@ -30,8 +30,7 @@ ListWindow::ListWindow(QWidget* parent) : QDialog(parent)
     m_mainLayout->addWidget(m_toolBar);
     ToolBarKeys::attach(m_toolBar);
     // Each kind of list gives its title after this constructor: the bar takes its name from it.
-    connect(this, &QWidget::windowTitleChanged, m_toolBar,
-            [this](const QString& title) { ToolBarKeys::name(m_toolBar, title); });
+    ToolBarKeys::nameAfterTitle(m_toolBar);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid"));

@@ -69,3 +69,12 @@ void ToolBarKeys::name(QToolBar* toolBar, const QString& subject)
 {
     toolBar->setAccessibleName(QStringLiteral("Polecenia: ") + subject);
 }
+
+void ToolBarKeys::nameAfterTitle(QToolBar* toolBar)
+{
+    QWidget* window = toolBar->window();
+    if (!window->windowTitle().isEmpty())
+        name(toolBar, window->windowTitle());
+    QObject::connect(window, &QWidget::windowTitleChanged, toolBar,
+                     [toolBar](const QString& title) { name(toolBar, title); });
+}

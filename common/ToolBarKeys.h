@@ -17,4 +17,8 @@ void attach(QToolBar* toolBar);
 // without a name is announced as a bare "tool bar".
 void name(QToolBar* toolBar, const QString& subject);
 
+// Names the bar after its window's title, now and whenever the title changes: a window whose
+// title says what its commands work on ("Magazyn", "Podgląd - Wykaz materiałów w magazynie").
+void nameAfterTitle(QToolBar* toolBar);
+
 } // namespace ToolBarKeys

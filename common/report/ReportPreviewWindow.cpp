@@ -2,6 +2,7 @@
 
 #include "common/Command.h"
 #include "common/ErrorBox.h"
+#include "common/ToolBarKeys.h"
 
 #include <QAction>
 #include <QLabel>
@@ -133,6 +134,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget* paren
 
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBarKeys::nameAfterTitle(toolBar); // its commands work on the printout the caption names
     auto makeAction = [&](const char* name, const QString& text, const QKeySequence& key,
                           void (ReportPreviewWindow::*slot)()) {
         const QString hint =

@@ -1,3 +1,4 @@
+#include "app/JobTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
 #include "catalogues/CatalogueTestSupport.h"
@@ -12,6 +13,7 @@
 #include "common/ComboBoxAccessible.h"
 #include "common/ListWindow.h"
 #include "common/MenuBarAccessible.h"
+#include "installation/points/ShockProtectionPointDialog.h"
 #include "store/ProgramSettings.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
@@ -20,10 +22,13 @@
 #include "support/SilentMailServer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -33,8 +38,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -108,9 +117,23 @@ bool qtOwn(const QObject* object)
     return object->objectName().startsWith(QLatin1String("qt_"));
 }
 
+// The first row of `view` double-clicked as a person does.
+void doubleClickFirstRow(QAbstractItemView* view)
+{
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        const QRect cell = view->visualRect(view->model()->index(0, column));
+        if (cell.isEmpty())
+            continue; // a hidden column
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        return;
+    }
+}
+
 // Every command of `window` pressed by every road a screen reader has: each button through the
 // accessibility interface, each combo box's list and menu-bar title opened, and each action
-// triggered as its menu item does, forced on so that no command is left out.
+// triggered as its menu item does, forced on so that no command is left out; and the first row of
+// each grid double-clicked.
 void pressEveryCommandOf(QWidget* window)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -134,7 +157,57 @@ void pressEveryCommandOf(QWidget* window)
         action->setEnabled(true);
         action->trigger();
     }
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->window() == window && !qtOwn(view) && view->model() && view->model()->rowCount() > 0)
+            doubleClickFirstRow(view);
     letPressesArrive();
+}
+
+// What the inputs of `window` hold, each by its widget: the texts of its line edits (dates
+// included), text edits and spin boxes, each list's current item, each check box and radio button.
+QMap<const QWidget*, QString> inputsOf(QWidget* window)
+{
+    QMap<const QWidget*, QString> inputs;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window)
+            continue;
+        QString value;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            value = line->text();
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            value = text->toPlainText();
+        else if (auto* rich = qobject_cast<QTextEdit*>(w))
+            value = rich->toPlainText();
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+            value = spin->text();
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            value = QString::number(list->currentIndex()) + u' ' + list->currentText();
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            value = QString::number(check->checkState());
+        else if (auto* radio = qobject_cast<QRadioButton*>(w))
+            value = radio->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+        else
+            continue;
+        inputs.insert(w, value);
+    }
+    return inputs;
+}
+
+// The inputs whose values differ, each named with its value before and after.
+QString changedInputs(const QMap<const QWidget*, QString>& before, const QMap<const QWidget*, QString>& after)
+{
+    QStringList changed;
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (before.value(it.key()) != it.value()) {
+            const QWidget* w = it.key();
+            const QString name = !w->objectName().isEmpty() ? w->objectName() : w->accessibleName();
+            changed << QStringLiteral("%1 %2: '%3' -> '%4'")
+                           .arg(QString::fromLatin1(w->metaObject()->className()), name, before.value(w),
+                                it.value());
+        }
+    if (after.size() != before.size())
+        changed << QStringLiteral("%1 inputs, were %2").arg(after.size()).arg(before.size());
+    return changed.join(QStringLiteral(", "));
 }
 
 // The bytes of every file of the program folder.
@@ -170,9 +243,30 @@ protected:
 
 // Every window of the program, each under a modal dialog of its own: no command of it runs,
 // however it is pressed. Nothing opens or closes, no question or message comes, no file changes,
-// and the dialog on top stays open and on top.
+// none of the window's inputs changes, and the dialog on top stays open and on top. A job is open
+// with a material booked, so that the grids have rows to double-click, and the shock-protection
+// dialog remembers a point it confirmed, with its point input emptied as for a new point.
 TEST_F(BlockedWindowTest, NoCommandOfAWindowUnderADialogRuns)
 {
+    addRow(windows.warehouse->table(), {{"_klucz", "MAG-1-MAG"},
+                                        {"_naz_tow", "KABEL YDY 3X1,5"},
+                                        {"_ilosc", "10"},
+                                        {"_cena_nett", "19,99"},
+                                        {"_st_vat", "23"}});
+    addRow(windows.clients->table(), {{"_naz_klien", "JAN KOWALSKI"}});
+    newJobThroughTheWindows(windows, QStringLiteral("dom"), QStringLiteral("JAN KOWALSKI"));
+    bookThroughTheWindows(windows, QStringLiteral("MAG-1-MAG"), QStringLiteral("3"));
+    ASSERT_EQ(windows.main->grid()->model()->rowCount(), 1) << prompts().lastMessage().toStdString();
+    ShockProtectionPointDialog* shock = windows.shockProtectionPointDialog;
+    DialogScript point;
+    point.then([&](QWidget* modal) {
+        ASSERT_EQ(modal, shock);
+        QTest::keyClicks(shock->pointInput(), QStringLiteral("GNIAZDO 1"));
+        shock->okButton()->click();
+    });
+    point.run([&] { shock->exec(); });
+    shock->pointInput()->clear();
+
     QList<QWidget*> blockable;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window))
@@ -187,9 +281,12 @@ TEST_F(BlockedWindowTest, NoCommandOfAWindowUnderADialogRuns)
         DialogScript script;
         script.then([&](QWidget* modal) {
             ASSERT_EQ(modal, &above);
+            const QMap<const QWidget*, QString> inputs = inputsOf(window);
             const WindowWatch watch;
             pressEveryCommandOf(window);
             EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join(", ").toStdString();
+            const QString changed = changedInputs(inputs, inputsOf(window));
+            EXPECT_TRUE(changed.isEmpty()) << changed.toStdString();
             EXPECT_TRUE(above.isVisible());
             EXPECT_EQ(QApplication::activeModalWidget(), &above);
             above.reject();

@@ -1,10 +1,13 @@
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
+#include "catalogues/WarehouseWindow.h"
 #include "common/DateInput.h"
 #include "common/InputRules.h"
 #include "common/LabelledInput.h"
 #include "common/NameDialog.h"
 #include "installation/points/PointDialog.h"
+#include "store/DbfTable.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/ProgramSettings.h"
 #include "store/ProtocolLayouts.h"
@@ -12,6 +15,7 @@
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
+#include "support/PreviewScript.h"
 #include "support/Typing.h"
 
 #include <QAbstractButton>
@@ -237,36 +241,54 @@ TEST_F(DialogInputsTest, EveryInputIsNamedByItsLabel)
 
 // A screen reader names a tool bar that stands in a titled group by the group's title (the invoice's
 // lines: "Zawartość faktury"), also where the group's inputs stand in an area of their own; any other
-// bar by the name or title its window gives it, which every bar has.
+// bar by the name or title its window gives it, which every bar has. The windows are swept while a
+// printout's preview is open over the warehouse, so the preview's bar is among them.
 TEST_F(DialogInputsTest, EveryToolBarKeepsItsName)
 {
     int named = 0;
     int inGroups = 0;
     QStringList names;
-    for (QWidget* w : programWindows())
-        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
-            if (bar->window() != w)
-                continue;
-            SCOPED_TRACE(where(bar));
-            QString given;
-            for (auto* group = bar->parentWidget(); given.isEmpty() && group && group != w;
-                 group = group->parentWidget())
-                if (auto* box = qobject_cast<QGroupBox*>(group); box && !box->title().isEmpty()) {
-                    given = accessibleLabelText(box->title());
-                    ++inGroups;
-                }
-            if (given.isEmpty())
-                given = !bar->accessibleName().isEmpty() ? bar->accessibleName() : bar->windowTitle();
-            EXPECT_FALSE(given.isEmpty()) << "a tool bar without a name";
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
-            ASSERT_NE(face, nullptr);
-            EXPECT_EQ(face->text(QAccessible::Name), given);
-            names << given;
-            ++named;
-        }
-    EXPECT_GE(named, 29); // the windows' bars and the protocols' sheets
+    const auto sweep = [&] {
+        for (QWidget* w : programWindows())
+            for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+                if (bar->window() != w)
+                    continue;
+                SCOPED_TRACE(where(bar));
+                QString given;
+                for (auto* group = bar->parentWidget(); given.isEmpty() && group && group != w;
+                     group = group->parentWidget())
+                    if (auto* box = qobject_cast<QGroupBox*>(group); box && !box->title().isEmpty()) {
+                        given = accessibleLabelText(box->title());
+                        ++inGroups;
+                    }
+                if (given.isEmpty())
+                    given = !bar->accessibleName().isEmpty() ? bar->accessibleName() : bar->windowTitle();
+                EXPECT_FALSE(given.isEmpty()) << "a tool bar without a name";
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+                ASSERT_NE(face, nullptr);
+                EXPECT_EQ(face->text(QAccessible::Name), given);
+                names << given;
+                ++named;
+            }
+    };
+    DbfTable* materials = windows.warehouse->table();
+    materials->append();
+    materials->setText(QString(MaterialColumn::Key), QStringLiteral("MAG-1-MAG"));
+    materials->setText(QString(MaterialColumn::Name), QStringLiteral("KABEL YDY 3X1,5"));
+    materials->post();
+    DialogScript script;
+    script.then([&](QWidget* modal) {
+        ASSERT_EQ(modal, windows.warehouse);
+        whenPreviewOpens([&](ReportPreviewWindow&) { sweep(); });
+        windows.warehouse->printAction()->trigger();
+        windows.warehouse->reject();
+    });
+    script.run([&] { windows.main->actions().warehouse->trigger(); });
+
+    EXPECT_GE(named, 30); // the windows' bars, the protocols' sheets and the preview
     EXPECT_GE(inGroups, 1);
-    for (const char* name : {"Polecenia: Magazyn", "Polecenia: Dokumenty", "Polecenia: Lista inwerterów PV"})
+    for (const char* name : {"Polecenia: Magazyn", "Polecenia: Dokumenty", "Polecenia: Lista inwerterów PV",
+                             "Polecenia: Podgląd - Wykaz materiałów w magazynie"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
 }
 

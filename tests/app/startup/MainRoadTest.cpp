@@ -1,14 +1,11 @@
+#include "app/JobTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
 #include "catalogues/ClientsWindow.h"
 #include "catalogues/WarehouseWindow.h"
-#include "common/DateDialog.h"
-#include "common/NameDialog.h"
-#include "common/QuantityDialog.h"
 #include "store/DbfTable.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
-#include "support/DialogScript.h"
 #include "support/MailTestPeers.h"
 
 #include <QAction>
@@ -32,15 +29,6 @@ protected:
     {
         ProgramSettings::forgetCurrent();
         AppFolderFixture::TearDown();
-    }
-
-    static void addRow(DbfTable* table,
-                       const std::initializer_list<std::pair<const char*, const char*>>& fields)
-    {
-        table->append();
-        for (const auto& [field, value] : fields)
-            table->setText(QLatin1String(field), QString::fromUtf8(value));
-        table->post();
     }
 };
 
@@ -67,36 +55,9 @@ TEST_F(MainRoadTest, NewJobBookedMaterialPdfAndMail)
                                         {"_st_vat", "23"}});
     addRow(windows.clients->table(), {{"_naz_klien", "JAN KOWALSKI"}, {"_email", "jan@example.pl"}});
 
-    DialogScript newJob;
-    newJob.then([&](QWidget* w) {
-        ASSERT_EQ(w, windows.nameDialog);
-        QTest::keyClicks(windows.nameDialog->nameField(), QStringLiteral("dom"));
-        windows.nameDialog->okButton()->click();
-    });
-    newJob.then([&](QWidget* w) {
-        ASSERT_EQ(w, windows.clients);
-        windows.clients->locate(QStringLiteral("_naz_klien"), QStringLiteral("JAN KOWALSKI"));
-        windows.clients->okButton()->click();
-    });
-    newJob.then([&](QWidget* w) {
-        ASSERT_EQ(w, windows.dateDialog);
-        windows.dateDialog->okButton()->click();
-    });
-    newJob.run([&] { main->actions().newJob->trigger(); });
+    newJobThroughTheWindows(windows, QStringLiteral("dom"), QStringLiteral("JAN KOWALSKI"));
     ASSERT_TRUE(QFileInfo::exists(path("data/JAN KOWALSKI DOM.dbf")));
-
-    DialogScript book;
-    book.then([&](QWidget* w) {
-        ASSERT_EQ(w, windows.warehouse);
-        windows.warehouse->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-1-MAG"));
-        windows.warehouse->okButton()->click();
-    });
-    book.then([&](QWidget* w) {
-        ASSERT_EQ(w, windows.quantityDialog);
-        QTest::keyClicks(windows.quantityDialog->quantityField(), QStringLiteral("3"));
-        windows.quantityDialog->okButton()->click();
-    });
-    book.run([&] { main->actions().add->trigger(); });
+    bookThroughTheWindows(windows, QStringLiteral("MAG-1-MAG"), QStringLiteral("3"));
     ASSERT_EQ(main->grid()->model()->rowCount(), 1);
 
     const QString pdf = path("robota.pdf");
