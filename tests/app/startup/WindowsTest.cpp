@@ -121,4 +121,17 @@ TEST_F(WindowsTest, AWindowThatOpensShowsItsFileAsItIsNowAndSaysNothing)
         EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join("\n").toStdString();
         prompts().reset();
     }
+
+    // A file another program removed is no empty register: the window that opens on it says so, once.
+    const QString invoices = path(QStringLiteral("datafile/faktury_m.dbf"));
+    ASSERT_TRUE(QFile::remove(invoices));
+    DialogScript script;
+    script.then([](QWidget* window) {
+        QCoreApplication::processEvents();
+        qobject_cast<QDialog*>(window)->reject();
+    });
+    script.run([&] { windows.main->findChild<QAction*>(QStringLiteral("invoicesAction"))->trigger(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts().messages(),
+              QStringList{QStringLiteral("Brak pliku ") + invoices + QStringLiteral(".")});
 }
