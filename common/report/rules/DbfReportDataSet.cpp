@@ -1,9 +1,14 @@
 #include "common/report/rules/DbfReportDataSet.h"
 
+#include "store/AppError.h"
 #include "store/DbfTable.h"
 
 void DbfReportDataSet::prepare()
 {
+    // A file that another program removed, replaced or cut holds no rows to print: the printout
+    // ends with what the file is, never a document with an empty table.
+    if (m_table.isOpen() && !m_table.isReadable())
+        throw AppError(m_table.changedByOtherProgramReport());
     m_records = m_table.visibleRecords();
     m_fieldIndexes.clear();
 }

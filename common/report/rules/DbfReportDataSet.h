@@ -9,7 +9,8 @@ class DbfTable;
 
 // A dBase table as a report data set: the rows its window shows (not deleted, passing the
 // active search filter), in physical order, taken when the report is prepared. Column names
-// compare as the table compares them. The table must stay open while the report is prepared.
+// compare as the table compares them. The table must stay open while the report is prepared; a
+// table whose file cannot be read (DbfTable::isReadable) refuses to be prepared, with its message.
 class DbfReportDataSet : public ReportDataSet
 {
 public:

@@ -137,6 +137,36 @@ TEST_F(ReportEngineTest, TableRowsAreTheRowsTheWindowShowsInPhysicalOrder)
     EXPECT_FALSE(all.contains(QStringLiteral("USUNIĘTY")));
 }
 
+// A table whose file another program removed while it was open is no table without rows: the
+// printout ends with what the file is, and no PDF is written; put back, it prints again.
+TEST_F(ReportEngineTest, ATableWhoseFileCannotBeReadIsNotPrintedEmpty)
+{
+    makeStartupTables();
+    DbfTable::create(path(QStringLiteral("data")), QStringLiteral("job.dbf"), TableLayouts::jobMaterials());
+    DbfTable table;
+    table.open(path(QStringLiteral("data")), QStringLiteral("job.dbf"));
+    table.writeRow(DbfTable::RowChange::Append, [&] { table.setText(QStringLiteral("_naz_tow"), "KABEL"); });
+    const QString file = table.filePath();
+    const QString kept = path(QStringLiteral("job.kopia"));
+    ASSERT_TRUE(QFile::copy(file, kept));
+    ASSERT_TRUE(QFile::remove(file));
+    table.first(); // the grid's look finds it gone
+
+    Report report;
+    report.setDataSet(QStringLiteral("jobMaterials"), table);
+    try {
+        exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf"));
+        ADD_FAILURE() << "a file that cannot be read was printed";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Brak pliku ") + file + QStringLiteral("."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.pdf"))));
+
+    ASSERT_TRUE(QFile::copy(kept, file));
+    table.first();
+    EXPECT_TRUE(pdfText(exportPdf(report, QStringLiteral("lrfs/zestawienie.lrf"))).contains("KABEL"));
+}
+
 TEST_F(ReportEngineTest, TwoDataSetsFeedTheirOwnBands)
 {
     const QString tmpl = writeTemplate(QStringLiteral("two.lrf"), QStringLiteral(R"(<page>
