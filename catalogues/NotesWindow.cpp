@@ -276,6 +276,8 @@ void NotesWindow::postEditedNote()
                 m_table->setBlob(NoteColumn::Text, *text);
         });
     } catch (...) {
+        // The refusal is the one message: a text that cannot be read again is not reported besides.
+        m_unreadableNoteShown = m_table->currentRecord();
         loadNoteText();
         updateActions();
         throw;

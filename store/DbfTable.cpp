@@ -83,6 +83,12 @@ QString changedByOtherProgram(const QString& path)
     throw AppError(QStringLiteral("Brak %1 %2.").arg(what, nativePath(path)));
 }
 
+[[noreturn]] void throwMemoNotOpened(const QString& memoPath)
+{
+    throw AppError(QStringLiteral("Nie można otworzyć pliku memo %1%2.")
+                       .arg(nativePath(memoPath), SystemError::lastReasonSuffix()));
+}
+
 QByteArray trimmedRight(const char* data, int width)
 {
     while (width > 0 && (data[width - 1] == ' ' || data[width - 1] == '\0'))
@@ -553,24 +559,54 @@ struct DbfTable::Impl
 
     QByteArray readMemo(const char* pointer) const
     {
+        const qint64 block = memoBlock(pointer);
+        if (block == 0)
+            return {};
+        if (!dbt.isOpen())
+            throwDamaged(memoFileFor(path), QStringLiteral("wskaźnik notatki poza końcem pliku"));
+        return readMemoAt(block, const_cast<QFile&>(dbt), dbtSize);
+    }
+
+    // The memo as the memo file at its path holds it now, not the file opened with the table:
+    // another program may have removed, cut or replaced it since, the .dbf untouched.
+    QByteArray readMemoInFile(const char* pointer) const
+    {
+        const qint64 block = memoBlock(pointer);
+        if (block == 0)
+            return {};
+        const QString memoPath = memoFileFor(path);
+        if (!QFileInfo::exists(memoPath))
+            throwMissing(QStringLiteral("pliku memo"), memoPath);
+        QFile file(memoPath);
+        if (!file.open(QIODevice::ReadOnly))
+            throwMemoNotOpened(memoPath);
+        return readMemoAt(block, file, file.size());
+    }
+
+    // The block a memo pointer names; 0 for no memo.
+    qint64 memoBlock(const char* pointer) const
+    {
         const QByteArray text = trimmedBoth(pointer, kMemoPointerWidth);
         if (text.isEmpty())
-            return {};
+            return 0;
         bool ok = false;
         const qint64 block = text.toLongLong(&ok);
         if (!ok || block < 0)
             throwDamaged(path, QStringLiteral("nieprawidłowy wskaźnik notatki"));
-        if (block == 0)
-            return {};
+        return block;
+    }
+
+    // The memo in `block` of `file`, a memo file `fileSize` bytes long.
+    QByteArray readMemoAt(qint64 block, QFile& file, qint64 fileSize) const
+    {
         const QString memoPath = memoFileFor(path);
         const qint64 offset = block * blockSize;
-        if (!dbt.isOpen() || offset >= dbtSize)
+        if (offset >= fileSize)
             throwDamaged(memoPath, QStringLiteral("wskaźnik notatki poza końcem pliku"));
-        QFile& file = const_cast<QFile&>(dbt);
         if (!file.seek(offset))
             throwDamaged(memoPath, QStringLiteral("nie można odczytać notatki"));
-        // Every read below stays within the file as it was at open and within the memo's length.
-        const qint64 available = dbtSize - offset;
+        // Every read below stays within `fileSize` and within the memo's length.
+        const qint64 available = fileSize - offset;
         // A dBase III memo may be shorter than a memo header: its writers do not pad the last one.
         const QByteArray head = file.read(std::min<qint64>(kMemoHeaderSize, available));
         if (QByteArray(kMemoMarker, 4).startsWith(head.left(4))) {
@@ -964,8 +1000,7 @@ void DbfTable::Impl::load(bool afterChange)
         if (!QFileInfo::exists(memoPath))
             throwMissing(QStringLiteral("pliku memo"), memoPath);
         if (!openForWriting(dbt, dbtWriteRefusal))
-            throw AppError(QStringLiteral("Nie można otworzyć pliku memo %1%2.")
-                               .arg(nativePath(memoPath), SystemError::lastReasonSuffix()));
+            throwMemoNotOpened(memoPath);
         dbtSize = dbt.size();
         const QByteArray memoHead = dbt.read(kMemoBlockSize);
         if (memoHead.size() < 22)
@@ -1727,6 +1762,8 @@ QByteArray DbfTable::blobAt(Bookmark record, int fieldIndex) const
     d->requireFieldIndex(fieldIndex);
     if (record < 0 || record >= d->recCount)
         return {};
+    if (d->fields.at(fieldIndex).isMemo())
+        return d->readMemoInFile(d->record(record) + d->offsets.at(fieldIndex));
     return d->storedValue(d->record(record), fieldIndex);
 }
 

@@ -160,6 +160,8 @@ public:
     void requireRecordInFile(Bookmark record, const QByteArray& bytes);
     // The bytes of a memo column of a record as the memo file holds them now (another program may
     // rewrite a memo in its own blocks, the .dbf untouched); empty when there is no such record.
+    // Read from the memo file at its path, not the one opened with the table: a memo file removed
+    // or cut since throws AppError naming it.
     QByteArray blobAt(Bookmark record, int fieldIndex) const;
     // The report of a file another program changed, for a check of the caller's own: why it cannot
     // be read, where it cannot.

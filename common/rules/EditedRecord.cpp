@@ -77,16 +77,11 @@ void EditedRecord::restore()
 void EditedRecord::requireSameBytesAndMemos()
 {
     m_table.requireRecordInFile(m_record, m_started);
-    for (const Memo& memo : m_memos) {
-        QByteArray now;
-        try {
-            now = m_table.blobAt(m_record, memo.field);
-        } catch (const AppError&) {
+    // A memo read when the edit started that cannot be read now (its file removed or cut by another
+    // program) refuses the edit with the read's own report, which names the memo file.
+    for (const Memo& memo : m_memos)
+        if (m_table.blobAt(m_record, memo.field) != memo.bytes)
             throw AppError(m_table.changedByOtherProgramReport());
-        }
-        if (now != memo.bytes)
-            throw AppError(m_table.changedByOtherProgramReport());
-    }
 }
 
 void EditedRecord::requireUnchanged()

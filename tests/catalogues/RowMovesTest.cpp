@@ -79,12 +79,12 @@ protected:
         action->trigger();
     }
 
-    // The value of `column` in the row whose `keyColumn` holds `key`, as the file holds it now.
+    // The value of `column` in the row under test, as the file holds it now.
     QString valueOf(const RowMoves::Row& row, const QString& column)
     {
         DbfTable t;
         t.open(path("datafile"), QFileInfo(row.file).fileName());
-        return t.locate(row.column, row.value) ? t.text(column) : QStringLiteral("(brak)");
+        return RowMoves::locate(t, row) ? t.text(column) : QStringLiteral("(brak)");
     }
 
     Collaborators shared;
@@ -148,14 +148,11 @@ TEST_F(RowMovesTest, ACommandComesBackToItsOwnRowOrIsRefused)
             QList<QByteArray> others;
             command.run([&] {
                 c.move(command.row);
-                others = OtherProgram::recordsBesides(command.row.file, command.row.column,
-                                                      c.kept ? command.row.value : QString());
+                others = RowMoves::recordsBesides(command.row, c.kept);
             });
             QCoreApplication::processEvents();
 
-            EXPECT_EQ(OtherProgram::recordsBesides(command.row.file, command.row.column,
-                                                   c.kept ? command.row.value : QString()),
-                      others);
+            EXPECT_EQ(RowMoves::recordsBesides(command.row, c.kept), others);
             if (c.kept) {
                 EXPECT_EQ(valueOf(command.row, command.column), command.written);
                 EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class DbfTable;
 class SilentMailServer;
 
 // Another program moving or removing the row a command comes back to after a dialog or a wait:
@@ -34,6 +35,15 @@ struct Case
 };
 
 const QList<Case>& cases();
+
+// Puts `table` (open on the row's file) on the row under test as the file holds it now: the row
+// holding its value in `column` that is not the other row a case gave its key. False when there is
+// none.
+bool locate(DbfTable& table, const Row& row);
+
+// Every record of the file (deleted ones included, in order) but the row under test when it is
+// still in the file (`kept`). For "no other row changed".
+QList<QByteArray> recordsBesides(const Row& row, bool kept);
 
 // What the file is to hold after a command that deletes the row, read at the moment the command
 // comes back to it: every record as it is now, with the row marked deleted when it is still in

@@ -794,12 +794,11 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
                                        QStringLiteral("PIWNICA%1").arg(job),
                                        "_naz_rob",
                                        "_mail_kli"};
-            const QString kept = c.kept ? row.value : QString();
             QList<QByteArray> others;
             QString standing; // the job the register stood on before the send
             const auto move = [&] {
                 c.move(row);
-                others = OtherProgram::recordsBesides(row.file, row.column, kept);
+                others = RowMoves::recordsBesides(row, c.kept);
             };
             if (adding) {
                 DialogScript script;
@@ -825,7 +824,7 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
             }
             QCoreApplication::processEvents();
 
-            EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, kept), others);
+            EXPECT_EQ(RowMoves::recordsBesides(row, c.kept), others);
             const QStringList shown = prompts().messages();
             if (adding) {
                 const QStringList booked = columnValues(
@@ -841,12 +840,16 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
             } else {
                 EXPECT_EQ(shown.value(0), mailLoginFailedText);
                 EXPECT_EQ(shown.contains(failed), !c.kept) << shown.join(" | ").toStdString();
-                // The register is given back on the job it stood on, wherever that row went.
-                EXPECT_EQ(jobs->text(QStringLiteral("_naz_rob")), standing);
+                // The register is given back on the job it stood on, wherever that row went; a job
+                // another program renamed meanwhile is gone, and the register stays on the job sent.
+                const bool standingKept =
+                    columnValues(path("datafile"), QStringLiteral("roboty.dbf"), "_naz_rob")
+                        .contains(standing);
+                EXPECT_EQ(jobs->text(QStringLiteral("_naz_rob")), standingKept ? standing : row.value);
                 if (c.kept) {
                     DbfTable t;
                     t.open(path("datafile"), QStringLiteral("roboty.dbf"));
-                    ASSERT_TRUE(t.locate(QStringLiteral("_naz_rob"), row.value));
+                    ASSERT_TRUE(RowMoves::locate(t, row));
                     EXPECT_EQ(t.text(QStringLiteral("_stat_send")), QStringLiteral("Nie wysłane"));
                 }
             }

@@ -88,6 +88,25 @@ protected:
         }
     }
 
+    // The notes file made afresh with "NOTA A" and "NOTA B" ("treść notatki " + letter); no message yet.
+    void layNotesAAndB()
+    {
+        prompts().reset();
+        DbfTable::create(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"),
+                         TableLayouts::notes());
+        storeNotes({{"NOTA A", "treść notatki A"}, {"NOTA B", "treść notatki B"}});
+    }
+
+    // Shows `w` on note B and types " DOPISEK" at the end of its text, not yet posted.
+    static void typeIntoNoteB(NotesWindow& w)
+    {
+        w.show();
+        w.grid()->setCurrentIndex(w.grid()->model()->index(1, 0));
+        ASSERT_EQ(w.noteText()->toPlainText(), QStringLiteral("treść notatki B"));
+        w.noteText()->moveCursor(QTextCursor::End);
+        typeText(w.noteText(), QStringLiteral(" DOPISEK"));
+    }
+
     QString notesFile() { return path(QStringLiteral("notatki/notatki.dbf")); }
 
     QString changedText()
@@ -222,28 +241,27 @@ TEST_F(NotesWindowTest, DeleteAsksWithTheTitle)
 TEST_F(NotesWindowTest, ANoteWhoseTextAnotherProgramRewroteIsNotWrittenOver)
 {
     const QString theirs = QStringLiteral("tekst innego programu");
+    // A road is "ok", "move" (a click on another note) or the navigator's button of that name; the
+    // note typed in is the last one, so that "Następna" and "Ostatnia" post without a move.
     const struct
     {
         const char* name;
         bool newBlocks;
         const char* road;
-    } cases[] = {{"own blocks, Zapisz", false, "save"},
+    } cases[] = {{"own blocks, Zapisz", false, "postNoteAction"},
                  {"own blocks, OK", false, "ok"},
                  {"own blocks, another note", false, "move"},
-                 {"new blocks, Zapisz", true, "save"},
+                 {"own blocks, Pierwsza", false, "firstNoteAction"},
+                 {"own blocks, Poprzednia", false, "priorNoteAction"},
+                 {"own blocks, Następna", false, "nextNoteAction"},
+                 {"own blocks, Ostatnia", false, "lastNoteAction"},
+                 {"new blocks, Zapisz", true, "postNoteAction"},
                  {"new blocks, another note", true, "move"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prompts().reset();
-        DbfTable::create(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"),
-                         TableLayouts::notes());
-        storeNotes({{"NOTA A", "treść notatki A"}, {"NOTA B", "treść notatki B"}});
+        layNotesAAndB();
         NotesWindow w;
-        w.show();
-        w.grid()->setCurrentIndex(w.grid()->model()->index(1, 0));
-        ASSERT_EQ(w.noteText()->toPlainText(), QStringLiteral("treść notatki B"));
-        w.noteText()->moveCursor(QTextCursor::End);
-        typeText(w.noteText(), QStringLiteral(" DOPISEK"));
+        typeIntoNoteB(w);
 
         if (c.newBlocks) {
             DbfTable other;
@@ -255,12 +273,15 @@ TEST_F(NotesWindowTest, ANoteWhoseTextAnotherProgramRewroteIsNotWrittenOver)
             OtherProgram::rewriteMemoInPlace(notesFile(), Title, QStringLiteral("NOTA B"), Text,
                                              theirs.toUtf8());
         }
-        if (QByteArray(c.road) == "save")
-            saveAction(w)->trigger();
-        else if (QByteArray(c.road) == "ok")
+        if (QByteArray(c.road) == "ok")
             w.okButton()->click();
-        else
+        else if (QByteArray(c.road) == "move")
             w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
+        else {
+            QAction* button = w.findChild<QAction*>(QString::fromUtf8(c.road));
+            ASSERT_NE(button, nullptr) << c.road;
+            button->trigger();
+        }
 
         EXPECT_EQ(prompts().messages(), QStringList{changedText()});
         EXPECT_EQ(w.table()->state(), DbfTable::State::Browse);
@@ -269,6 +290,53 @@ TEST_F(NotesWindowTest, ANoteWhoseTextAnotherProgramRewroteIsNotWrittenOver)
         saveAction(w)->trigger(); // nothing is left to write
         const QList<QPair<QString, QString>> expected = {{"NOTA A", "treść notatki A"}, {"NOTA B", theirs}};
         EXPECT_EQ(storedNotes(), expected);
+        EXPECT_EQ(prompts().messages().size(), 1);
+    }
+}
+
+// Another program removes the memo file, or cuts it before the blocks of the note being typed in:
+// its text can no longer be compared with what was shown, so the save is refused once, naming the
+// memo file, and neither file is written.
+TEST_F(NotesWindowTest, ANoteWhoseMemoFileCannotBeReadAnyMoreIsNotWrittenOver)
+{
+    const QString memo = path(QStringLiteral("notatki/notatki.dbt"));
+    const struct
+    {
+        const char* name;
+        bool removed; // else cut to the header block and the first note's block
+        QString message;
+    } cases[] = {
+        {"memo file removed", true, QStringLiteral("Brak pliku memo ") + memo + QStringLiteral(".")},
+        {"memo file cut", false,
+         QStringLiteral("Plik ") + memo +
+             QStringLiteral(" jest uszkodzony (wskaźnik notatki poza końcem pliku).")},
+    };
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layNotesAAndB();
+        NotesWindow w;
+        typeIntoNoteB(w);
+
+        if (c.removed)
+            ASSERT_TRUE(QFile::remove(memo));
+        else
+            ASSERT_TRUE(QFile::resize(memo, 2 * 512));
+        const QByteArray table = bytesOf(notesFile());
+        const QByteArray memoLeft = bytesOf(memo);
+        saveAction(w)->trigger();
+
+        EXPECT_EQ(prompts().messages(), QStringList{c.message})
+            << prompts().messages().join(" | ").toStdString();
+        EXPECT_EQ(w.table()->state(), DbfTable::State::Browse);
+        EXPECT_EQ(w.table()->text(Title), QStringLiteral("NOTA B"));
+        saveAction(w)->trigger(); // nothing is left to write
+        EXPECT_EQ(bytesOf(notesFile()), table);
+        EXPECT_EQ(QFile::exists(memo), !c.removed);
+        EXPECT_EQ(bytesOf(memo), memoLeft);
         EXPECT_EQ(prompts().messages().size(), 1);
     }
 }

@@ -37,13 +37,16 @@ protected:
         makeStartupTables();
     }
 
-    void addMaterials(const QList<QStringList>& rows) // name, stock, catalogue number, purchase price
+    // Per row: name, stock, catalogue number, purchase price, and the key where one is given (else
+    // one of the program's own).
+    void addMaterials(const QList<QStringList>& rows)
     {
         DbfTable t;
         t.open(path("datafile"), "materiały.dbf");
         for (const QStringList& row : rows) {
             t.append();
-            t.setText("_klucz", "MAG-" + QString::number(t.recordCount() + 100) + "-MAG");
+            t.setText("_klucz",
+                      row.size() > 4 ? row.at(4) : "MAG-" + QString::number(t.recordCount() + 100) + "-MAG");
             t.setText("_naz_tow", row.value(0));
             t.setText("_ilosc", row.value(1));
             t.setText("_nr_kat", row.value(2));
@@ -207,7 +210,9 @@ TEST_F(WarehouseWindowTest, StockIsBookedExactlyAndNeverBelowZero)
 
 // Another program books onto the stock while the quantity dialog is open: the booking goes onto the
 // stock as the file holds it then, and nothing afterwards tells the user to repeat it (a second
-// booking would count the delivery twice).
+// booking would count the delivery twice). A material another program wrote without a key is known
+// only by all it holds: changed, it is not the material the dialog was opened on any more, and the
+// booking is refused with one message.
 TEST_F(WarehouseWindowTest, AStockBookingGoesOntoTheFileAndAsksToRepeatNothing)
 {
     const QString file = path("datafile/materiały.dbf");
@@ -216,11 +221,17 @@ TEST_F(WarehouseWindowTest, AStockBookingGoesOntoTheFileAndAsksToRepeatNothing)
         const char* name;
         const char* changed;
         QStringList stock;
+        QStringList messages = {};
+        bool bookedWithoutKey = false;
     } cases[] = {{"the booked material", "K-1", {"1", "52", "6"}},
-                 {"another material", "K-2", {"1", "8", "50"}}};
+                 {"another material", "K-2", {"1", "8", "50"}},
+                 {"the booked material, without a key", "K-1", {"1", "50", "6"}, {changedText(file)}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        showAnew({{"GNIAZDO", "1", "G-1"}, {"KABEL YDY", "6", "K-1"}, {"KABEL OMY", "6", "K-2"}});
+        QStringList booked = {"KABEL YDY", "6", "K-1"};
+        if (c.bookedWithoutKey)
+            booked.append({QString(), QString()}); // no purchase price, a blank key
+        showAnew({{"GNIAZDO", "1", "G-1"}, booked, {"KABEL OMY", "6", "K-2"}});
         ASSERT_TRUE(w->locate("_nr_kat", "K-1"));
         whenShown(&quantity, [&] {
             OtherProgram::setText(file, "_nr_kat", c.changed, "_ilosc", "50");
@@ -231,7 +242,7 @@ TEST_F(WarehouseWindowTest, AStockBookingGoesOntoTheFileAndAsksToRepeatNothing)
         QCoreApplication::processEvents();
 
         EXPECT_EQ(column("_ilosc"), c.stock);
-        EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
+        EXPECT_EQ(prompts().messages(), c.messages) << prompts().messages().join(" | ").toStdString();
         w.reset();
     }
 }

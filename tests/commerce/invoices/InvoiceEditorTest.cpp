@@ -124,37 +124,64 @@ TEST_F(InvoiceEditorTest, ALineEditWritesNothingOverALineAnotherProgramChangedMe
 // Another program changes the invoice lines' file while a line's dialog is open. A change to another
 // line, or a line it appends, neither stops the edit nor asks the user to repeat it: the line is
 // written, the other change kept and shown. A change to the edited line itself refuses the edit,
-// said once.
+// said once. A line has no key: it is known by all it holds, where it stood first, so a copy of it
+// appended leaves it the line edited; moved with its copy, it cannot be told from it.
 TEST_F(InvoiceEditorTest, ALineEditIsRefusedOnlyForAChangeToItsOwnLineAndSaidOnce)
 {
     const QString file = path("datafile/faktury_d.dbf");
     const QString changed = "Plik " + file +
                             " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
                             "razie potrzeby powtórz ostatnią zmianę.";
+    const QString notUnique = "Inny program zapisał w pliku " + file +
+                              " kilka takich samych wpisów, więc nie wiadomo, który z nich jest tym wpisem. "
+                              "Zmiany nie zostały zapisane.";
+    // Another program's copy of the edited line, the same in every column, appended: a line of the
+    // same invoice.
+    const auto appendTwin = [&] {
+        OtherProgram::appendRow(file, "_naz_tow", "KOPIA");
+        OtherProgram::copyRow(file, "_naz_tow", "MONTAŻ", "KOPIA");
+    };
     const struct
     {
         const char* name;
         std::function<void()> change;
         QStringList names;
         QStringList quantities;
-        bool refused;
+        QStringList messages;
+        int lines = 2; // the invoice's own lines, as the file holds them
     } cases[] = {
         {"the edited line changed",
          [&] { OtherProgram::setText(file, "_naz_tow", "MONTAŻ", "_naz_tow", "DEMONTAŻ"); },
          {"DEMONTAŻ", "KABEL"},
          {"2", "1"},
-         true},
+         {changed}},
         {"another line changed",
          [&] { OtherProgram::setText(file, "_naz_tow", "KABEL", "_naz_tow", "KABEL YDY"); },
          {"MONTAŻ GNIAZD", "KABEL YDY"},
          {"3", "1"},
-         false},
+         {}},
+        {"a copy of the edited line appended",
+         appendTwin,
+         {"MONTAŻ GNIAZD", "KABEL", "MONTAŻ"},
+         {"3", "1", "2"},
+         {},
+         3},
+        // The lines of the cases before, deleted, are packed away: both copies move.
+        {"the edited line and a copy of it moved by a pack",
+         [&] {
+             appendTwin();
+             OtherProgram::pack(file);
+         },
+         {"MONTAŻ", "KABEL", "MONTAŻ"},
+         {"2", "1", "2"},
+         {notUnique},
+         3},
         // Last: the appended row stays in the file (the file lists every row not deleted).
         {"another invoice's line appended",
          [&] { OtherProgram::appendRow(file, "_naz_tow", "DOJAZD"); },
          {"MONTAŻ GNIAZD", "KABEL", "DOJAZD"},
          {"3", "1", ""},
-         false},
+         {}},
     };
     openNew();
     for (const auto& c : cases) {
@@ -173,8 +200,8 @@ TEST_F(InvoiceEditorTest, ALineEditIsRefusedOnlyForAChangeToItsOwnLineAndSaidOnc
         QCoreApplication::processEvents();
         EXPECT_EQ(lineColumn("_naz_tow"), c.names);
         EXPECT_EQ(lineColumn("_ilosc"), c.quantities);
-        EXPECT_EQ(prompts().messages(), c.refused ? QStringList{changed} : QStringList{});
-        EXPECT_EQ(editor->lineCount(), 2); // the invoice's own lines, as the file holds them
+        EXPECT_EQ(prompts().messages(), c.messages) << prompts().messages().join(" | ").toStdString();
+        EXPECT_EQ(editor->lineCount(), c.lines);
     }
     editor->hide();
     editor->deleteShownLines();

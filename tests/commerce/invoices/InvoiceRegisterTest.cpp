@@ -777,11 +777,10 @@ TEST_F(InvoiceRegisterTest, DetailsComeBackToTheirOwnInvoiceOrAreRefused)
             issued += 3;
             ASSERT_TRUE(registerWindow->locate("_no_fakt", row.value));
             prompts().reset();
-            const QString kept = c.kept ? row.value : QString();
             QList<QByteArray> others;
             whenShown(editor.get(), [&] {
                 c.move(row);
-                others = OtherProgram::recordsBesides(file, row.column, kept);
+                others = RowMoves::recordsBesides(row, c.kept);
                 if (command.confirm) {
                     editor->placeInput()->setText("TARNÓW");
                     editor->okButton()->click();
@@ -793,11 +792,11 @@ TEST_F(InvoiceRegisterTest, DetailsComeBackToTheirOwnInvoiceOrAreRefused)
             registerWindow->detailsAction()->trigger();
             QCoreApplication::processEvents();
 
-            EXPECT_EQ(OtherProgram::recordsBesides(file, row.column, kept), others);
+            EXPECT_EQ(RowMoves::recordsBesides(row, c.kept), others);
             if (c.kept) {
                 DbfTable t;
                 t.open(path("datafile"), "faktury_m.dbf");
-                ASSERT_TRUE(t.locate("_no_fakt", row.value));
+                ASSERT_TRUE(RowMoves::locate(t, row));
                 EXPECT_EQ(t.text(command.column), command.written);
                 EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join(" | ").toStdString();
             } else {

@@ -627,20 +627,18 @@ TEST_F(OrderSendAndBookTest, ACommandAfterAQuestionOrAPickerActsOnItsOwnRowOrIsR
             command.run([&] {
                 c.move(row);
                 expected = command.deletes ? RowMoves::afterDeleting(row, c.kept)
-                                           : OtherProgram::recordsBesides(row.file, row.column,
-                                                                          c.kept ? row.value : QString());
+                                           : RowMoves::recordsBesides(row, c.kept);
             });
             QCoreApplication::processEvents();
 
             if (command.deletes) {
                 EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, QString()), expected);
             } else {
-                EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, c.kept ? row.value : QString()),
-                          expected);
+                EXPECT_EQ(RowMoves::recordsBesides(row, c.kept), expected);
                 DbfTable t;
                 t.open(QFileInfo(row.file).path(), QFileInfo(row.file).fileName());
                 if (c.kept) {
-                    ASSERT_TRUE(t.locate(numberColumn, row.value));
+                    ASSERT_TRUE(RowMoves::locate(t, row));
                     EXPECT_EQ(t.text("_naz_hurt"), "BEZ MAILA");
                 }
             }

@@ -329,13 +329,12 @@ TEST_F(MailStatusWriterTest, TheOutcomeGoesToTheSentRowWhereverItStandsNow)
             const MailStatusWriter write =
                 statusColumnOfCurrentRow(jobs, statusColumn, JobColumn::identity());
             QList<QByteArray> others;
-            const QString kept = c.kept ? row.value : QString();
             const auto status = [&](const QString& word) {
                 write(word);
                 if (word == words.sending)
                     QTimer::singleShot(0, [&] {
                         c.move(row);
-                        others = OtherProgram::recordsBesides(file, row.column, kept);
+                        others = RowMoves::recordsBesides(row, c.kept);
                     });
             };
             MailTransport transport;
@@ -348,12 +347,12 @@ TEST_F(MailStatusWriterTest, TheOutcomeGoesToTheSentRowWhereverItStandsNow)
             }
 
             EXPECT_EQ(prompts().messages(), QStringList{road.message});
-            EXPECT_EQ(OtherProgram::recordsBesides(file, row.column, kept), others);
+            EXPECT_EQ(RowMoves::recordsBesides(row, c.kept), others);
             if (c.kept) {
                 EXPECT_EQ(statusError, QString());
                 DbfTable check;
                 check.open(folder, QStringLiteral("roboty.dbf"));
-                ASSERT_TRUE(check.locate(QStringLiteral("_naz_rob"), QStringLiteral("SKLEP")));
+                ASSERT_TRUE(RowMoves::locate(check, row));
                 EXPECT_EQ(check.text(statusColumn), road.word);
             } else {
                 EXPECT_EQ(statusError, QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie "

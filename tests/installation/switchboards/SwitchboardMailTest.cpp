@@ -281,12 +281,11 @@ TEST_F(SwitchboardMailTest, ACommandComesBackToItsOwnSwitchboardOrIsRefused)
             made += 3;
             prompts().reset();
             const bool deletes = command == DeleteSwitchboard || command == DeleteLine;
-            const QString kept = c.kept ? row.value : QString();
             QList<QByteArray> expected;
             const auto meanwhile = [&] {
                 c.move(row);
-                expected = deletes ? RowMoves::afterDeleting(row, c.kept)
-                                   : OtherProgram::recordsBesides(row.file, row.column, kept);
+                expected =
+                    deletes ? RowMoves::afterDeleting(row, c.kept) : RowMoves::recordsBesides(row, c.kept);
             };
             SilentMailServer server;
             useServer(server.port());
@@ -329,7 +328,8 @@ TEST_F(SwitchboardMailTest, ACommandComesBackToItsOwnSwitchboardOrIsRefused)
             }
             QCoreApplication::processEvents();
 
-            EXPECT_EQ(OtherProgram::recordsBesides(row.file, row.column, deletes ? QString() : kept),
+            EXPECT_EQ(deletes ? OtherProgram::recordsBesides(row.file, row.column, QString())
+                              : RowMoves::recordsBesides(row, c.kept),
                       expected);
             const QStringList shown = prompts().messages();
             if (command == SendMovedWhileTheTextIsTyped && c.kept) {
@@ -342,7 +342,7 @@ TEST_F(SwitchboardMailTest, ACommandComesBackToItsOwnSwitchboardOrIsRefused)
             if (c.kept && !deletes) {
                 DbfTable t;
                 t.open(QFileInfo(row.file).path(), QFileInfo(row.file).fileName());
-                ASSERT_TRUE(t.locate(row.column, row.value));
+                ASSERT_TRUE(RowMoves::locate(t, row));
                 if (command == AnotherInvestor)
                     EXPECT_EQ(t.text("_nazwa_inw"), "ANNA NOWAK");
                 else
