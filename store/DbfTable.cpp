@@ -238,6 +238,7 @@ struct DbfTable::Impl
     // Why the file as it is now cannot be read (gone, a folder in its place, cut inside a record),
     // in the words of an open that finds it so; empty while the file is whole.
     QString unreadable;
+    FileStamp memoStampWhenUnreadable; // of the memo file, when the table found its files unreadable
     qint64 dbtSize = 0;
     int blockSize = kMemoBlockSize;
     quint32 nextFreeBlock = 1;
@@ -839,8 +840,12 @@ struct DbfTable::Impl
     FileState lookAtFile() const
     {
         const FileStamp now = stampOf(path);
-        if (now == stamp)
+        if (now == stamp) {
+            // A memo file that was missing or damaged may be back, the .dbf untouched.
+            if (!unreadable.isEmpty() && stampOf(memoFileFor(path)) != memoStampWhenUnreadable)
+                return FileState::Changed;
             return FileState::Same;
+        }
         const auto own = ownWrites().constFind({now.device, now.inode});
         if (now.size >= 0 && own != ownWrites().cend() && *own == now)
             return FileState::WrittenByUs;
@@ -869,6 +874,24 @@ struct DbfTable::Impl
     {
         if (takeChanges() || !writable)
             throw AppError(changeReport());
+        // The memo file is looked at too: one another program removed or replaced, the .dbf left as
+        // it was, would take the row's memos into a file nobody reads again.
+        if (memoFileReplaced()) {
+            reloadAfterChange(false);
+            throw AppError(changeReport());
+        }
+    }
+
+    bool memoFileReplaced() const
+    {
+        if (!dbt.isOpen())
+            return false;
+        struct stat open;
+        struct stat atPath;
+        if (::fstat(dbt.handle(), &open) != 0)
+            return false;
+        return ::stat(QFile::encodeName(memoFileFor(path)).constData(), &atPath) != 0 ||
+               atPath.st_dev != open.st_dev || atPath.st_ino != open.st_ino;
     }
 
     // What the user is told of the file as it is now: that it cannot be read, and why, or that it
@@ -1052,6 +1075,8 @@ void DbfTable::Impl::reloadAfterChange(bool ownWrite)
         writable = false;
         stamp = stampOf(path);
     }
+    if (!unreadable.isEmpty())
+        memoStampWhenUnreadable = stampOf(memoFileFor(path));
     // A different column layout leaves no edit buffer that fits it.
     if (keepEdit && (fields != oldFields || (state == State::Edit && editRecord >= recCount)))
         writable = false;

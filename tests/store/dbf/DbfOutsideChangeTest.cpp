@@ -228,6 +228,55 @@ TEST_F(DbfOutsideChangeTest, AFileThatCannotBeReadIsNoEmptyTable)
     EXPECT_EQ(reported.at(0).at(0).toString(), missingText);
 }
 
+// A memo file another program removed or replaced, the .dbf left as it was: no row is written,
+// for its memos would go into a file nobody reads again. Put back, the table writes again.
+TEST_F(DbfOutsideChangeTest, ARowIsNotWrittenWhenItsMemoFileIsGone)
+{
+    const QString memo = DbfTable::memoFileFor(tablePath());
+    const QString missingText = QStringLiteral("Brak pliku memo %1.").arg(memo);
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        QString said;
+    } cases[] = {
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(memo)); }, missingText},
+        {"replaced by a copy",
+         [&] {
+             const QByteArray bytes = fileBytes(memo);
+             ASSERT_TRUE(QFile::remove(memo));
+             writeBytes(memo, bytes);
+         },
+         changedText()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeAndOpen();
+        table.first();
+        const QByteArray memoBefore = fileBytes(memo);
+        c.change();
+        const QByteArray dbfBefore = fileBytes(tablePath());
+        try {
+            table.writeRow(DbfTable::RowChange::Edit,
+                           [&] { table.setBlob(QStringLiteral("_opis"), "notatka z zapisu"); });
+            ADD_FAILURE() << "a memo was written into a file that is gone";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), c.said) << e.message().toStdString();
+        }
+        EXPECT_EQ(fileBytes(tablePath()), dbfBefore);
+        EXPECT_FALSE(fileBytes(memo).contains("notatka z zapisu"));
+
+        writeBytes(memo, memoBefore);
+        table.reloadIfChanged();
+        table.first();
+        table.writeRow(DbfTable::RowChange::Edit,
+                       [&] { table.setBlob(QStringLiteral("_opis"), "notatka z zapisu"); });
+        DbfTable check;
+        check.open(appDir(), QStringLiteral("t.dbf"));
+        EXPECT_EQ(check.blob(QStringLiteral("_opis")), QByteArray("notatka z zapisu"));
+    }
+}
+
 TEST_F(DbfOutsideChangeTest, AnotherTableObjectOfTheProgramIsNoOtherProgram)
 {
     QSignalSpy reported(&table, &DbfTable::fileChanged);
