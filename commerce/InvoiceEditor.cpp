@@ -374,6 +374,7 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     if (kindItem == InvoiceKind::count)
         throw AppError(refusal);
 
+    readLinesAnew();
     m_dateCheckActive = false;
     m_newInvoiceMode = true;
     m_numbers = numbers;
@@ -409,6 +410,15 @@ void InvoiceEditor::prepareNew(const PreparedInvoiceNumbers& numbers, const Comp
     tellOfKeptLines();
 }
 
+void InvoiceEditor::readLinesAnew()
+{
+    try {
+        m_lines->reloadQuietlyIfChanged();
+    } catch (const AppError&) {
+        // Said once by the summing that follows, which refuses such a file.
+    }
+}
+
 void InvoiceEditor::tellOfKeptLines()
 {
     // A new number that shows lines got them from an invoice left unfinished: the user takes them
@@ -427,6 +437,7 @@ void InvoiceEditor::loadDate(QDateEdit* input, const QString& text)
 
 void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
 {
+    readLinesAnew();
     m_keptDates.clear();
     m_loading = true;
     const auto loaded = qScopeGuard([this] { m_loading = false; });
@@ -574,11 +585,17 @@ void InvoiceEditor::done(int result)
     // stores totals that leave out a line that cannot be summed: it is refused with that line's
     // message alone, and the editor stays for the line to be mended.
     // A line file that cannot be read leaves the totals as last summed, and OK refused with its
-    // message alone: never the sums of no lines stored over the invoice's own.
+    // message alone: never the sums of no lines stored over the invoice's own. Anuluj, which keeps
+    // those totals, does not say again what the command or the grid that found the file so said.
+    const QString known = m_lines->isReadable() ? QString() : m_lines->changedByOtherProgramReport();
     bool changed = false;
     bool read = true;
     try {
         changed = m_lines->reloadQuietlyIfChanged();
+    } catch (const AppError& error) {
+        read = false;
+        if (result == QDialog::Accepted || error.message() != known)
+            ErrorBox::show(this, error.message());
     } catch (...) {
         ErrorBox::showCurrentException(this);
         read = false;

@@ -121,6 +121,10 @@ private:
     void updateLineActions();
     void applyPaymentMethod();
     void onKindChosen();
+    // Before an invoice is shown, the lines as the file holds them now, not as the last look found
+    // them: another program's change while the editor was closed is no news to report, and a file
+    // that cannot be read any more (or again) is taken as such.
+    void readLinesAnew();
     // Says once that a new invoice's number opened on lines kept from an unfinished one.
     void tellOfKeptLines();
     void onTermChanged();

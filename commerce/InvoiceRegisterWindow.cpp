@@ -113,7 +113,9 @@ void InvoiceRegisterWindow::newInvoice()
     m_editor.prepareNew(m_numbers, ProgramSettings::current().company);
     m_editor.setDateCheckActive(true);
     if (m_editor.exec() != QDialog::Accepted) {
-        m_editor.deleteShownLines();
+        // Lines that cannot be read were said so as the editor closed, and none can be deleted.
+        if (m_editor.lineTable()->isReadable())
+            m_editor.deleteShownLines();
         return;
     }
     const InvoiceHeader header = m_editor.header();

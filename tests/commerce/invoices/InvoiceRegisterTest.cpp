@@ -13,11 +13,14 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 #include <limits>
 
 namespace {
@@ -55,6 +58,83 @@ protected:
             },
             false);
         restartAfterTheKill();
+    }
+
+    // An FV invoice of two lines, "MONTAŻ" 1 × 100,00 at 23 % and `measuring` 2 × 10,00 at 8 %
+    // (120,00 / 24,60 / 144,60), stored with its client's e-mail address.
+    void makeTwoLineInvoice(const QString& measuring)
+    {
+        makeInvoice(1, [&] {
+            addLine("MONTAŻ", "1", "100", "23");
+            addLine(measuring, "2", "10", "8");
+        });
+        registerWindow->table()->writeRow(DbfTable::RowChange::Edit, [&] {
+            registerWindow->table()->setText("_email", "klient@example.pl");
+        });
+    }
+    // "Zapisz do PDF" > "Oryginał" in the details, into `file`.
+    void saveOriginalPdf(const QString& file)
+    {
+        prompts().chooseFile(file);
+        editor->findChild<QAction*>("originalPdfAction")->trigger();
+    }
+    // "Wyślij" in the details, its memo and its question confirmed.
+    void sendConfirmed()
+    {
+        whenShown(memo.get(), [this] { memo->accept(); });
+        prompts().answerYes();
+        editor->findChild<QAction*>("sendAction")->trigger();
+    }
+
+    // Another program leaves the invoice lines unreadable: the file gone, a folder in its place, or
+    // the file cut inside its last line (its header counts a line more than it holds); `said` is the
+    // one message each gets.
+    struct UnreadableLines
+    {
+        const char* name;
+        std::function<void()> apply;
+        QString said;
+        bool linesLeft = false; // the whole lines before the cut are still read
+    };
+    QList<UnreadableLines> unreadableLines() const
+    {
+        const QString file = path("datafile/faktury_d.dbf");
+        return {{"removed", [file] { ASSERT_TRUE(QFile::remove(file)); }, "Brak pliku " + file + "."},
+                {"a folder in its place",
+                 [file] {
+                     ASSERT_TRUE(QFile::remove(file));
+                     ASSERT_TRUE(QDir().mkpath(file));
+                 },
+                 "Nie można otworzyć pliku " + file + " (to jest folder)."},
+                {"cut inside its last line",
+                 [file] {
+                     QFile f(file);
+                     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                     const int recordLength = qFromLittleEndian<quint16>(f.read(12).constData() + 10);
+                     ASSERT_TRUE(f.resize(f.size() - 1 - recordLength / 2)); // the end mark and half a line
+                 },
+                 "Plik " + file + " jest uszkodzony (liczba wierszy większa niż plik).", true}};
+    }
+    // The invoice lines as they were before, whole again, in place of whatever stands there now.
+    void putLinesBack(const QByteArray& whole) const
+    {
+        const QString file = path("datafile/faktury_d.dbf");
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(whole), whole.size());
+    }
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QByteArray linesAsTheyAre() const { return bytesOf(path("datafile/faktury_d.dbf")); }
+    // The register's rows byte for byte: totals and send status included.
+    QList<QByteArray> headerRecords() const
+    {
+        return OtherProgram::recordsBesides(path("datafile/faktury_m.dbf"), "_no_fakt", "");
     }
 };
 
@@ -689,13 +769,10 @@ TEST_F(InvoiceRegisterTest, DetailsStorePrintAndSendTheLinesAnotherProgramChange
                 case Way::Cancel:
                     break;
                 case Way::Pdf:
-                    prompts().chooseFile(pdf);
-                    editor->findChild<QAction*>("originalPdfAction")->trigger();
+                    saveOriginalPdf(pdf);
                     break;
                 case Way::Mail:
-                    whenShown(memo.get(), [&] { memo->accept(); });
-                    prompts().answerYes();
-                    editor->findChild<QAction*>("sendAction")->trigger();
+                    sendConfirmed();
                     break;
                 }
                 editor->cancelButton()->click();
@@ -924,13 +1001,7 @@ TEST_F(InvoiceRegisterTest, ALineWithARateNoTotalHoldsIsNeitherStoredNorPrintedN
             SCOPED_TRACE(std::string(roadName) + ", " + rate);
             ++run;
             const QString measuring = QStringLiteral("POMIAR %1.").arg(run);
-            makeInvoice(1, [&] {
-                addLine("MONTAŻ", "1", "100", "23");
-                addLine(measuring, "2", "10", "8");
-            });
-            registerWindow->table()->writeRow(DbfTable::RowChange::Edit, [&] {
-                registerWindow->table()->setText("_email", "klient@example.pl");
-            });
+            makeTwoLineInvoice(measuring);
             const QList<QByteArray> headers = OtherProgram::recordsBesides(headerFile, "_no_fakt", "");
             SmtpTestServer server(LocalMailServer::options());
             ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
@@ -954,8 +1025,7 @@ TEST_F(InvoiceRegisterTest, ALineWithARateNoTotalHoldsIsNeitherStoredNorPrintedN
                     editor->findChild<QAction*>("printAction")->trigger();
                     break;
                 case Road::Pdf:
-                    prompts().chooseFile(pdf);
-                    editor->findChild<QAction*>("originalPdfAction")->trigger();
+                    saveOriginalPdf(pdf);
                     break;
                 case Road::Mail:
                     whenShown(memo.get(), [&] { memo->accept(); });
@@ -983,6 +1053,207 @@ TEST_F(InvoiceRegisterTest, ALineWithARateNoTotalHoldsIsNeitherStoredNorPrintedN
             EXPECT_EQ(headerColumn("_vat").last(), "24,60");
             EXPECT_EQ(headerColumn("_brutto").last(), "144,60");
             EXPECT_EQ(headerColumn("_stat_send").last(), "");
+        }
+    }
+}
+
+// Another program takes the invoice's lines away while its details are open: removes their file,
+// puts a folder in its place or cuts it inside its last line. OK, "Anuluj", "Drukuj", "Zapisz do
+// PDF" and "Wyślij" each end with the one message that says so: nothing is stored over the header's
+// totals or send status, previewed, written or sent, and OK leaves the details open for Esc, which
+// keeps the invoice's own totals (not the 0,00 of no lines) without saying it again. The file put
+// back whole, the same command works again with the totals of the lines.
+TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSent)
+{
+    enum class Road
+    {
+        Ok,
+        Anuluj,
+        Print,
+        Pdf,
+        Mail
+    };
+    const std::pair<Road, const char*> roads[] = {{Road::Ok, "OK"},
+                                                  {Road::Anuluj, "Anuluj"},
+                                                  {Road::Print, "Drukuj"},
+                                                  {Road::Pdf, "Zapisz do PDF"},
+                                                  {Road::Mail, "Wyślij"}};
+    const QStringList ownTotals{"120,00", "24,60", "144,60"};
+    const auto storedTotals = [&] {
+        return QStringList{headerColumn("_netto").last(), headerColumn("_vat").last(),
+                           headerColumn("_brutto").last()};
+    };
+    int run = 0;
+    for (const UnreadableLines& unreadable : unreadableLines()) {
+        for (const auto& [road, roadName] : roads) {
+            SCOPED_TRACE(std::string(roadName) + ", " + unreadable.name);
+            ++run;
+            const QString measuring = QStringLiteral("POMIAR %1.").arg(run);
+            makeTwoLineInvoice(measuring);
+            const QByteArray whole = linesAsTheyAre();
+            const QList<QByteArray> headers = headerRecords();
+            SmtpTestServer server(LocalMailServer::options());
+            ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+            LocalMailServer::use(shared, *editor, server);
+            const QString pdf = path(QStringLiteral("faktura%1.pdf").arg(run));
+            bool previewShown = false;
+            QString previewedTotal;
+            // The road taken in the details; whether they are still open after it.
+            const auto take = [&] {
+                switch (road) {
+                case Road::Ok:
+                    editor->okButton()->click();
+                    break;
+                case Road::Anuluj:
+                    editor->cancelButton()->click();
+                    break;
+                case Road::Print:
+                    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+                        previewShown = true;
+                        if (preview.findNext("Razem do zapłaty: 144,60 zł"))
+                            previewedTotal = "144,60";
+                    });
+                    editor->findChild<QAction*>("printAction")->trigger();
+                    break;
+                case Road::Pdf:
+                    saveOriginalPdf(pdf);
+                    break;
+                case Road::Mail:
+                    sendConfirmed();
+                    break;
+                }
+                return editor->isVisible();
+            };
+
+            prompts().reset();
+            bool openAfterRoad = false;
+            whenShown(editor.get(), [&] {
+                unreadable.apply();
+                openAfterRoad = take();
+                EXPECT_EQ(headerRecords(), headers);
+                if (road == Road::Ok)
+                    QTest::keyClick(editor.get(), Qt::Key_Escape);
+                else if (openAfterRoad)
+                    editor->cancelButton()->click();
+            });
+            registerWindow->ShowInvoiceDetails();
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(prompts().messages(), QStringList{unreadable.said})
+                << prompts().messages().join("\n").toStdString();
+            EXPECT_TRUE(prompts().questions().isEmpty()) << prompts().questions().join("\n").toStdString();
+            EXPECT_EQ(openAfterRoad, road != Road::Anuluj);
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_FALSE(previewShown);
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+            EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
+            EXPECT_FALSE(server.received());
+            EXPECT_FALSE(sendStatus->isVisible());
+            EXPECT_EQ(headerRecords(), headers);
+            EXPECT_EQ(storedTotals(), ownTotals);
+            EXPECT_EQ(headerColumn("_stat_send").last(), "");
+
+            // Back whole: the same road works with the lines' totals, the header stores them, and
+            // the details that open on the file as it is now have nothing to report.
+            putLinesBack(whole);
+            prompts().reset();
+            whenShown(editor.get(), [&] {
+                openAfterRoad = take();
+                if (openAfterRoad)
+                    editor->cancelButton()->click();
+            });
+            registerWindow->ShowInvoiceDetails();
+            QCoreApplication::processEvents();
+
+            EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join("\n").toStdString();
+            EXPECT_EQ(openAfterRoad, road != Road::Ok && road != Road::Anuluj);
+            EXPECT_EQ(storedTotals(), ownTotals);
+            switch (road) {
+            case Road::Ok:
+            case Road::Anuluj:
+                break;
+            case Road::Print:
+                EXPECT_TRUE(previewShown);
+                EXPECT_EQ(previewedTotal, "144,60");
+                break;
+            case Road::Pdf: {
+                const QString text = ReportTestSupport::pdfText(pdf);
+                EXPECT_TRUE(text.contains("Razem do zapłaty: 144,60 zł")) << text.toStdString();
+                EXPECT_TRUE(text.contains(measuring)) << text.toStdString();
+                break;
+            }
+            case Road::Mail:
+                EXPECT_EQ(prompts().questions(),
+                          QStringList{"Czy chcesz wysłać fakturę na aders: klient@example.pl?"});
+                EXPECT_TRUE(server.received());
+                EXPECT_EQ(headerColumn("_stat_send").last(), "Wysłana");
+                sendStatus->hide();
+                break;
+            }
+        }
+    }
+}
+
+// The invoice's lines are already unreadable when its details open: the stored totals are shown
+// with the one message that says why, and "Anuluj" keeps them (never the 0,00 of no lines)
+// without saying it again; OK, where lines are left to show, is refused with it. "Nowa faktura"
+// over such lines says it once as well, and its "Anuluj" stores nothing.
+TEST_F(InvoiceRegisterTest, InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals)
+{
+    enum class Road
+    {
+        Anuluj,
+        Ok,
+        NewInvoice
+    };
+    const std::pair<Road, const char*> roads[] = {
+        {Road::Anuluj, "Anuluj"}, {Road::Ok, "OK"}, {Road::NewInvoice, "Nowa faktura"}};
+    int run = 0;
+    for (const UnreadableLines& unreadable : unreadableLines()) {
+        for (const auto& [road, roadName] : roads) {
+            SCOPED_TRACE(std::string(roadName) + ", " + unreadable.name);
+            makeTwoLineInvoice(QStringLiteral("POMIAR %1.").arg(++run));
+            const QByteArray whole = linesAsTheyAre();
+            const QList<QByteArray> headers = headerRecords();
+            const QByteArray counter = bytesOf(path("fn.ini"));
+            unreadable.apply();
+            prompts().reset();
+            QStringList shown;
+            QStringList messagesOnOpening;
+            bool okEnabled = false;
+            bool openAfterOk = false;
+            whenShown(editor.get(), [&] {
+                shown = {editor->netTotalLabel()->text(), editor->vatTotalLabel()->text(),
+                         editor->grossTotalLabel()->text()};
+                QCoreApplication::processEvents();
+                messagesOnOpening = prompts().messages();
+                if (road == Road::Ok) {
+                    okEnabled = editor->okButton()->isEnabled();
+                    editor->okButton()->click();
+                    openAfterOk = editor->isVisible();
+                }
+                editor->cancelButton()->click();
+            });
+            (road == Road::NewInvoice ? registerWindow->newInvoiceAction() : registerWindow->detailsAction())
+                ->trigger();
+            QCoreApplication::processEvents();
+
+            if (road != Road::NewInvoice) {
+                EXPECT_EQ(shown, (QStringList{"120,00", "24,60", "144,60"}));
+            }
+            EXPECT_EQ(messagesOnOpening, QStringList{unreadable.said})
+                << messagesOnOpening.join("\n").toStdString();
+            // A cut file still shows the lines before the cut, and OK is there to be refused.
+            EXPECT_EQ(okEnabled, road == Road::Ok && unreadable.linesLeft);
+            const QStringList refusedOk = okEnabled ? QStringList{unreadable.said} : QStringList{};
+            EXPECT_EQ(prompts().messages(), QStringList{unreadable.said} + refusedOk)
+                << prompts().messages().join("\n").toStdString();
+            EXPECT_EQ(openAfterOk, road == Road::Ok);
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_EQ(headerRecords(), headers);
+            EXPECT_EQ(headerColumn("_brutto").last(), "144,60");
+            EXPECT_EQ(bytesOf(path("fn.ini")), counter);
+            putLinesBack(whole);
         }
     }
 }
@@ -1064,7 +1335,8 @@ TEST_F(InvoiceRegisterTest, AfterOkIsRefusedOverALineThatCannotBeSummedTheUserGe
         const QString cannotSum =
             QStringLiteral("Pozycja „%1”: Stawka VAT „150” nie jest liczbą całkowitą od 0 do 99.")
                 .arg(measuring);
-        EXPECT_EQ(prompts().messages(), QStringList{cannotSum})
+        // Said as the details open on the lines the file holds, and once more by the refused OK.
+        EXPECT_EQ(prompts().messages(), (QStringList{cannotSum, cannotSum}))
             << prompts().messages().join("\n").toStdString();
         const QStringList stored{headerColumn("_netto").last(), headerColumn("_vat").last(),
                                  headerColumn("_brutto").last()};
