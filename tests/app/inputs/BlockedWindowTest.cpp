@@ -105,10 +105,18 @@ void pressButton(QAbstractButton* button)
     accessibilityDo(button, QAccessibleActionInterface::pressAction());
 }
 
-// An accessibility press clicks 100 ms later.
+// An accessibility press clicks 100 ms later, the button held down till then: on a busy machine the
+// click may come later still, so the wait lasts until no button is held down any more.
 void letPressesArrive()
 {
     QTest::qWait(250);
+    const auto pressesArrived = [] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(pressesArrived, 10000));
 }
 
 // Qt's own parts of a window (a tool bar's overflow, a calendar's month list) are no commands.
