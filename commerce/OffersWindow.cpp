@@ -455,6 +455,10 @@ void OffersWindow::send()
                   address + QStringLiteral("?");
     if (!Prompts::ask(this, question))
         return;
+    // Read before the question so that a refusal asks nothing, and again now: another program may
+    // have changed, removed or cut the lines while it was up.
+    if (!readLinesForDocument())
+        return;
 
     const MailSettings settings = m_shared.currentMailSettings();
     DocumentMail mail;

@@ -1,6 +1,7 @@
 #include "support/OtherProgram.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -211,6 +212,60 @@ void countOneRowMore(const QString& dbfPath)
     QByteArray file = read(dbfPath);
     qToLittleEndian<quint32>(quint32(layoutOf(file).count + 1), file.data() + 4);
     writeLater(dbfPath, file);
+}
+
+QList<Unreadable> unreadableFiles()
+{
+    return {
+        {"the file removed", [](const QString& dbfPath) { ASSERT_TRUE(QFile::remove(dbfPath)); },
+         [](const QString& dbfPath) {
+             return QStringLiteral("Brak pliku %1.").arg(QDir::toNativeSeparators(dbfPath));
+         },
+         false},
+        {"a folder in its place",
+         [](const QString& dbfPath) {
+             ASSERT_TRUE(QFile::remove(dbfPath));
+             ASSERT_TRUE(QDir().mkpath(dbfPath));
+         },
+         [](const QString& dbfPath) {
+             return QStringLiteral("Nie można otworzyć pliku %1 (to jest folder).")
+                 .arg(QDir::toNativeSeparators(dbfPath));
+         },
+         false},
+        {"the file cut inside its last row",
+         [](const QString& dbfPath) {
+             const QByteArray file = read(dbfPath);
+             const Layout l = layoutOf(file);
+             ASSERT_GT(l.count, 0) << "no row to cut inside";
+             writeLater(dbfPath, file.left(l.headerLength + qint64(l.count - 1) * l.recordLength +
+                                           l.recordLength / 2));
+         },
+         [](const QString& dbfPath) {
+             return QStringLiteral("Plik %1 jest uszkodzony (liczba wierszy większa niż plik).")
+                 .arg(QDir::toNativeSeparators(dbfPath));
+         },
+         true},
+    };
+}
+
+void putBack(const QString& dbfPath, const QByteArray& whole)
+{
+    if (QFileInfo(dbfPath).isDir()) {
+        ASSERT_TRUE(QDir(dbfPath).removeRecursively());
+    }
+    QFile f(dbfPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << dbfPath.toStdString();
+    ASSERT_EQ(f.write(whole), whole.size());
+    f.flush();
+    // Later than any state the file or what stood in its place had.
+    f.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
+}
+
+std::optional<QByteArray> bytes(const QString& dbfPath)
+{
+    if (!QFileInfo(dbfPath).isFile())
+        return std::nullopt;
+    return read(dbfPath);
 }
 
 QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColumn, const QString& key)

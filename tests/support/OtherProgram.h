@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Another dBase program writing a table behind the program's back: straight into the file's
 // bytes, the way the program's own tables never see coming. Each write leaves a modification
@@ -33,6 +34,22 @@ void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const 
                         const QString& column, const QByteArray& bytes);
 // The header counts one row more than the file holds, as a copy broken off midway leaves it.
 void countOneRowMore(const QString& dbfPath);
+
+// The ways another program leaves a table that can no longer be read, each with the words an open
+// of what it left uses: the file removed, a folder put in its place, the file cut inside its last
+// row (the header still counting that row; the rows before it stay whole).
+struct Unreadable
+{
+    const char* name;
+    void (*leave)(const QString& dbfPath);
+    QString (*message)(const QString& dbfPath);
+    bool wholeRowsLeft; // the rows before the cut can still be read
+};
+QList<Unreadable> unreadableFiles();
+// The file as `whole` holds it again, a folder standing in its place removed first.
+void putBack(const QString& dbfPath, const QByteArray& whole);
+// The file's bytes; none when no file stands there (gone, or a folder).
+std::optional<QByteArray> bytes(const QString& dbfPath);
 
 // What the other program would read back: every record of the file (deleted ones included, in
 // order) except the first row, not deleted, whose `keyColumn` holds `key` (none when `key` is

@@ -7,6 +7,7 @@
 #include "catalogues/WarehouseWindow.h"
 #include "commerce/LineDialog.h"
 #include "commerce/LocalMailServer.h"
+#include "commerce/UnreadableLines.h"
 #include "common/Collaborators.h"
 #include "common/NameDialog.h"
 #include "common/QuantityDialog.h"
@@ -643,6 +644,79 @@ TEST_F(OffersWindowTest, OfferWithALineThatCannotBeSummedIsNeitherPrintedNorSent
         EXPECT_TRUE(prompts().questions().isEmpty());
         EXPECT_EQ(window->registerValue("_status"), "Nie wysłane");
         EXPECT_TRUE(window->linesOpen());
+    }
+}
+
+// Another program removes an offer's line file, puts a folder in its place or cuts it inside its
+// last row while the offer is shown: before the command, or while the send question is up. The
+// printout and the mail end with the one message naming the file: no preview opens, no mail reaches
+// the server, the register keeps "Nie wysłane" and the totals show no sums of lines that cannot be
+// read; nothing is written where the file stood. Put back whole, the offer prints and goes out with
+// both its lines and their totals.
+TEST_F(OffersWindowTest, AnOfferWhoseLineFileCannotBeReadIsNeitherPrintedNorSent)
+{
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    LocalMailServer::use(shared, *window, server);
+    const QStringList summed{"110,00", "23,80", "133,80"};
+    struct Command
+    {
+        const char* name;
+        QAction* action;
+        bool asks; // "Tak" to the send question, asked once the lines were read
+        QString statusDone;
+        std::function<void(const UnreadableLines&)> expectDone;
+    };
+    const Command commands[] = {
+        {"printed", window->printAction(), false, "Nie wysłane",
+         [&](const UnreadableLines& press) {
+             EXPECT_TRUE(press.previewed());
+             for (const char* expected : {"MONTAŻ", "POMIAR", "133,80"})
+                 EXPECT_TRUE(press.printed().contains(QString::fromUtf8(expected)))
+                     << press.printed().toStdString();
+             EXPECT_EQ(totals(), summed);
+         }},
+        {"sent", window->sendAction(), true, "Wysłane",
+         [&](const UnreadableLines&) {
+             ASSERT_TRUE(server.received());
+             const QString html = receivedHtml(server.messagePath());
+             for (const char* expected :
+                  {"<td>MONTAŻ</td>", "<td>POMIAR</td>", "<th align=\"right\">133,80</th>"})
+                 EXPECT_TRUE(html.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                         << html.toStdString();
+         }},
+    };
+    const auto statusOf = [&](const QString& number) {
+        DbfTable reg;
+        reg.open(path("oferty"), "oferty.dbf");
+        return reg.locate("_ofk_numer", number) ? reg.text("_status") : QString("(brak)");
+    };
+
+    for (const Command& command : commands) {
+        for (const UnreadableLines::Case& c : UnreadableLines::cases(command.asks)) {
+            SCOPED_TRACE(std::string(command.name) + ", " + c.name());
+            newOffer("INSTALACJA", "KOWALSKI & SYN");
+            addService("MONTAŻ", "100,00", "23");
+            addService("POMIAR", "10,00", "8");
+            ASSERT_EQ(totals(), summed);
+            window->show();
+            const QString number = window->currentNumber();
+            UnreadableLines press(*window, command.action, command.asks,
+                                  [&] { QFile::remove(server.messagePath()); });
+
+            press.pressOnUnreadable(c);
+            press.expectRefused();
+            // The lines are read before the question: a file found unreadable then asks nothing.
+            EXPECT_EQ(prompts().questions().size(), c.whileAsked ? 1 : 0);
+            EXPECT_FALSE(server.received());
+            EXPECT_EQ(statusOf(number), "Nie wysłane");
+            EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00"}));
+
+            press.pressOnWhole();
+            command.expectDone(press);
+            EXPECT_EQ(statusOf(number), command.statusDone);
+            window->hide();
+        }
     }
 }
 

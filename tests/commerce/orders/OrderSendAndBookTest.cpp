@@ -1,6 +1,7 @@
 #include "commerce/LocalMailServer.h"
 #include "commerce/OrdersWindow.h"
 #include "commerce/QuoteRequestsWindow.h"
+#include "commerce/UnreadableLines.h"
 #include "commerce/orders/WholesalerDocumentFixture.h"
 #include "common/report/ReportPreviewWindow.h"
 #include "common/report/ReportTestSupport.h"
@@ -472,6 +473,107 @@ TEST_F(OrderSendAndBookTest, AnOrderIsPrintedWithItsLinesAsTheFileHoldsThemNow)
         << printed.join(" | ").toStdString();
     // The reading anew is reported as every reading of a changed file is.
     EXPECT_EQ(prompts().messages(), QStringList{changedText(file)});
+}
+
+// Another program removes a document's line file, puts a folder in its place or cuts it inside its
+// last row while the document is shown: before the command, or while its question is up. Sending,
+// printing or booking the document then ends with the one message naming the file: no mail reaches
+// the server, the register keeps the status it had, no preview opens, the stock stays as it was and
+// nothing is written where the file stood. Put back whole, the same document goes out, prints and
+// books with both its lines. The first case is the order Z1 with two lines.
+TEST_F(OrderSendAndBookTest, ADocumentWhoseLineFileCannotBeReadIsNeitherMailedPrintedNorBooked)
+{
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    OrdersWindow orders(shared);
+    QuoteRequestsWindow quoteRequests(shared);
+    LocalMailServer::use(shared, orders, server);
+    LocalMailServer::use(shared, quoteRequests, server);
+
+    // What each command does with the document's two lines, read whole.
+    QString stockBefore[2];
+    const auto mailed = [&](const UnreadableLines&) {
+        ASSERT_TRUE(server.received());
+        const QString html = receivedHtml(server.messagePath());
+        EXPECT_TRUE(html.contains("<td>KABEL YDY 3X2,5</td>\n<td>SZT.</td>\n<td>3</td>"))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains("<td>GNIAZDO</td>\n<td>SZT.</td>\n<td>2</td>")) << html.toStdString();
+    };
+    const auto booked = [&](const QString& cable, const QString& socket) {
+        EXPECT_EQ(stockOf("MAG-1-MAG"), cable);
+        EXPECT_EQ(stockOf("MAG-2-MAG"), socket);
+    };
+    const auto plus = [](const QString& stock, int added) { return QString::number(stock.toInt() + added); };
+    struct Command
+    {
+        const char* name;
+        WholesalerDocumentWindow* window;
+        QAction* action;
+        const char* numberColumn;
+        bool asks; // a question comes before the lines are read
+        QString statusBefore, statusDone;
+        std::function<void(const UnreadableLines&)> expectDone;
+    };
+    const QString sent = WholesalerDocumentWindow::sentStatus;
+    const QString notSent = WholesalerDocumentWindow::notSentStatus;
+    const Command commands[] = {
+        {"an order sent", &orders, orders.sendAction(), "_zam_numer", true, notSent, sent, mailed},
+        {"an order printed", &orders, orders.printAction(), "_zam_numer", false, notSent, notSent,
+         [&](const UnreadableLines& press) {
+             EXPECT_TRUE(press.previewed());
+             EXPECT_TRUE(press.printed().contains("KABEL YDY 3X2,5")) << press.printed().toStdString();
+             EXPECT_TRUE(press.printed().contains("GNIAZDO")) << press.printed().toStdString();
+         }},
+        {"an order booked whole", &orders, orders.bookOrderAction(), "_zam_numer", true, sent, sent,
+         [&](const UnreadableLines&) {
+             booked(plus(stockBefore[0], 3), plus(stockBefore[1], 2));
+             EXPECT_EQ(prompts().lastMessage(), "Dodano do magazynu pozycji: 2.");
+         }},
+        {"an order's line booked", &orders, orders.bookLineAction(), "_zam_numer", true, sent, sent,
+         [&](const UnreadableLines&) { booked(plus(stockBefore[0], 3), stockBefore[1]); }},
+        {"a quote request sent", &quoteRequests, quoteRequests.sendAction(), "_wyc_numer", true, notSent,
+         sent, mailed},
+    };
+    const auto statusOf = [](WholesalerDocumentWindow& w, const char* numberColumn, const QString& number) {
+        const QFileInfo file(w.registerTable()->filePath());
+        DbfTable reg;
+        reg.open(file.path(), file.fileName());
+        return reg.locate(numberColumn, number) ? reg.text("_status") : QString("(brak)");
+    };
+
+    for (const Command& command : commands) {
+        for (const UnreadableLines::Case& c : UnreadableLines::cases(command.asks)) {
+            SCOPED_TRACE(std::string(command.name) + ", " + c.name());
+            WholesalerDocumentWindow& w = *command.window;
+            newDocument(w, "ELEKTRO");
+            addLine(w, "MAG-1-MAG", "3");
+            addLine(w, "MAG-2-MAG", "2");
+            const QString number = w.currentNumber();
+            if (command.statusBefore != notSent) {
+                w.registerTable()->writeRow(DbfTable::RowChange::Edit, [&] {
+                    w.registerTable()->setText("_status", command.statusBefore);
+                });
+                w.openCurrentDocument();
+            }
+            w.show();
+            stockBefore[0] = stockOf("MAG-1-MAG");
+            stockBefore[1] = stockOf("MAG-2-MAG");
+            UnreadableLines press(w, command.action, command.asks,
+                                  [&] { QFile::remove(server.messagePath()); });
+
+            press.pressOnUnreadable(c);
+            press.expectRefused();
+            EXPECT_EQ(prompts().questions().size(), command.asks ? 1 : 0);
+            EXPECT_FALSE(server.received());
+            EXPECT_EQ(statusOf(w, command.numberColumn, number), command.statusBefore);
+            booked(stockBefore[0], stockBefore[1]);
+
+            press.pressOnWhole();
+            command.expectDone(press);
+            EXPECT_EQ(statusOf(w, command.numberColumn, number), command.statusDone);
+            w.hide();
+        }
+    }
 }
 
 // While an order or a quote request waits for a mail server that never answers, nothing else
