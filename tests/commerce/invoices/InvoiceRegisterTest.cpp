@@ -86,51 +86,13 @@ protected:
         editor->findChild<QAction*>("sendAction")->trigger();
     }
 
-    // Another program leaves the invoice lines unreadable: the file gone, a folder in its place, or
-    // the file cut inside its last line (its header counts a line more than it holds); `said` is the
-    // one message each gets.
-    struct UnreadableLines
-    {
-        const char* name;
-        std::function<void()> apply;
-        QString said;
-        bool linesLeft = false; // the whole lines before the cut are still read
-    };
-    QList<UnreadableLines> unreadableLines() const
-    {
-        const QString file = path("datafile/faktury_d.dbf");
-        return {{"removed", [file] { ASSERT_TRUE(QFile::remove(file)); }, "Brak pliku " + file + "."},
-                {"a folder in its place",
-                 [file] {
-                     ASSERT_TRUE(QFile::remove(file));
-                     ASSERT_TRUE(QDir().mkpath(file));
-                 },
-                 "Nie można otworzyć pliku " + file + " (to jest folder)."},
-                {"cut inside its last line",
-                 [file] {
-                     QFile f(file);
-                     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                     const int recordLength = qFromLittleEndian<quint16>(f.read(12).constData() + 10);
-                     ASSERT_TRUE(f.resize(f.size() - 1 - recordLength / 2)); // the end mark and half a line
-                 },
-                 "Plik " + file + " jest uszkodzony (liczba wierszy większa niż plik).", true}};
-    }
-    // The invoice lines as they were before, whole again, in place of whatever stands there now.
-    void putLinesBack(const QByteArray& whole) const
-    {
-        const QString file = path("datafile/faktury_d.dbf");
-        QDir(file).removeRecursively();
-        QFile::remove(file);
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(whole), whole.size());
-    }
+    QString linesFile() const { return path("datafile/faktury_d.dbf"); }
     static QByteArray bytesOf(const QString& file)
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QByteArray linesAsTheyAre() const { return bytesOf(path("datafile/faktury_d.dbf")); }
+    QByteArray linesAsTheyAre() const { return bytesOf(linesFile()); }
     // The register's rows byte for byte: totals and send status included.
     QList<QByteArray> headerRecords() const
     {
@@ -1084,7 +1046,7 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
                            headerColumn("_brutto").last()};
     };
     int run = 0;
-    for (const UnreadableLines& unreadable : unreadableLines()) {
+    for (const OtherProgram::Unreadable& unreadable : OtherProgram::unreadableFiles()) {
         for (const auto& [road, roadName] : roads) {
             SCOPED_TRACE(std::string(roadName) + ", " + unreadable.name);
             ++run;
@@ -1128,7 +1090,7 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
             prompts().reset();
             bool openAfterRoad = false;
             whenShown(editor.get(), [&] {
-                unreadable.apply();
+                unreadable.leave(linesFile());
                 openAfterRoad = take();
                 EXPECT_EQ(headerRecords(), headers);
                 if (road == Road::Ok)
@@ -1139,7 +1101,7 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
             registerWindow->ShowInvoiceDetails();
             QCoreApplication::processEvents();
 
-            EXPECT_EQ(prompts().messages(), QStringList{unreadable.said})
+            EXPECT_EQ(prompts().messages(), QStringList{unreadable.message(linesFile())})
                 << prompts().messages().join("\n").toStdString();
             EXPECT_TRUE(prompts().questions().isEmpty()) << prompts().questions().join("\n").toStdString();
             EXPECT_EQ(openAfterRoad, road != Road::Anuluj);
@@ -1155,7 +1117,7 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
 
             // Back whole: the same road works with the lines' totals, the header stores them, and
             // the details that open on the file as it is now have nothing to report.
-            putLinesBack(whole);
+            OtherProgram::putBack(linesFile(), whole);
             prompts().reset();
             whenShown(editor.get(), [&] {
                 openAfterRoad = take();
@@ -1209,14 +1171,14 @@ TEST_F(InvoiceRegisterTest, InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals
     const std::pair<Road, const char*> roads[] = {
         {Road::Anuluj, "Anuluj"}, {Road::Ok, "OK"}, {Road::NewInvoice, "Nowa faktura"}};
     int run = 0;
-    for (const UnreadableLines& unreadable : unreadableLines()) {
+    for (const OtherProgram::Unreadable& unreadable : OtherProgram::unreadableFiles()) {
         for (const auto& [road, roadName] : roads) {
             SCOPED_TRACE(std::string(roadName) + ", " + unreadable.name);
             makeTwoLineInvoice(QStringLiteral("POMIAR %1.").arg(++run));
             const QByteArray whole = linesAsTheyAre();
             const QList<QByteArray> headers = headerRecords();
             const QByteArray counter = bytesOf(path("fn.ini"));
-            unreadable.apply();
+            unreadable.leave(linesFile());
             prompts().reset();
             QStringList shown;
             QStringList messagesOnOpening;
@@ -1241,19 +1203,20 @@ TEST_F(InvoiceRegisterTest, InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals
             if (road != Road::NewInvoice) {
                 EXPECT_EQ(shown, (QStringList{"120,00", "24,60", "144,60"}));
             }
-            EXPECT_EQ(messagesOnOpening, QStringList{unreadable.said})
+            EXPECT_EQ(messagesOnOpening, QStringList{unreadable.message(linesFile())})
                 << messagesOnOpening.join("\n").toStdString();
             // A cut file still shows the lines before the cut, and OK is there to be refused.
-            EXPECT_EQ(okEnabled, road == Road::Ok && unreadable.linesLeft);
-            const QStringList refusedOk = okEnabled ? QStringList{unreadable.said} : QStringList{};
-            EXPECT_EQ(prompts().messages(), QStringList{unreadable.said} + refusedOk)
+            EXPECT_EQ(okEnabled, road == Road::Ok && unreadable.wholeRowsLeft);
+            const QStringList refusedOk =
+                okEnabled ? QStringList{unreadable.message(linesFile())} : QStringList{};
+            EXPECT_EQ(prompts().messages(), QStringList{unreadable.message(linesFile())} + refusedOk)
                 << prompts().messages().join("\n").toStdString();
             EXPECT_EQ(openAfterOk, road == Road::Ok);
             EXPECT_FALSE(editor->isVisible());
             EXPECT_EQ(headerRecords(), headers);
             EXPECT_EQ(headerColumn("_brutto").last(), "144,60");
             EXPECT_EQ(bytesOf(path("fn.ini")), counter);
-            putLinesBack(whole);
+            OtherProgram::putBack(linesFile(), whole);
         }
     }
 }
