@@ -874,8 +874,13 @@ struct DbfTable::Impl
     {
         if (takeChanges() || !writable)
             throw AppError(changeReport());
-        // The memo file is looked at too: one another program removed or replaced, the .dbf left as
-        // it was, would take the row's memos into a file nobody reads again.
+    }
+
+    // Before memos are written: a memo file another program removed or replaced, the .dbf left as
+    // it was, would take them into a file nobody reads again. The table takes the files as they are
+    // now and the command ends with the report.
+    void requireMemoFileInPlace()
+    {
         if (memoFileReplaced()) {
             reloadAfterChange(false);
             throw AppError(changeReport());
@@ -1413,9 +1418,14 @@ void DbfTable::post()
     const QByteArray indexedBefore =
         adding || d->indexField < 0 ? QByteArray() : d->storedValue(d->record(rec), d->indexField);
 
+    QList<int> memosToWrite;
     for (auto it = d->pendingMemos.cbegin(); it != d->pendingMemos.cend(); ++it)
         if (adding || !d->memoHolds(it.key(), it.value()))
-            d->setFieldBytes(it.key(), d->writeMemo(it.value()));
+            memosToWrite.append(it.key());
+    if (!memosToWrite.isEmpty())
+        d->requireMemoFileInPlace();
+    for (int field : std::as_const(memosToWrite))
+        d->setFieldBytes(field, d->writeMemo(d->pendingMemos.value(field)));
 
     // The record (with the end mark after a new one) first, then the count that makes it part of
     // the table: a process killed between the two writes leaves every earlier post readable. A
