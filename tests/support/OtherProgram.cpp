@@ -1,6 +1,7 @@
 #include "support/OtherProgram.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -211,6 +212,63 @@ void countOneRowMore(const QString& dbfPath)
     QByteArray file = read(dbfPath);
     qToLittleEndian<quint32>(quint32(layoutOf(file).count + 1), file.data() + 4);
     writeLater(dbfPath, file);
+}
+
+const char* nameOf(Unreadable way)
+{
+    switch (way) {
+    case Unreadable::Removed:
+        return "removed";
+    case Unreadable::Folder:
+        return "a folder in its place";
+    case Unreadable::CutInside:
+        return "cut inside its last record";
+    }
+    return "";
+}
+
+QString makeUnreadable(const QString& dbfPath, Unreadable way)
+{
+    const QString shown = QDir::toNativeSeparators(dbfPath);
+    switch (way) {
+    case Unreadable::Removed:
+        EXPECT_TRUE(QFile::remove(dbfPath)) << dbfPath.toStdString();
+        return QStringLiteral("Brak pliku %1.").arg(shown);
+    case Unreadable::Folder:
+        EXPECT_TRUE(QFile::remove(dbfPath)) << dbfPath.toStdString();
+        EXPECT_TRUE(QDir().mkpath(dbfPath)) << dbfPath.toStdString();
+        return QStringLiteral("Nie można otworzyć pliku %1 (to jest folder).").arg(shown);
+    case Unreadable::CutInside: {
+        const QByteArray file = read(dbfPath);
+        const Layout l = layoutOf(file);
+        EXPECT_GT(l.count, 0) << "no record to cut inside: " << dbfPath.toStdString();
+        writeLater(dbfPath,
+                   file.left(l.headerLength + qint64(l.count) * l.recordLength - l.recordLength / 2));
+        return QStringLiteral("Plik %1 jest uszkodzony (liczba wierszy większa niż plik).").arg(shown);
+    }
+    }
+    return {};
+}
+
+QByteArray fileBytes(const QString& dbfPath)
+{
+    return read(dbfPath);
+}
+
+void putBackWhole(const QString& dbfPath, const QByteArray& bytes)
+{
+    if (QFileInfo(dbfPath).isDir()) {
+        ASSERT_TRUE(QDir(dbfPath).removeRecursively()) << dbfPath.toStdString();
+    }
+    const QDateTime before = QFileInfo(dbfPath).lastModified();
+    QFile f(dbfPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << dbfPath.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.flush();
+    // Later than anything the program saw of the file, also when it never stood in between.
+    const QDateTime now = QDateTime::currentDateTime();
+    f.setFileTime((before.isValid() && before > now ? before : now).addSecs(1),
+                  QFileDevice::FileModificationTime);
 }
 
 QList<QByteArray> recordsBesides(const QString& dbfPath, const QString& keyColumn, const QString& key)

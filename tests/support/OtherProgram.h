@@ -34,6 +34,22 @@ void rewriteMemoInPlace(const QString& dbfPath, const QString& keyColumn, const 
 // The header counts one row more than the file holds, as a copy broken off midway leaves it.
 void countOneRowMore(const QString& dbfPath);
 
+// What another program can leave where an open table stood, so that it can no longer be read.
+enum class Unreadable
+{
+    Removed,
+    Folder,   // a folder of the file's name in its place
+    CutInside // cut inside its last record: the header counts more rows than the file holds
+};
+inline constexpr Unreadable unreadableWays[] = {Unreadable::Removed, Unreadable::Folder,
+                                                Unreadable::CutInside};
+const char* nameOf(Unreadable way);
+// Leaves the table that way and returns what the program says of the file then, in the words an
+// open would use. `putBackWhole` with the bytes read before puts the file back as it was.
+QString makeUnreadable(const QString& dbfPath, Unreadable way);
+QByteArray fileBytes(const QString& dbfPath);
+void putBackWhole(const QString& dbfPath, const QByteArray& bytes);
+
 // What the other program would read back: every record of the file (deleted ones included, in
 // order) except the first row, not deleted, whose `keyColumn` holds `key` (none when `key` is
 // empty); a later row holding it too is another row. For "no other row changed".
