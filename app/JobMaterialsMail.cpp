@@ -1,5 +1,6 @@
 #include "app/JobMaterialsMail.h"
 
+#include "common/ErrorBox.h"
 #include "common/Prompts.h"
 #include "common/mail/DocumentMailHtml.h"
 #include "store/AppError.h"
@@ -139,6 +140,11 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
                                                    const QString& grossTotal, const MailSettings& settings,
                                                    const MailTransport& transport)
 {
+    // The register as the file holds it now: one that cannot be read ends the send with its own
+    // message, not with the job's row not found; another program's change is told at once, not on
+    // top of the send's question.
+    if (jobRegister.reloadQuietlyIfChanged())
+        ErrorBox::show(parent, jobRegister.changedByOtherProgramReport());
     RegisterPosition position(jobRegister);
     if (!position.moveToJob(clientName, jobName)) {
         Prompts::warn(parent, QStringLiteral("Nie znaleziono roboty „") + jobName +

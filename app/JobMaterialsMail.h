@@ -26,7 +26,8 @@ QString BuildJobMaterialsHtml(const QString& jobName, DbfTable& materials, const
 // the job register (datafile/roboty.dbf) by those names, whatever row is current there, checks
 // the client's address, asks whether to send, builds the body and sends it with the row's
 // `_stat_send` as its status. Returns the send's outcome, or nothing when it stopped before
-// sending (row not found, no or bad address, answer not Yes).
+// sending (row not found, no or bad address, answer not Yes). A register that cannot be read
+// throws AppError saying so.
 std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jobRegister,
                                                    const QString& clientName, const QString& jobName,
                                                    DbfTable& materials, const QString& netTotal,

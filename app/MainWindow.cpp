@@ -754,10 +754,15 @@ bool MainWindow::readJobListAnew()
     if (!m_workspace.isOpen() || m_workspace.jobTable().isEmpty())
         return false;
     // The materials as the file holds them now, and the totals their sums: a file that cannot be
-    // read ends the printout or the mail with its message; none left, nothing goes.
-    if (m_workspace.jobTable().reloadIfChanged())
+    // read ends the printout or the mail with its message; none left, nothing goes. Another
+    // program's change is told at once, before the preview, the file dialog or the send's question
+    // opens, not on top of it.
+    DbfTable& materials = m_workspace.jobTable();
+    if (materials.reloadQuietlyIfChanged()) {
         showTotals();
-    return !m_workspace.jobTable().isEmpty();
+        ErrorBox::show(this, materials.changedByOtherProgramReport());
+    }
+    return !materials.isEmpty();
 }
 
 void MainWindow::printJobList()

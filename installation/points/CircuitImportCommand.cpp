@@ -18,6 +18,9 @@ void ImportCircuitsFromSwitchboard(QWidget* parent, SwitchboardsWindow* switchbo
         }
         if (!insulationSheet || !insulationSheet->isOpen())
             throw AppError(QStringLiteral("Arkusz pomiarów rezystancji izolacji nie jest otwarty."));
+        // The lines as the file holds them now: a list that cannot be read (not an empty one, nor
+        // the whole rows of a cut one) imports nothing and says why.
+        description->reloadIfChanged();
         switch (ImportSwitchboardCircuits(description, *insulationSheet)) {
         case CircuitImportResult::NoSwitchboard:
             Prompts::info(parent, noSwitchboardOpenText);

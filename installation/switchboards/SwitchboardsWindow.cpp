@@ -305,9 +305,10 @@ void SwitchboardsWindow::buildMenus()
     // "Drukuj": the previews.
     // "Drukuj" itself follows the description list; its first two items are then always usable.
     item(m_printMenu, "previewDescriptionItem", QStringLiteral("Opisy rozdzielnicy (rozpiska)"),
-         [this] { previewPrintout(descriptionTemplate, QStringLiteral("Rozdzielnica elektryczna")); });
-    item(m_printMenu, "previewMarkersItem", QStringLiteral("Oznaczniki modułów"),
-         [this] { previewPrintout(markersTemplate, QStringLiteral("Oznaczenia modułów w rozdzielnicy.")); });
+         [this] { previewPrintout(0, descriptionTemplate, QStringLiteral("Rozdzielnica elektryczna")); });
+    item(m_printMenu, "previewMarkersItem", QStringLiteral("Oznaczniki modułów"), [this] {
+        previewPrintout(0, markersTemplate, QStringLiteral("Oznaczenia modułów w rozdzielnicy."));
+    });
     QMenu* plain = m_printMenu->addMenu(QStringLiteral("Opisy modułów"));
     QMenu* glass = m_printMenu->addMenu(QStringLiteral("Opisy modułów za szybkę"));
     plain->menuAction()->setObjectName(QStringLiteral("previewModuleLabelsMenu"));
@@ -319,12 +320,12 @@ void SwitchboardsWindow::buildMenus()
         const QString caption = QStringLiteral("%1-modułowe").arg(width);
         m_printWidthItems[size_t(width - 1)] =
             item(plain, numbered("previewModuleLabelsItem", width), caption, [this, width] {
-                previewPrintout(moduleTemplate(width, false),
+                previewPrintout(width, moduleTemplate(width, false),
                                 QStringLiteral("Opisy modułów w rozdzielnicy."));
             });
         m_printGlassWidthItems[size_t(width - 1)] =
             item(glass, numbered("previewGlassModuleLabelsItem", width), caption, [this, width] {
-                previewPrintout(moduleTemplate(width, true),
+                previewPrintout(width, moduleTemplate(width, true),
                                 QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
             });
         m_modulePrintItems[size_t(width - 1)] << m_printWidthItems[size_t(width - 1)]
@@ -352,9 +353,9 @@ void SwitchboardsWindow::buildMenus()
     QMenu* descriptionPdf = d->addMenu(QStringLiteral("Utwórz PDF"));
     descriptionPdf->menuAction()->setObjectName(QStringLiteral("descriptionPdfMenu"));
     item(descriptionPdf, "exportDescriptionItem", QStringLiteral("Rozpiska rozdzielnicy"),
-         [this] { exportPrintout(descriptionTemplate); });
+         [this] { exportPrintout(0, descriptionTemplate); });
     item(descriptionPdf, "exportMarkersItem", QStringLiteral("Oznaczniki modułów"),
-         [this] { exportPrintout(markersTemplate); });
+         [this] { exportPrintout(0, markersTemplate); });
     m_descriptionListItems.append(descriptionPdf->menuAction());
     connect(m_descriptionGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         m_descriptionMenu->popup(m_descriptionGrid->viewport()->mapToGlobal(at));
@@ -377,12 +378,12 @@ void SwitchboardsWindow::buildMenus()
         QList<QAction*>& printItems = m_modulePrintItems[size_t(width - 1)];
         printItems << item(menu, numbered("previewGlassModuleListItem", width),
                            QStringLiteral("Drukuj %1-modułowe za szybkę").arg(width), [this, width] {
-                               previewPrintout(moduleTemplate(width, true),
+                               previewPrintout(width, moduleTemplate(width, true),
                                                QStringLiteral("Opisy modułów w rozdzielnicy za szybką."));
                            });
         printItems << item(menu, numbered("previewModuleListItem", width),
                            QStringLiteral("Drukuj %1-modułowe").arg(width), [this, width] {
-                               previewPrintout(moduleTemplate(width, false),
+                               previewPrintout(width, moduleTemplate(width, false),
                                                QStringLiteral("Opisy modułów w rozdzielnicy."));
                            });
         menu->addSeparator();
@@ -390,10 +391,10 @@ void SwitchboardsWindow::buildMenus()
         pdf->menuAction()->setObjectName(QStringLiteral("modulePdfMenu%1").arg(width));
         printItems << item(pdf, numbered("exportGlassModuleListItem", width),
                            QStringLiteral("Opisy %1-modułowe za szybkę").arg(width),
-                           [this, width] { exportPrintout(moduleTemplate(width, true)); });
+                           [this, width] { exportPrintout(width, moduleTemplate(width, true)); });
         printItems << item(pdf, numbered("exportModuleListItem", width),
                            QStringLiteral("Opisy %1-modułowe").arg(width),
-                           [this, width] { exportPrintout(moduleTemplate(width, false)); });
+                           [this, width] { exportPrintout(width, moduleTemplate(width, false)); });
         for (QMenu* m : {menu, pdf})
             m->setToolTipsVisible(true);
         QTableView* moduleGrid = m_moduleGrids[size_t(width - 1)];
@@ -740,6 +741,9 @@ void SwitchboardsWindow::refillModules(int width)
 {
     if (!isSwitchboardOpen())
         return;
+    // A module list is written afresh from the description list as the file holds it now; one that
+    // cannot be read (gone, or only its whole rows left of a cut) writes none and says why.
+    m_description->reloadIfChanged();
     m_moduleTabs->setCurrentIndex(width - 1);
     ModuleDescriptionLists lists(*m_description, m_modules);
     m_description->disableControls();
@@ -756,6 +760,7 @@ void SwitchboardsWindow::splitByWidth()
 {
     if (!isSwitchboardOpen())
         return;
+    m_description->reloadIfChanged(); // as for one list (refillModules)
     ModuleDescriptionLists lists(*m_description, m_modules);
     m_description->disableControls();
     try {
@@ -788,41 +793,42 @@ QString SwitchboardsWindow::reportVariable(const QString& name) const
     return {};
 }
 
-void SwitchboardsWindow::readListsAnew()
+bool SwitchboardsWindow::readListsAnew(int printed)
 {
     m_description->reloadIfChanged();
     for (DbfTable* module : m_modules)
         module->reloadIfChanged();
+    const DbfTable& list = printed == 0 ? *m_description : moduleList(printed);
+    return !list.isEmpty();
 }
 
-void SwitchboardsWindow::previewPrintout(const QString& templatePath, const QString& title)
+void SwitchboardsWindow::previewPrintout(int printed, const QString& templatePath, const QString& title)
 {
-    if (!isSwitchboardOpen())
-        return;
-    readListsAnew();
-    PreviewReport(this, m_report, templatePath, title);
+    if (isSwitchboardOpen() && readListsAnew(printed))
+        PreviewReport(this, m_report, templatePath, title);
 }
 
-void SwitchboardsWindow::exportPrintout(const QString& templatePath)
+void SwitchboardsWindow::exportPrintout(int printed, const QString& templatePath)
 {
-    if (!isSwitchboardOpen())
-        return;
-    readListsAnew();
-    ExportReportPdf(this, m_report, m_pdfDialog, templatePath);
+    if (isSwitchboardOpen() && readListsAnew(printed))
+        ExportReportPdf(this, m_report, m_pdfDialog, templatePath);
 }
 
 // --- mail ----------------------------------------------------------------------------------
 
-void SwitchboardsWindow::send()
+bool SwitchboardsWindow::readDescriptionForSend()
 {
-    // Only the open switchboard is sent, and only from its own register row.
-    if (!atOpenRecord())
-        return;
-    // The list the attachment prints as the file holds it now, before anything is asked: another
-    // program's change is told first, not on top of a question; a list that cannot be read ends
-    // the send here.
     if (m_description->reloadQuietlyIfChanged())
         ErrorBox::show(this, m_description->changedByOtherProgramReport());
+    return !m_description->isEmpty();
+}
+
+void SwitchboardsWindow::send()
+{
+    // Only the open switchboard is sent, and only from its own register row; the list the
+    // attachment prints as the file holds it now, before anything is asked.
+    if (!atOpenRecord() || !readDescriptionForSend())
+        return;
     const QString address = table()->text(SwitchboardColumn::Email);
     const QString status = table()->text(SwitchboardColumn::Status);
     const QString name = table()->text(SwitchboardColumn::Board);
@@ -842,8 +848,10 @@ void SwitchboardsWindow::send()
     if (!atOpenRecord())
         return;
 
+    // Read again for the attachment: another program may have changed it while the text was typed.
+    if (!readDescriptionForSend())
+        return;
     const QString attachment = AppDir::file(SwitchboardMail::attachmentFileName(name));
-    m_description->reloadIfChanged(); // the list the attachment prints, as the file holds it now
     WriteReportPdf(m_report, descriptionTemplate, attachment);
     if (!address.contains(QLatin1Char('@'))) {
         Prompts::info(this, QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));

@@ -106,10 +106,16 @@ private:
     void addSelectedLine();
     void splitByWidth();
     // Reads the description and module lists anew where another program changed them, so that a
-    // printout lists what the files hold.
-    void readListsAnew();
-    void previewPrintout(const QString& templatePath, const QString& title);
-    void exportPrintout(const QString& templatePath);
+    // printout lists what the files hold; a list that cannot be read ends it with its message.
+    // False when the list printed (0: the description list, else the module list of that width)
+    // has no line left.
+    bool readListsAnew(int printed);
+    void previewPrintout(int printed, const QString& templatePath, const QString& title);
+    void exportPrintout(int printed, const QString& templatePath);
+    // The description list as the file holds it now, for the send: another program's change is
+    // told at once, before the next question rather than on top of it; a list that cannot be read
+    // ends the send with its message. False when no line is left to send.
+    bool readDescriptionForSend();
     void send();
     void sendSwitchboardMail(const QString& address, const QString& name, const QString& memoText);
 

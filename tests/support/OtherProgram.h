@@ -44,6 +44,13 @@ struct Unreadable
     void (*leave)(const QString& dbfPath);
     QString (*message)(const QString& dbfPath);
     bool wholeRowsLeft; // the rows before the cut can still be read
+
+    // Leaves the table that way and returns what the program says of the file then.
+    QString make(const QString& dbfPath) const
+    {
+        leave(dbfPath);
+        return message(dbfPath);
+    }
 };
 QList<Unreadable> unreadableFiles();
 // The file as `whole` holds it again, a folder standing in its place removed first.

@@ -48,6 +48,14 @@ QStringList ScriptedPrompts::questions() const
     return out;
 }
 
+QStringList ScriptedPrompts::transcript() const
+{
+    QStringList out;
+    for (const Shown& s : m_shown)
+        out << s.kind + QStringLiteral(": ") + s.text;
+    return out;
+}
+
 QString ScriptedPrompts::lastMessage() const
 {
     const QStringList all = messages();

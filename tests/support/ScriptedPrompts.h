@@ -37,6 +37,8 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     QStringList messages() const;  // texts of message boxes, in order
     QStringList questions() const; // texts of questions, in order
+    // Everything shown, in order, as "kind: text" ("message: ...", "question: ...", "save: <filter>").
+    QStringList transcript() const;
     QString lastMessage() const;
     QList<QUrl> openedUrls() const { return m_urls; }
     QList<QPair<QString, QStringList>> programsRun() const { return m_programs; }

@@ -6,6 +6,7 @@
 #include "catalogues/JobRegisterWindow.h"
 #include "catalogues/MaterialEditor.h"
 #include "catalogues/WarehouseWindow.h"
+#include "commerce/LocalMailServer.h"
 #include "common/Collaborators.h"
 #include "common/DateDialog.h"
 #include "common/ListWindow.h"
@@ -16,7 +17,9 @@
 #include "store/DbfTable.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
+#include "support/MailTestPeers.h"
 #include "support/OtherProgram.h"
+#include "support/PreviewScript.h"
 #include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
 
@@ -42,6 +45,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -184,6 +188,15 @@ protected:
             return s;
         };
         window->setMailTransport(SilentMailServer::transport());
+    }
+
+    // A new job "DOM" with two materials; its list's file.
+    QString jobOfTwoMaterials()
+    {
+        newJob("dom");
+        add("MAG-1-MAG", "3");
+        add("MAG-2-MAG", "2");
+        return path(QStringLiteral("data/JAN KOWALSKI DOM.dbf"));
     }
 
     QStringList enabledJobActions() const
@@ -600,6 +613,181 @@ TEST_F(MainWindowTest, PdfHoldsTheRowsShown)
     EXPECT_TRUE(shown.contains(QStringLiteral("PUSZKA PODTYNKOWA"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("KABEL"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("zł"))) << shown.toStdString();
+}
+
+// Another program removes the open job's table, puts a folder in its place or cuts it inside its
+// last material. "Drukuj", "Utwórz PDF" and "Wyślij" of the job's list end with the one message that
+// says so: no preview, no PDF, no mail, the job's send status as it was. Put back whole, the job
+// opened again prints and sends its list as before.
+TEST_F(MainWindowTest, AJobListThatCannotBeReadIsNeitherPrintedNorSent)
+{
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    LocalMailServer::use(shared, *window, server);
+    const QString file = jobOfTwoMaterials();
+    const QString pdf = path(QStringLiteral("zestawienie.pdf"));
+    const auto sendStatus = [this] {
+        DbfTable jobs;
+        jobs.open(path(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"));
+        EXPECT_TRUE(jobs.locate(QStringLiteral("_naz_rob"), QStringLiteral("DOM")));
+        return jobs.text(QStringLiteral("_stat_send"));
+    };
+    const auto openJob = [this] {
+        DialogScript open;
+        open.then([&](QWidget* w) {
+            ASSERT_EQ(w, jobRegister);
+            jobRegister->locate(QStringLiteral("_naz_rob"), QStringLiteral("DOM"));
+            jobRegister->okButton()->click();
+        });
+        open.run([&] { act().openJob->trigger(); });
+    };
+    const QString statusBefore = sendStatus();
+    const QString jobs = path(QStringLiteral("datafile/roboty.dbf"));
+    const struct
+    {
+        const char* name;
+        QAction* command;
+        QString file; // the table the command reads
+    } roads[] = {{"Drukuj", act().print, file},
+                 {"Utwórz PDF", act().exportPdf, file},
+                 {"Wyślij", act().send, file},
+                 {"Wyślij, the job register", act().send, jobs}};
+    for (const auto& road : roads) {
+        for (const OtherProgram::Unreadable& way : OtherProgram::unreadableFiles()) {
+            SCOPED_TRACE(std::string(road.name) + ", " + way.name);
+            ASSERT_TRUE(road.command->isEnabled());
+            const QString file = road.file;
+            const QByteArray whole = OtherProgram::bytes(file).value_or(QByteArray());
+            const QString said = way.make(file);
+            expectEndsWithOnly(said, pdf, [&] { road.command->trigger(); });
+            EXPECT_FALSE(server.received());
+
+            OtherProgram::putBack(file, whole);
+            EXPECT_EQ(sendStatus(), statusBefore);
+            openJob();
+            QCoreApplication::processEvents(); // the job's table read again is told before the next case
+            ASSERT_EQ(window->grid()->model()->rowCount(), 2);
+        }
+    }
+
+    // Whole again: the list is previewed, written to PDF and mailed with both materials.
+    prompts().reset();
+    QStringList listed;
+    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+        for (const QString& name : {QStringLiteral("KABEL YDY 3X1,5"), QStringLiteral("PUSZKA PODTYNKOWA")})
+            if (preview.findNext(name))
+                listed << name;
+    });
+    act().print->trigger();
+    EXPECT_EQ(listed.size(), 2) << listed.join(QStringLiteral(", ")).toStdString();
+    prompts().chooseFile(pdf);
+    act().exportPdf->trigger();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    prompts().answerYes();
+    act().send->trigger();
+    EXPECT_EQ(sendStatus(), QStringLiteral("Wysłane"));
+    ASSERT_TRUE(server.received());
+    const QString mailed = receivedHtml(server.messagePath());
+    for (const QString& text : {printed, mailed})
+        for (const char* name : {"KABEL YDY 3X1,5", "PUSZKA PODTYNKOWA"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+}
+
+// Another program changes a material of the open job before "Drukuj", "Utwórz PDF" or "Wyślij", or
+// the job register before "Wyślij": the command shows that notice once, at once, before the preview,
+// the file dialog or the send's question, never on top of them; the list then goes as the file
+// holds it.
+TEST_F(MainWindowTest, AJobListChangedBeforeItsCommandIsToldFirstAndOnce)
+{
+    SmtpTestServer server(LocalMailServer::options());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    LocalMailServer::use(shared, *window, server);
+    const QString list = jobOfTwoMaterials();
+    const QString jobs = path(QStringLiteral("datafile/roboty.dbf"));
+    const QString pdf = path(QStringLiteral("zestawienie.pdf"));
+    const QString sent = QStringLiteral("message: Zestawienie zostało wysłane. Można powiadomić odbiorcę, że "
+                                        "wiadomość może być w folderze SPAM.");
+    const QStringList sentFirst{QStringLiteral("question: Czy chcesz wysłać zestawienie materiałów na "
+                                               "robocie: DOM na adres e-mail: jan@example.pl?"),
+                                sent};
+    const QStringList sentAgain{
+        QStringLiteral("question: Zestawienie materiałów dla roboty: DOM zostało już "
+                       "wcześniej wysłane. Czy chcesz wysłać ponownie na adres e-mail: "
+                       "jan@example.pl?"),
+        sent};
+    enum Road
+    {
+        Print,
+        Pdf,
+        Send
+    };
+    const struct
+    {
+        Road road;
+        QAction* command;
+        QString file;       // the list's file, a material renamed from `before`; or the register
+        const char* before; // none: a job added to the register
+        const char* after;  // the name the printout or the mail lists
+        QStringList shownAfterTheNotice;
+    } cases[] = {
+        {Print, act().print, list, "PUSZKA PODTYNKOWA", "PUSZKA NATYNKOWA", {}},
+        {Pdf,
+         act().exportPdf,
+         list,
+         "PUSZKA NATYNKOWA",
+         "PUSZKA HERMETYCZNA",
+         {QStringLiteral("save: PDF (*.pdf)"), QStringLiteral("message: Plik PDF został utworzony")}},
+        {Send, act().send, list, "PUSZKA HERMETYCZNA", "PUSZKA ROZGAŁĘŹNA", sentFirst},
+        {Send, act().send, jobs, nullptr, "PUSZKA ROZGAŁĘŹNA", sentAgain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command->objectName().toStdString() + ", " + c.file.toStdString());
+        const QString before = QString::fromUtf8(c.before);
+        const QString after = QString::fromUtf8(c.after);
+        if (c.before)
+            OtherProgram::setText(c.file, QStringLiteral("_naz_tow"), before, QStringLiteral("_naz_tow"),
+                                  after);
+        else
+            OtherProgram::appendRow(c.file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
+        const QString notice =
+            QStringLiteral("message: Plik ") + c.file +
+            QStringLiteral(
+                " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w razie "
+                "potrzeby powtórz ostatnią zmianę.");
+        prompts().reset();
+        prompts().chooseFile(pdf);
+        prompts().answerYes();
+        std::optional<QStringList> shownBeforeThePreview;
+        QStringList listed; // which of the two names the preview, the PDF or the mail lists
+        whenPreviewOpens([&](ReportPreviewWindow& preview) {
+            shownBeforeThePreview = prompts().transcript();
+            for (const QString& name : {before, after})
+                if (!name.isEmpty() && preview.findNext(name))
+                    listed << name;
+        });
+        c.command->trigger();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(prompts().transcript(), QStringList{notice} + c.shownAfterTheNotice)
+            << prompts().transcript().join('\n').toStdString();
+        if (c.road == Print) {
+            ASSERT_TRUE(shownBeforeThePreview.has_value()) << "no preview";
+            EXPECT_EQ(*shownBeforeThePreview, QStringList{notice});
+        } else {
+            QProcess pdftotext;
+            pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            pdftotext.waitForFinished(30000);
+            const QString text = c.road == Send ? receivedHtml(server.messagePath())
+                                                : QString::fromUtf8(pdftotext.readAllStandardOutput());
+            for (const QString& name : {before, after})
+                if (!name.isEmpty() && text.contains(name))
+                    listed << name;
+        }
+        EXPECT_EQ(listed, QStringList{after});
+    }
 }
 
 TEST_F(MainWindowTest, ToolBarFollowsTheScreenWidth)

@@ -3,6 +3,7 @@
 #include "installation/protocols/SheetList.h"
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "store/ProtocolLayouts.h"
+#include "support/OtherProgram.h"
 
 namespace {
 
@@ -87,4 +88,33 @@ TEST_F(CircuitImportWindowTest, ImportsTheOpenSwitchboardsCircuitsIntoTheInsulat
     runImport(true, [this] { clickRow(1); });
     EXPECT_EQ(prompts().lastMessage(), noSwitchboardOpenText);
     EXPECT_EQ(points().size(), 3);
+}
+
+// Another program removes the open switchboard's description list, puts a folder in its place or
+// cuts it inside its last line while the switchboards window is closed: "Importuj" imports nothing
+// and says that, once, never that the switchboard is empty. Put back whole, its lines are imported.
+TEST_F(CircuitImportWindowTest, AListThatCannotBeReadImportsNothingAndSaysWhy)
+{
+    window->show();
+    newSwitchboard("ANNA NOWAK", "dom", "rg");
+    appendLine(window->descriptionList(), {"F1", "1", "GNIAZDA KUCHNIA", "", "Moduł", "1"});
+    appendLine(window->descriptionList(), {"F2", "2", "OŚWIETLENIE", "", "Moduł", "1"});
+    const QString file = window->descriptionList().filePath();
+    QStringList expected{"ZASILANIE"};
+    for (const OtherProgram::Unreadable& way : OtherProgram::unreadableFiles()) {
+        SCOPED_TRACE(way.name);
+        const QByteArray whole = OtherProgram::bytes(file).value_or(QByteArray());
+        const QString said = way.make(file);
+        prompts().reset();
+        runImport(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts().messages(), QStringList{said}) << prompts().messages().join('\n').toStdString();
+        EXPECT_EQ(points(), expected);
+
+        OtherProgram::putBack(file, whole);
+        runImport(true, [this] { openRow(0); });
+        expected << "GNIAZDA KUCHNIA"
+                 << "OŚWIETLENIE";
+        EXPECT_EQ(points(), expected);
+    }
 }

@@ -1,14 +1,23 @@
 #include "installation/protocols/ProtocolPrintout.h"
 
+#include "common/ErrorBox.h"
+#include "installation/protocols/ProtocolTestSupport.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "support/AppFolderFixture.h"
 #include "support/OtherProgram.h"
+#include "support/PreviewScript.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace {
 
@@ -283,5 +292,113 @@ TEST_F(ProtocolPrintoutTest, TemplateWithTooFewPagesIsAnErrorNamingIt)
     }
     EXPECT_FALSE(QFile::exists(path("x.pdf")));
 }
+
+// The protocol editors as the program wires them, "Drukuj" included.
+class ProtocolEditorPrintoutTest : public ProtocolWindowsFixture,
+                                   public ::testing::WithParamInterface<ProtocolKind>
+{
+protected:
+    void SetUp() override
+    {
+        ProtocolWindowsFixture::SetUp();
+        ProtocolPrintout::attach(house.get());
+        ProtocolPrintout::attach(pv.get());
+    }
+};
+
+// Another program removes the open protocol's folder of sheets, puts a folder in place of a sheet's
+// table or cuts it inside its last point. "Drukuj" and the protocol's PDF end with the one message
+// naming the file: no preview, no PDF, never the header and verdict over an empty table. Put back
+// whole, the same open protocol prints its points again.
+TEST_P(ProtocolEditorPrintoutTest, ASheetThatCannotBeReadIsNotPrinted)
+{
+    const ProtocolKind kind = GetParam();
+    ProtocolEditor* e = editor(kind);
+    const ProtocolSheet& sheet = ProtocolRecord::of(kind).sheets().first();
+    const QString column = sheet.layout().first().name;
+    const QStringList points{"ALFA-1", "BETA-2"};
+    whenShown(e, [&] {
+        typeText(e->textInput(HeaderText::CompanyName), "Elektro");
+        e->sheetTick(sheet.kind)->setChecked(true);
+        DbfTable* table = e->sheetTables().first();
+        for (const QString& point : points)
+            table->writeRow(DbfTable::RowChange::Append, [&] { table->setText(column, point); });
+        e->okButton()->click();
+    });
+    reg->newAction(kind)->trigger();
+    ASSERT_EQ(reg->table(kind)->recordCount(), 1);
+    const QString folder = ProtocolRecord::of(kind).protocolFolder(reg->table(kind)->text("_numer"));
+    const QString file = folder + "/" + sheet.fileName;
+    const QString pdf = path("protokół.pdf");
+
+    const auto folderRemoved = [&] {
+        EXPECT_TRUE(QDir(folder).removeRecursively());
+        return QStringLiteral("Brak pliku %1.").arg(file);
+    };
+    const struct
+    {
+        std::string name;
+        std::function<QString()> change; // returns what the program says then
+    } ways[] = {
+        {"the sheets' folder removed", folderRemoved},
+        // The other two of the ways another program leaves a table unreadable: a folder, a cut.
+        {"a sheet's table a folder", [&] { return OtherProgram::unreadableFiles().at(1).make(file); }},
+        {"a sheet's table cut inside its last point",
+         [&] { return OtherProgram::unreadableFiles().at(2).make(file); }},
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> print;
+    } roads[] = {
+        {"Drukuj", [&] { e->printButton()->click(); }},
+        {"PDF",
+         [&] {
+             ErrorBox::guarded(e, [&] {
+                 ProtocolPrintout printout(kind);
+                 printout.setSheetTables(e->sheetTables());
+                 printout.writePdf(e->header(), e->numberLabel()->text(), pdf);
+             });
+         }},
+    };
+    for (const auto& road : roads) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(road.name + (", " + way.name));
+            whenShown(e, [&] {
+                QMap<QString, QByteArray> whole;
+                for (const QString& name : filesIn(folder))
+                    whole.insert(name, OtherProgram::bytes(folder + "/" + name).value_or(QByteArray()));
+                const QString said = way.change();
+                expectEndsWithOnly(said, pdf, road.print);
+
+                // Whole again, as the other program left it before.
+                QDir().mkpath(folder);
+                for (auto sheetFile = whole.cbegin(); sheetFile != whole.cend(); ++sheetFile)
+                    if (OtherProgram::bytes(folder + "/" + sheetFile.key()).value_or(QByteArray()) !=
+                        sheetFile.value())
+                        OtherProgram::putBack(folder + "/" + sheetFile.key(), sheetFile.value());
+                prompts().reset();
+                bool listed = false;
+                whenPreviewOpens([&](ReportPreviewWindow& preview) {
+                    listed = preview.findNext(points[0]) && preview.findNext(points[1]);
+                });
+                road.print();
+                if (QFile::exists(pdf)) {
+                    const QString text = pdfText(pdf);
+                    listed = text.contains(points[0]) && text.contains(points[1]);
+                }
+                EXPECT_TRUE(listed);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(prompts().messages().contains(said)) << said.toStdString();
+                e->cancelButton()->click();
+            });
+            reg->openAction(kind)->trigger();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, ProtocolEditorPrintoutTest,
+                         ::testing::Values(ProtocolKind::House, ProtocolKind::Pv),
+                         [](const auto& info) { return info.param == ProtocolKind::House ? "House" : "Pv"; });
 
 } // namespace

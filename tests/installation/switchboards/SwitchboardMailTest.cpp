@@ -1,8 +1,10 @@
 #include "installation/switchboards/rules/SwitchboardMail.h"
 
+#include "common/report/ReportTestSupport.h"
 #include "installation/switchboards/SwitchboardsWindowTestSupport.h"
 #include "support/MailTestPeers.h"
 #include "support/OtherProgram.h"
+#include "support/PreviewScript.h"
 #include "support/RowMoves.h"
 #include "support/SilentMailServer.h"
 
@@ -10,8 +12,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -77,6 +82,19 @@ protected:
 
     QString status() { return registerColumn("_status").value(0); }
     QString attachment() { return path("Rozpiska RG_1 PARTER.pdf"); }
+
+    // The text of the list the server received attached to its message.
+    QString receivedListText(const SmtpTestServer& server)
+    {
+        const QJsonArray parts =
+            parseReceivedMessage(server.messagePath())["root"].toObject()["children"].toArray();
+        QFile pdf(path("odebrana rozpiska.pdf"));
+        if (parts.size() < 2 || !pdf.open(QIODevice::WriteOnly))
+            return {};
+        pdf.write(QByteArray::fromBase64(parts[1].toObject()["base64"].toString().toLatin1()));
+        pdf.close();
+        return ReportTestSupport::pdfText(pdf.fileName());
+    }
 
     QStringList statuses;
 };
@@ -184,6 +202,168 @@ TEST_F(SwitchboardMailTest, TheAttachmentListsTheLinesAsTheFileHoldsThemNow)
     pdftotext.start("pdftotext", {attachment(), "-"});
     ASSERT_TRUE(pdftotext.waitForFinished(60000));
     EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains("OŚWIETLENIE OGRODU"));
+}
+
+// Another program changes the description list before "Wyślij", or while the message's text is
+// typed: the send shows that notice once, at once, before its next question or the text, never on
+// top of them; the list then goes as the file holds it.
+TEST_F(SwitchboardMailTest, AListChangedBeforeOrDuringTheSendIsToldFirstAndOnce)
+{
+    const QString file = window->descriptionList().filePath();
+    const QString notice = "message: Plik " + file +
+                           " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w "
+                           "razie potrzeby powtórz ostatnią zmianę.";
+    const QString firstQuestion = "question: Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Jan@X.PL?";
+    const QString againQuestion = "question: Rozpiska rozdzielnicy elektrycznej została już wysłana na adres "
+                                  "Jan@X.PL Czy chcesz wysłać ją ponownie na: Jan@X.PL?";
+    const QString sent = "message: " + sentMessage;
+    const struct
+    {
+        const char* name;
+        const char* status; // before the send
+        bool whileTyped;    // else before "Wyślij"
+        const char *before, *after;
+        QStringList shownBeforeTheText, shownAfterIt;
+    } cases[] = {
+        {"not sent yet: the notice, the text, the question",
+         "Nie wysłana",
+         false,
+         "OŚWIETLENIE",
+         "OGRÓD",
+         {notice},
+         {firstQuestion, sent}},
+        {"sent already: the notice, the question, the text",
+         "Wysłane",
+         false,
+         "OGRÓD",
+         "TARAS",
+         {notice, againQuestion},
+         {sent}},
+        {"changed while the text is typed: the notice before the question",
+         "Nie wysłana",
+         true,
+         "TARAS",
+         "PERGOLA",
+         {},
+         {notice, firstQuestion, sent}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpTestServer server(serverOptions());
+        ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+        useServer(server.port());
+        window->table()->writeRow(DbfTable::RowChange::Edit,
+                                  [&] { window->table()->setText("_status", c.status); });
+        const auto change = [&] { OtherProgram::setText(file, "_opis", c.before, "_opis", c.after); };
+        if (!c.whileTyped)
+            change();
+        prompts().reset();
+        prompts().answerYes();
+        std::optional<QStringList> shownBeforeTheText;
+        whenShown(&memo, [&] {
+            shownBeforeTheText = prompts().transcript();
+            if (c.whileTyped)
+                change();
+            QTest::mouseClick(memo.okButton(), Qt::LeftButton);
+        });
+        window->sendAction()->trigger();
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(shownBeforeTheText.has_value()) << "the message's text was never asked";
+        EXPECT_EQ(*shownBeforeTheText, c.shownBeforeTheText) << shownBeforeTheText->join('\n').toStdString();
+        EXPECT_EQ(prompts().transcript(), c.shownBeforeTheText + c.shownAfterIt)
+            << prompts().transcript().join('\n').toStdString();
+        EXPECT_EQ(status(), "Wysłane");
+        ASSERT_TRUE(server.received());
+        const QString listed = receivedListText(server);
+        EXPECT_TRUE(listed.contains(c.after)) << listed.toStdString();
+        EXPECT_FALSE(listed.contains(c.before)) << listed.toStdString();
+    }
+}
+
+// Another program removes a list of the open switchboard (or the register), puts a folder in its
+// place, cuts it inside its last line or deletes every line. "Wyślij" and each printout of that
+// list, previewed or written to PDF, end with the one message that says so: no mail, the status as
+// it was, no attachment, preview or PDF. Put back whole, the switchboard opened again sends and
+// prints its lines as before.
+TEST_F(SwitchboardMailTest, AListThatCannotBeReadOrHasNoLineLeftIsNeitherSentNorPrinted)
+{
+    SmtpTestServer server(serverOptions());
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    useServer(server.port());
+    appendLine(window->descriptionList(), {"F2", "2", "GNIAZDA", "B16", "Moduł", "1"});
+    window->descriptionItem("splitByWidthItem")->trigger();
+    ASSERT_EQ(moduleNames(1), QStringList({"OŚWIETLENIE", "GNIAZDA"}));
+    const QString pdf = path("wydruk.pdf");
+    // Another program's ways of leaving a list unreadable, and (none) deleting every line of it.
+    std::vector<std::optional<OtherProgram::Unreadable>> ways;
+    for (const OtherProgram::Unreadable& way : OtherProgram::unreadableFiles())
+        ways.push_back(way);
+    ways.push_back(std::nullopt);
+    const auto leave = [](const QString& file,
+                          const std::optional<OtherProgram::Unreadable>& way) -> QString {
+        if (way)
+            return way->make(file);
+        for (const char* line : {"OŚWIETLENIE", "GNIAZDA"})
+            OtherProgram::deleteRow(file, "_opis", line);
+        return "Plik " + file +
+               " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w razie "
+               "potrzeby powtórz ostatnią zmianę.";
+    };
+    DbfTable* description = &window->descriptionList();
+    DbfTable* modules = &window->moduleList(1);
+    const struct
+    {
+        const char* name;
+        DbfTable* list; // the list the command prints
+        QAction* command;
+    } roads[] = {
+        {"Wyślij", description, window->sendAction()},
+        {"Wyślij, the register", window->table(), window->sendAction()},
+        {"description previewed", description, window->printMenu()->actions().value(0)},
+        {"description to PDF", description, window->descriptionItem("exportDescriptionItem")},
+        {"markers previewed", description, window->printMenu()->actions().value(1)},
+        {"markers to PDF", description, window->descriptionItem("exportMarkersItem")},
+        {"1-module labels previewed", modules, window->printWidthItem(1, false)},
+        {"1-module labels behind glass previewed", modules,
+         window->moduleItem(1, "previewGlassModuleListItem")},
+        {"1-module labels to PDF", modules, window->moduleItem(1, "exportModuleListItem")},
+    };
+    for (const auto& road : roads) {
+        for (const std::optional<OtherProgram::Unreadable>& way : ways) {
+            if (!way && road.list == window->table())
+                continue; // a register has no lines
+            SCOPED_TRACE(std::string(road.name) + ", " + (way ? way->name : "every line deleted"));
+            ASSERT_TRUE(road.command && road.command->isEnabled());
+            const QString file = road.list->filePath();
+            const QByteArray whole = OtherProgram::bytes(file).value_or(QByteArray());
+            expectEndsWithOnly(leave(file, way), pdf, [&] { road.command->trigger(); });
+            EXPECT_FALSE(QFileInfo::exists(attachment()));
+            EXPECT_FALSE(server.received());
+
+            OtherProgram::putBack(file, whole);
+            EXPECT_EQ(status(), "Nie wysłana");
+            window->hide(); // shown again, the window reads the register as the file holds it
+            window->show();
+            openRow(0);
+            ASSERT_TRUE(window->isSwitchboardOpen());
+        }
+    }
+
+    // Whole again: the list is mailed and written to PDF with both its lines.
+    prompts().reset();
+    prompts().answerYes();
+    send(SwitchboardMail::firstMessageText("RG/1 PARTER"));
+    EXPECT_EQ(prompts().messages(), QStringList{sentMessage});
+    EXPECT_EQ(status(), "Wysłane");
+    ASSERT_TRUE(server.received());
+    const QString mailed = receivedListText(server);
+    prompts().chooseFile(pdf);
+    window->moduleItem(1, "exportModuleListItem")->trigger();
+    const QString labels = ReportTestSupport::pdfText(pdf);
+    for (const QString& listed : {mailed, labels})
+        for (const char* line : {"OŚWIETLENIE", "GNIAZDA"})
+            EXPECT_TRUE(listed.contains(QString::fromUtf8(line))) << line << "\n" << listed.toStdString();
 }
 
 TEST(SwitchboardAttachmentName, NoSeparatorsControlsOrLeadingDots)

@@ -131,34 +131,53 @@ TEST_F(SwitchboardPrintoutTest, EveryPrintoutIsPreviewedWithTheSwitchboardsName)
               QStringList({"OŚWIETLENIE SALON", "GNIAZDA KUCHNIA", "PRALKA"}));
 }
 
-// Another program changes a line of a list after it was shown: the printout of that list reads it
-// anew and prints the line as the file holds it, never as it was shown.
+// Another program changes a line of a list after it was shown or printed: the next printout of that
+// list, previewed or written to PDF, reads it anew and prints the line as the file holds it, never
+// as it was shown.
 TEST_F(SwitchboardPrintoutTest, APrintoutListsTheLinesAsTheFileHoldsThemNow)
 {
+    const QString pdf = path("out/lista.pdf");
     const struct
     {
         const char* name;
         DbfTable* list;
         QAction* item;
+        bool toPdf;
         const char* shown;
         const char* changed;
     } cases[] = {
-        {"description", &window->descriptionList(), window->printMenu()->actions()[0], "BOJLER", "ZMYWARKA"},
-        {"modules of width 1", &window->moduleList(1), window->printWidthItem(1, false), "PRALKA",
-         "SUSZARKA"},
+        {"description previewed", &window->descriptionList(), window->printMenu()->actions()[0], false,
+         "BOJLER", "ZMYWARKA"},
+        {"description to PDF", &window->descriptionList(), window->descriptionItem("exportDescriptionItem"),
+         true, "ZMYWARKA", "CZAJNIK"},
+        {"modules of width 1 previewed", &window->moduleList(1), window->printWidthItem(1, false), false,
+         "PRALKA", "SUSZARKA"},
+        {"modules of width 1 to PDF", &window->moduleList(1), window->moduleItem(1, "exportModuleListItem"),
+         true, "SUSZARKA", "LODÓWKA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = c.list->filePath();
         OtherProgram::setText(file, "_opis", c.shown, "_opis", c.changed);
         prompts().reset();
-        EXPECT_TRUE(preview(c.item, c.changed).first);
-        EXPECT_FALSE(preview(c.item, c.shown).first);
+        QStringList said;
+        if (c.toPdf) {
+            QFile::remove(pdf);
+            prompts().chooseFile(pdf);
+            c.item->trigger();
+            const QString text = pdfText(pdf);
+            EXPECT_TRUE(text.contains(c.changed)) << text.toStdString();
+            EXPECT_FALSE(text.contains(c.shown)) << text.toStdString();
+            said << "Plik PDF został utworzony";
+        } else {
+            EXPECT_TRUE(preview(c.item, c.changed).first);
+            EXPECT_FALSE(preview(c.item, c.shown).first);
+        }
         QCoreApplication::processEvents();
-        EXPECT_EQ(prompts().messages(),
-                  QStringList{"Plik " + file +
-                              " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i "
-                              "w razie potrzeby powtórz ostatnią zmianę."});
+        said << "Plik " + file +
+                    " został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane i w razie "
+                    "potrzeby powtórz ostatnią zmianę.";
+        EXPECT_EQ(prompts().messages(), said);
     }
 }
 

@@ -421,6 +421,51 @@ TEST_F(SwitchboardsWindowTest, ModuleListsAndTheirPrintItems)
     EXPECT_EQ(moduleStates(), "+---");
 }
 
+// Another program removes the description list, puts a folder in its place or cuts it inside its
+// last line: splitting it by width or filling one module list from it ends with the one message
+// that says so, and every module list stays as it was. Put back whole, the switchboard opened again
+// fills them as before.
+TEST_F(SwitchboardsWindowTest, ModuleListsAreNotFilledFromADescriptionListThatCannotBeRead)
+{
+    newSwitchboard("ANNA NOWAK", "dom", "rg");
+    addLine({"F1", "1", "A", "B16", "Moduł", "1"});
+    addLine({"F2", "2", "C", "B20", "Moduł", "3"});
+    window->descriptionItem("splitByWidthItem")->trigger();
+    addLine({"F4", "4", "E", "B10", "Moduł", "1"});
+    const QString file = window->descriptionList().filePath();
+    QStringList moduleFiles;
+    for (int width = 1; width <= 4; ++width)
+        moduleFiles << window->moduleList(width).filePath();
+    const auto moduleBytes = [&] {
+        QList<QByteArray> bytes;
+        for (const QString& moduleFile : moduleFiles)
+            bytes << OtherProgram::bytes(moduleFile).value_or(QByteArray());
+        return bytes;
+    };
+    for (const char* item : {"splitByWidthItem", "addModuleLinesItem1"}) {
+        for (const OtherProgram::Unreadable& way : OtherProgram::unreadableFiles()) {
+            SCOPED_TRACE(std::string(item) + ", " + way.name);
+            const QList<QByteArray> before = moduleBytes();
+            const QByteArray whole = OtherProgram::bytes(file).value_or(QByteArray());
+            const QString said = way.make(file);
+            prompts().reset();
+            ASSERT_TRUE(window->descriptionItem(item)->isEnabled());
+            window->descriptionItem(item)->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(prompts().messages(), QStringList{said})
+                << prompts().messages().join('\n').toStdString();
+            EXPECT_EQ(moduleBytes(), before);
+
+            OtherProgram::putBack(file, whole);
+            openRow(0);
+            EXPECT_EQ(moduleNames(1), QStringList{"A"});
+        }
+    }
+    window->descriptionItem("splitByWidthItem")->trigger();
+    EXPECT_EQ(moduleNames(1), QStringList({"A", "E"}));
+    EXPECT_EQ(moduleNames(3), QStringList{"C"});
+}
+
 using SwitchboardRegisterUpgradeTest = SwitchboardsWindowFixture;
 
 TEST_F(SwitchboardRegisterUpgradeTest, AnOlderRegisterGetsItsSixColumnsWhenTheWindowIsMade)
