@@ -81,7 +81,7 @@ WarehouseWindow::WarehouseWindow(const Collaborators& shared, MaterialEditor& ed
         // Switching a filter off moves to the first row: without one on, the row stays current.
         // Another program's change found meanwhile is taken without a box over the editor: its
         // OK writes or refuses on the file as it is then, and says so itself.
-        readQuietly();
+        readFileQuietly();
         if (table()->isFiltered())
             switchFilterOff();
     });
@@ -260,18 +260,10 @@ void WarehouseWindow::filterByTypedName(const QString& name)
         const QSignalBlocker block(searchField());
         searchField()->setText(name);
     }
-    readQuietly(); // as when the filter goes off: no box over the editor
+    // As when the filter goes off: no box over the editor, also not at every letter typed for a file
+    // that cannot be read (the editor's OK is refused with its message).
+    readFileQuietly();
     ApplySearchFilter();
-}
-
-void WarehouseWindow::readQuietly()
-{
-    // A file that cannot be read is not reported at every letter typed: the editor's OK is
-    // refused with its message.
-    try {
-        table()->reloadQuietlyIfChanged();
-    } catch (const AppError&) {
-    }
 }
 
 void WarehouseWindow::addRecord()

@@ -59,7 +59,6 @@ private:
     void savePicture();
     void print();
     void filterByTypedName(const QString& name);
-    void readQuietly();
     // A search typed in the field, whose filter something switched off, filters the grid again.
     void followSearchField();
 

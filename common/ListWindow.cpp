@@ -137,7 +137,13 @@ void ListWindow::readQuietlyWhileClosed()
 {
     // A window that is not open showed nothing that changed: made ready to open, it takes its file
     // as it is now without a word. A file that cannot be read is told when the window opens.
-    if (isVisible() || !m_table->isOpen())
+    if (!isVisible())
+        readFileQuietly();
+}
+
+void ListWindow::readFileQuietly()
+{
+    if (!m_table->isOpen())
         return;
     try {
         m_table->reloadQuietlyIfChanged();

@@ -97,6 +97,9 @@ protected:
     // A window shown again takes its table as the file is now (a backup restored meanwhile),
     // quietly: the user saw nothing of it change. A file that cannot be read is said.
     void showEvent(QShowEvent* event) override;
+    // The table as the file holds it now, without a word: neither a change nor a file that cannot
+    // be read is reported (a view that follows the user's typing; the command that writes says it).
+    void readFileQuietly();
 
 private:
     void readQuietlyWhileClosed();
