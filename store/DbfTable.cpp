@@ -948,13 +948,12 @@ void DbfTable::Impl::load(bool afterChange)
     // Opening never creates: a missing file is reported as missing.
     if (!QFileInfo::exists(path))
         throwMissing(QStringLiteral("pliku"), path);
-    // Qt refuses a folder without a reason of the system's: say it, as for any other file.
-    if (QFileInfo(path).isDir())
+    // Qt refuses a folder without a reason of the system's: it is said, as for any other file.
+    const bool folder = QFileInfo(path).isDir();
+    if (folder || !openForWriting(dbf, dbfWriteRefusal))
         throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
-                           .arg(nativePath(path), SystemError::reasonSuffix(EISDIR)));
-    if (!openForWriting(dbf, dbfWriteRefusal))
-        throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
-                           .arg(nativePath(path), SystemError::lastReasonSuffix()));
+                           .arg(nativePath(path), folder ? SystemError::reasonSuffix(EISDIR)
+                                                         : SystemError::lastReasonSuffix()));
     stamp = stampOf(path);
     const qint64 size = dbf.size();
     const QByteArray head = dbf.read(kFileHeaderSize);
