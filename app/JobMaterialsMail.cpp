@@ -43,36 +43,48 @@ public:
     RegisterPosition(const RegisterPosition&) = delete;
     RegisterPosition& operator=(const RegisterPosition&) = delete;
 
-    // Finds the job's row among the rows shown, then, when the register's search hides it,
-    // among all rows; true with the cursor on it.
-    bool moveToJob(const QString& clientName, const QString& jobName)
+    // Puts the cursor on `record`, past the register's search when it hides the row; true with
+    // the cursor on it.
+    bool moveTo(DbfTable::Bookmark record)
     {
-        if (findAmongVisible(clientName, jobName))
-            return true;
-        if (!m_table.isFiltered())
-            return false;
-        m_table.setFiltered(false);
-        return findAmongVisible(clientName, jobName);
+        m_table.gotoBookmark(record);
+        if (m_table.currentRecord() != record && m_table.isFiltered()) {
+            m_table.setFiltered(false);
+            m_table.gotoBookmark(record);
+        }
+        return m_table.currentRecord() == record;
     }
 
 private:
-    bool findAmongVisible(const QString& clientName, const QString& jobName)
-    {
-        const int client = m_table.fieldIndex(JobColumn::Client);
-        const int job = m_table.fieldIndex(JobColumn::Name);
-        for (DbfTable::Bookmark row : m_table.visibleRecords()) {
-            if (m_table.textAt(row, client) == clientName && m_table.textAt(row, job) == jobName) {
-                m_table.gotoBookmark(row);
-                return m_table.currentRecord() == row;
-            }
-        }
-        return false;
-    }
-
     DbfTable& m_table;
     std::optional<RowIdentity> m_row;
     bool m_filtered;
 };
+
+// The register as the file holds it now: one that cannot be read ends the send with its own
+// message, not with the job's row not found; another program's change is told at once, not on top
+// of the next question or the send.
+void readRegisterAnew(QWidget* parent, DbfTable& jobRegister)
+{
+    if (jobRegister.reloadQuietlyIfChanged())
+        ErrorBox::show(parent, jobRegister.changedByOtherProgramReport());
+}
+
+// Puts the register's cursor on the job's own row. False, with the message shown, when no row is
+// the job any more; several rows that may each be it refuse the send.
+bool moveToJob(QWidget* parent, DbfTable& jobRegister, RegisterPosition& position,
+               const JobRowFinder& findJobRow, const QString& clientName, const QString& jobName)
+{
+    const RowIdentity::Place job = findJobRow();
+    if (job.outcome == RowIdentity::Outcome::NotUnique)
+        throw AppError(RowIdentity::notUniqueMessage(jobRegister));
+    if (job.outcome == RowIdentity::Outcome::Found && position.moveTo(job.record))
+        return true;
+    Prompts::warn(parent, QStringLiteral("Nie znaleziono roboty „") + jobName +
+                              QStringLiteral("” klienta „") + clientName +
+                              QStringLiteral("” w rejestrze robót. Zestawienie nie zostało wysłane."));
+    return false;
+}
 
 } // namespace
 
@@ -136,22 +148,15 @@ QString BuildJobMaterialsHtml(const QString& jobName, DbfTable& materials, const
 
 std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jobRegister,
                                                    const QString& clientName, const QString& jobName,
-                                                   DbfTable& materials, const QString& netTotal,
-                                                   const QString& grossTotal, const MailSettings& settings,
+                                                   const JobRowFinder& findJobRow, DbfTable& materials,
+                                                   const QString& netTotal, const QString& grossTotal,
+                                                   const MailSettings& settings,
                                                    const MailTransport& transport)
 {
-    // The register as the file holds it now: one that cannot be read ends the send with its own
-    // message, not with the job's row not found; another program's change is told at once, not on
-    // top of the send's question.
-    if (jobRegister.reloadQuietlyIfChanged())
-        ErrorBox::show(parent, jobRegister.changedByOtherProgramReport());
+    readRegisterAnew(parent, jobRegister);
     RegisterPosition position(jobRegister);
-    if (!position.moveToJob(clientName, jobName)) {
-        Prompts::warn(parent, QStringLiteral("Nie znaleziono roboty „") + jobName +
-                                  QStringLiteral("” klienta „") + clientName +
-                                  QStringLiteral("” w rejestrze robót. Zestawienie nie zostało wysłane."));
+    if (!moveToJob(parent, jobRegister, position, findJobRow, clientName, jobName))
         return std::nullopt;
-    }
 
     const QString address = jobRegister.text(JobColumn::ClientEmail);
     const QString storedJobName = jobRegister.text(JobColumn::Name);
@@ -172,6 +177,11 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
                    : QStringLiteral("Czy chcesz wysłać zestawienie materiałów na robocie: ") + storedJobName +
                          QStringLiteral(" na adres e-mail: ") + address + QStringLiteral("?");
     if (!Prompts::ask(parent, question))
+        return std::nullopt;
+    // Another program may have moved the rows or given another row the job's names while the
+    // question was up: the status goes to the job's own row as the file holds it now.
+    readRegisterAnew(parent, jobRegister);
+    if (!moveToJob(parent, jobRegister, position, findJobRow, clientName, jobName))
         return std::nullopt;
 
     DocumentMail mail;

@@ -27,6 +27,77 @@ void writeStock(DbfTable& warehouse, const QString& stock)
 JobWorkspace::JobWorkspace(DbfTable* warehouse, DbfTable* jobRegister)
     : m_warehouse(warehouse), m_register(jobRegister)
 {
+    followRegisterWrites();
+}
+
+void JobWorkspace::setJobRegister(DbfTable* jobRegister)
+{
+    if (jobRegister == m_register)
+        return;
+    m_register = jobRegister;
+    followRegisterWrites();
+}
+
+void JobWorkspace::followRegisterWrites()
+{
+    QObject::disconnect(m_registerWrites);
+    if (!m_register)
+        return;
+    // The open job's row as the program's own writes leave it (a send's status, the job
+    // finished): its other columns are what tell it from another row given its names. The
+    // connection lives as long as the job's table, a member of this object.
+    m_registerWrites =
+        QObject::connect(m_register, &DbfTable::rowWritten, &m_job, [this](DbfTable::Bookmark record) {
+            if (!m_registerRow || record != m_registerRecord)
+                return;
+            const DbfTable& reg = *m_register;
+            if (reg.textAt(record, reg.fieldIndex(JobColumn::Client)) == m_clientName &&
+                reg.textAt(record, reg.fieldIndex(JobColumn::Name)) == m_jobName)
+                m_registerRow.emplace(reg, record, JobColumn::identity());
+        });
+}
+
+void JobWorkspace::rememberRegisterRow()
+{
+    m_registerRow.reset();
+    m_registerRecord = -1;
+    if (!m_register || !m_register->isOpen())
+        return;
+    const DbfTable& reg = *m_register;
+    const int client = reg.fieldIndex(JobColumn::Client);
+    const int job = reg.fieldIndex(JobColumn::Name);
+    const auto holdsJob = [&](DbfTable::Bookmark record) {
+        return reg.textAt(record, client) == m_clientName && reg.textAt(record, job) == m_jobName;
+    };
+    DbfTable::Bookmark record = reg.currentRecord();
+    if (record < 0 || !holdsJob(record)) {
+        // Not the row the job was opened from (a search hides a new job's row): the one row of
+        // the register that holds its names, or none.
+        record = -1;
+        for (DbfTable::Bookmark at = 0; at < reg.storedRecordCount(); ++at) {
+            if (reg.recordBytes(at).startsWith('*') || !holdsJob(at))
+                continue;
+            if (record >= 0)
+                return;
+            record = at;
+        }
+        if (record < 0)
+            return;
+    }
+    m_registerRow.emplace(reg, record, JobColumn::identity());
+    m_registerRecord = record;
+}
+
+RowIdentity::Place JobWorkspace::findRegisterRow()
+{
+    if (!m_job.isOpen() || !m_registerRow || !m_register || !m_register->isOpen())
+        return {};
+    // A copy: what the register's reading sets off must not take the identity from under it.
+    const RowIdentity row = *m_registerRow;
+    const RowIdentity::Place place = row.find(*m_register);
+    if (place.outcome == RowIdentity::Outcome::Found)
+        m_registerRecord = place.record;
+    return place;
 }
 
 DbfTable& JobWorkspace::warehouse() const
@@ -62,6 +133,7 @@ bool JobWorkspace::createJob(const QString& client, const QString& clientEmail, 
     if (!jobs.create({client, clientEmail}, job, PolishFormat::formatDate(startDate)))
         return false;
     openTable(client, job);
+    rememberRegisterRow();
     m_editable = true;
     return true;
 }
@@ -79,12 +151,15 @@ void JobWorkspace::openRegisterJob()
     closeJob();
     m_editable = false;
     openTable(client, job);
+    rememberRegisterRow();
     m_job.last();
     m_editable = running;
 }
 
 void JobWorkspace::closeJob()
 {
+    m_registerRow.reset();
+    m_registerRecord = -1;
     if (m_job.isOpen())
         m_job.close();
 }
@@ -93,6 +168,7 @@ void JobWorkspace::reopenAs(const QString& client, const QString& job)
 {
     closeJob();
     openTable(client, job);
+    rememberRegisterRow();
 }
 
 void JobWorkspace::openTable(const QString& client, const QString& job)

@@ -3,11 +3,13 @@
 #include "common/rules/Money.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/RowIdentity.h"
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The open job and what may be done to it: the job's materials table in data/, booking
 // materials between the warehouse and the job, and the totals of the rows shown.
@@ -36,7 +38,7 @@ public:
     // may be handed over later, before the first job is created or opened.
     explicit JobWorkspace(DbfTable* warehouse = nullptr, DbfTable* jobRegister = nullptr);
     void setWarehouse(DbfTable* warehouse) { m_warehouse = warehouse; }
-    void setJobRegister(DbfTable* jobRegister) { m_register = jobRegister; }
+    void setJobRegister(DbfTable* jobRegister);
 
     DbfTable& jobTable() { return m_job; }
     const DbfTable& jobTable() const { return m_job; }
@@ -64,6 +66,11 @@ public:
     // Opens the job's table again under the register row's names (after a rename in the
     // register closed it).
     void reopenAs(const QString& client, const QString& job);
+    // The open job's own row in the register as the file holds it now: the row it was opened
+    // from, found by what it is (its client and job name; where another program gave another
+    // row those names, the one whose other columns are still as remembered), never by the first
+    // row holding the names. Gone when no job is open or no register row was the job.
+    RowIdentity::Place findRegisterRow();
 
     // While the job's search is on (the table's row filter), lookups and totals see only the
     // rows shown; the main window's SearchFilter drives the filter.
@@ -95,6 +102,10 @@ private:
     static RowValues valuesFor(const QString& price, const QString& vat, const QString& quantity);
     static void setRowValues(DbfTable& table, const RowValues& v);
     void openTable(const QString& client, const QString& job);
+    // Remembers what the open job's register row is: the register's current row when it holds
+    // the job's names, else the one row that holds them; none or several, nothing.
+    void rememberRegisterRow();
+    void followRegisterWrites();
     void requireOpen() const;
     void requireCurrentRow() const;
     // Writes the warehouse's current material's stock, then runs `changeJob`; when that fails
@@ -107,6 +118,9 @@ private:
     DbfTable* m_warehouse = nullptr;
     DbfTable* m_register = nullptr;
     DbfTable m_job;
+    std::optional<RowIdentity> m_registerRow; // what the open job's register row is
+    DbfTable::Bookmark m_registerRecord = -1; // where it stood when last found or written
+    QMetaObject::Connection m_registerWrites;
     QString m_displayName;
     QString m_clientName;
     QString m_jobName;

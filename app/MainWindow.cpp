@@ -784,9 +784,11 @@ void MainWindow::sendJobList()
     ListWindow& jobs = Collaborators::need(m_shared.jobs);
     const MailSettings mail = m_shared.currentMailSettings();
     // The list goes to the open job's own register row, whatever row the register shows.
-    SendJobMaterialsList(this, *jobs.table(), m_workspace.clientName(), m_workspace.jobName(),
-                         m_workspace.jobTable(), statusPanel(StatusPanel::NetTotal)->text(),
-                         statusPanel(StatusPanel::GrossTotal)->text(), mail, m_mailTransport);
+    SendJobMaterialsList(
+        this, *jobs.table(), m_workspace.clientName(), m_workspace.jobName(),
+        [this] { return m_workspace.findRegisterRow(); }, m_workspace.jobTable(),
+        statusPanel(StatusPanel::NetTotal)->text(), statusPanel(StatusPanel::GrossTotal)->text(), mail,
+        m_mailTransport);
 }
 
 // --- the job register acting on the open job ------------------------------------------------

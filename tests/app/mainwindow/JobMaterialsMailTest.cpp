@@ -82,8 +82,22 @@ protected:
         MailTransport transport;
         transport.extraCaCertificates = {TestCertificates::get().ca()};
         transport.timeoutMs = 10000;
-        return SendJobMaterialsList(nullptr, jobs, client, job, materials, QStringLiteral("10,00 zł"),
-                                    QStringLiteral("12,30 zł"), settings(port), transport);
+        return SendJobMaterialsList(nullptr, jobs, client, job, jobRow(client, job), materials,
+                                    QStringLiteral("10,00 zł"), QStringLiteral("12,30 zł"), settings(port),
+                                    transport);
+    }
+
+    // The job's row as the main window remembers it when the job is opened: the row holding its
+    // names; none, nothing.
+    JobRowFinder jobRow(const QString& client, const QString& job)
+    {
+        std::optional<RowIdentity> row;
+        const int clientColumn = jobs.fieldIndex(QStringLiteral("_naz_klien"));
+        const int jobColumn = jobs.fieldIndex(QStringLiteral("_naz_rob"));
+        for (DbfTable::Bookmark record = 0; record < jobs.storedRecordCount(); ++record)
+            if (jobs.textAt(record, clientColumn) == client && jobs.textAt(record, jobColumn) == job)
+                row.emplace(jobs, record, JobColumn::identity());
+        return [this, row] { return row ? row->find(jobs) : RowIdentity::Place{}; };
     }
 
     SmtpTestServer::Options serverOptions() const

@@ -15,6 +15,7 @@
 #include "common/QuantityDialog.h"
 #include "store/AppDir.h"
 #include "store/DbfTable.h"
+#include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
 #include "support/MailTestPeers.h"
@@ -31,6 +32,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1042,6 +1045,199 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
                 }
             }
         }
+    }
+}
+
+// Another program (a sync tool, a merge of two folders) gives another row of the register the open
+// job's client and name, before the job's row or after it, before "Wyślij" or while its question is
+// up. The question names the job's own address and "sent before", the list goes to the job's own
+// client, and "Wysłane" goes into the job's own row only; the other row keeps its address and
+// status. So also after a send of the job's own wrote its row. A copy of the job's row that nothing
+// tells from it refuses the send with the one message: nothing mailed, no status written.
+TEST_F(MainWindowTest, TheJobsListGoesToItsOwnRowNotToAnotherGivenItsClientAndName)
+{
+    const QString registerFile = path("datafile/roboty.dbf");
+    {
+        DbfTable jobs;
+        jobs.open(path("datafile"), QStringLiteral("roboty.dbf"));
+        const auto addJob = [&](const char* client, const char* job, const char* mail, const char* status) {
+            jobs.writeRow(DbfTable::RowChange::Append, [&] {
+                jobs.setText(QStringLiteral("_naz_klien"), QString::fromUtf8(client));
+                jobs.setText(QStringLiteral("_naz_rob"), QString::fromUtf8(job));
+                jobs.setText(QStringLiteral("_mail_kli"), QString::fromUtf8(mail));
+                jobs.setText(QStringLiteral("_stat_send"), QString::fromUtf8(status));
+            });
+        };
+        addJob("KLIENT B", "GARAŻ", "klientb@example.pl", "Wysłane");
+        addJob("KLIENT C", "SKLEP", "klientc@example.pl", "Nie wysłane");
+        addJob("KLIENT A", "DOM", "klient@example.pl", "Nie wysłane");
+        addJob("KLIENT D", "PIWNICA", "klientd@example.pl", "Wysłane");
+    }
+    DbfTable::create(path("data"), QStringLiteral("KLIENT A DOM.dbf"), TableLayouts::jobMaterials());
+    {
+        DbfTable list;
+        list.open(path("data"), QStringLiteral("KLIENT A DOM.dbf"));
+        list.writeRow(DbfTable::RowChange::Append, [&] {
+            list.setText(QStringLiteral("_nr_kat"), QStringLiteral("NK1"));
+            list.setText(QStringLiteral("_naz_tow"), QStringLiteral("KABEL YDY 3X1,5"));
+            list.setText(QStringLiteral("_ilosc"), QStringLiteral("1"));
+            list.setText(QStringLiteral("_wart_nett"), QStringLiteral("10,00"));
+            list.setText(QStringLiteral("_wart_brut"), QStringLiteral("12,30"));
+        });
+    }
+    QFile::copy(registerFile, path("roboty.kopia"));
+
+    const QString ask = QStringLiteral("question: Czy chcesz wysłać zestawienie materiałów na robocie: DOM "
+                                       "na adres e-mail: klient@example.pl?");
+    const QString askAgain =
+        QStringLiteral("question: Zestawienie materiałów dla roboty: DOM zostało już wcześniej wysłane. Czy "
+                       "chcesz wysłać ponownie na adres e-mail: klient@example.pl?");
+    const QString notice = QStringLiteral("message: Plik ") + registerFile +
+                           QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; "
+                                          "sprawdź dane i w razie potrzeby powtórz ostatnią zmianę.");
+    const QString sent = QStringLiteral("message: Zestawienie zostało wysłane. Można powiadomić odbiorcę, że "
+                                        "wiadomość może być w folderze SPAM.");
+    const QString notUnique =
+        QStringLiteral("message: Inny program zapisał w pliku ") + registerFile +
+        QStringLiteral(" kilka takich samych wpisów, więc nie wiadomo, który z nich jest "
+                       "tym wpisem. Zmiany nie zostały zapisane.");
+    enum Change
+    {
+        GivenItsNames, // the other row's client and job name become the job's
+        MadeACopy      // the job's whole row written over the other row
+    };
+    const struct
+    {
+        const char* name;
+        const char* other; // the job name of the row another program changes
+        Change change;
+        bool whileAsked;       // else before the press
+        bool sentByItsOwnSend; // a send of the job's own wrote its row first
+        bool mailed;
+        QStringList statuses; // each row's `_stat_send` afterwards, in file order
+    } cases[] = {
+        {"another row given the job's client and name before the job's row, before the press",
+         "GARAŻ",
+         GivenItsNames,
+         false,
+         false,
+         true,
+         {"Wysłane", "Nie wysłane", "Wysłane", "Wysłane"}},
+        {"another row given the job's client and name after it, before the press",
+         "PIWNICA",
+         GivenItsNames,
+         false,
+         false,
+         true,
+         {"Wysłane", "Nie wysłane", "Wysłane", "Wysłane"}},
+        {"another row given the job's client and name before the job's row, while the question is up",
+         "GARAŻ",
+         GivenItsNames,
+         true,
+         false,
+         true,
+         {"Wysłane", "Nie wysłane", "Wysłane", "Wysłane"}},
+        {"another row given the job's client and name after it, while the question is up",
+         "PIWNICA",
+         GivenItsNames,
+         true,
+         false,
+         true,
+         {"Wysłane", "Nie wysłane", "Wysłane", "Wysłane"}},
+        {"another row given the job's client and name before the job's row, after the job's own send",
+         "GARAŻ",
+         GivenItsNames,
+         false,
+         true,
+         true,
+         {"Wysłane", "Nie wysłane", "Wysłane", "Wysłane"}},
+        {"the job's row copied over another row before it, before the press",
+         "GARAŻ",
+         MadeACopy,
+         false,
+         false,
+         false,
+         {"Nie wysłane", "Nie wysłane", "Nie wysłane", "Wysłane"}},
+        {"the job's row copied over another row after it, while the question is up",
+         "PIWNICA",
+         MadeACopy,
+         true,
+         false,
+         false,
+         {"Wysłane", "Nie wysłane", "Nie wysłane", "Nie wysłane"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(registerFile);
+        QFile::copy(path("roboty.kopia"), registerFile);
+        jobRegister->table()->reloadQuietlyIfChanged();
+        // KLIENT A's DOM opened from its own row.
+        DialogScript open;
+        open.then([&](QWidget*) {
+            jobRegister->locate(QStringLiteral("_naz_rob"), QStringLiteral("DOM"));
+            jobRegister->okButton()->click();
+        });
+        open.run([&] { act().openJob->trigger(); });
+        ASSERT_EQ(window->grid()->model()->rowCount(), 1);
+        if (c.sentByItsOwnSend) {
+            SmtpTestServer first(LocalMailServer::options());
+            ASSERT_TRUE(first.isRunning()) << first.startError().toStdString();
+            LocalMailServer::use(shared, *window, first);
+            prompts().answerYes();
+            act().send->trigger();
+            ASSERT_TRUE(first.received());
+        }
+
+        SmtpTestServer server(LocalMailServer::options());
+        ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+        LocalMailServer::use(shared, *window, server);
+        const QString other = QString::fromUtf8(c.other);
+        const auto change = [&] {
+            if (c.change == MadeACopy) {
+                OtherProgram::copyRow(registerFile, QStringLiteral("_naz_rob"), QStringLiteral("DOM"), other);
+                return;
+            }
+            OtherProgram::setText(registerFile, QStringLiteral("_naz_rob"), other,
+                                  QStringLiteral("_naz_klien"), QStringLiteral("KLIENT A"));
+            OtherProgram::setText(registerFile, QStringLiteral("_naz_rob"), other, QStringLiteral("_naz_rob"),
+                                  QStringLiteral("DOM"));
+        };
+        QStringList addresses; // as the other program left them
+        const auto changeAndNote = [&] {
+            change();
+            addresses = columnValues(path("datafile"), QStringLiteral("roboty.dbf"), "_mail_kli");
+        };
+        prompts().reset();
+        if (c.whileAsked) {
+            prompts().answerYes(changeAndNote);
+        } else {
+            changeAndNote();
+            prompts().answerYes();
+        }
+        act().send->trigger();
+        QCoreApplication::processEvents();
+
+        const QString question = c.sentByItsOwnSend ? askAgain : ask;
+        const QString outcome = c.mailed ? sent : notUnique;
+        QStringList shown{notice, question, outcome};
+        if (c.whileAsked)
+            shown = QStringList{question, notice, outcome};
+        else if (!c.mailed)
+            shown = QStringList{notice, outcome}; // refused before the question
+        EXPECT_EQ(prompts().transcript().join('\n').toStdString(), shown.join('\n').toStdString());
+        ASSERT_EQ(server.received(), c.mailed);
+        if (c.mailed) {
+            EXPECT_EQ(server.session()[QStringLiteral("rcpt_tos")].toArray(),
+                      QJsonArray{QStringLiteral("klient@example.pl")})
+                << QJsonDocument(server.session()).toJson().toStdString();
+        }
+        const auto column = [&](const char* name) {
+            return columnValues(path("datafile"), QStringLiteral("roboty.dbf"), name)
+                .join(" | ")
+                .toStdString();
+        };
+        EXPECT_EQ(column("_stat_send"), c.statuses.join(" | ").toStdString());
+        EXPECT_EQ(column("_mail_kli"), addresses.join(" | ").toStdString());
     }
 }
 
