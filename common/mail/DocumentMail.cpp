@@ -9,6 +9,7 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/RowIdentity.h"
+#include "store/SystemError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,16 @@ namespace {
 
 const QString statusRowGoneText =
     QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
+
+// A mail went out, or was refused, but its status could not be stored: said after what happened
+// to the mail, in the same box.
+QString statusNotStoredText(const QString& word, const QString& reason)
+{
+    // The row's own report says no more than this sentence does.
+    const QString why =
+        reason == statusRowGoneText ? QStringLiteral("Wiersz dokumentu nie jest już dostępny.") : reason;
+    return QStringLiteral("Stanu wysyłki „%1” nie zapisano. %2").arg(word, why);
+}
 
 const QString builtInSubjectSuffix = QStringLiteral(" [Nie odpowiadaj bezpośrednio na tego maila]");
 
@@ -64,8 +75,10 @@ MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column
         // Another program's change to the register meanwhile, the row's other columns included,
         // stops no status: the register is taken as the file holds it now (the grid reports it)
         // and only the status column is written, over what the row holds then.
-        // A register that cannot be read stores no status, and says why.
-        table.reloadIfChanged();
+        // A register that cannot be read stores no status, and says why. The grid's report of
+        // another program's change comes only after a status that was stored: with none stored
+        // the send's own message says why, and nothing is to be repeated after a mail went out.
+        const bool changedMeanwhile = table.reloadQuietlyIfChanged();
         if (!document)
             throw AppError(statusRowGoneText);
         // Gone, or its number written by another program into several rows none of which is told
@@ -95,6 +108,8 @@ MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column
         }
         if (pastSearch)
             table.setFiltered(true);
+        if (changedMeanwhile)
+            Q_EMIT table.fileChanged(table.changedByOtherProgramReport());
     };
 }
 
@@ -116,25 +131,26 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     std::optional<BusyInputBlock> busy;
     std::optional<CommandGate::Wait> gate;
 
-    // The outcome goes to the status and its message always shows; a status that could not be
-    // written is reported after the message, at the command's edge.
+    // The outcome goes to the status and its message always shows. A status that could not be
+    // written is said in the same box, after what happened to the mail: the mail went out or was
+    // refused all the same, so the box never reads as a change to repeat.
     // The gate stays closed until the outcome's message is closed, so that a report found during
     // the wait (another program's change to the register) comes after it, not on top of it.
-    const auto finish = [&](const QString& word, const std::function<void()>& say) {
+    const auto finish = [&](const QString& word, const std::function<void(const QString&)>& say) {
         busy.reset();
-        std::exception_ptr statusError;
+        QString notStored;
         try {
             status(word);
-        } catch (...) {
-            statusError = std::current_exception();
+        } catch (const std::exception& e) {
+            notStored = statusNotStoredText(word, SystemError::describe(e));
         }
-        say();
+        say(notStored);
         gate.reset();
-        if (statusError)
-            std::rethrow_exception(statusError);
     };
     const auto fail = [&](MailSendResult result, const QString& text) {
-        finish(mail.statusWords.failed, [&] { Prompts::error(parent, text); });
+        finish(mail.statusWords.failed, [&](const QString& notStored) {
+            Prompts::error(parent, notStored.isEmpty() ? text : text + QLatin1Char('\n') + notStored);
+        });
         return result;
     };
 
@@ -209,9 +225,18 @@ MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, con
     if (!client.data(encoded))
         return fail(MailSendResult::Failed, mailFailedText);
     client.quit();
-    finish(mail.statusWords.sent, [&] {
-        if (!mail.successMessage.isEmpty())
-            Prompts::info(parent, mail.successMessage);
+    finish(mail.statusWords.sent, [&](const QString& notStored) {
+        if (notStored.isEmpty()) {
+            if (!mail.successMessage.isEmpty())
+                Prompts::info(parent, mail.successMessage);
+            return;
+        }
+        // A mail that went out is said as sent, in the document's own words where it has them.
+        const QString sent =
+            mail.successMessage.isEmpty()
+                ? QStringLiteral("Wiadomość została wysłana na adres %1.").arg(mail.recipient)
+                : mail.successMessage;
+        Prompts::warn(parent, sent + QLatin1Char('\n') + notStored);
     });
     return MailSendResult::Sent;
 }

@@ -35,6 +35,8 @@ using MailStatusWriter = std::function<void(const QString& status)>;
 // and post of that row, so the register's list shows it at once. Written however another program
 // changed the register meanwhile, on the file as it is then, to the row that holds the document's
 // number in `documentColumns` wherever it stands then; none or more than one: nothing is written.
+// The grid's report of another program's change follows a status that was written, never one
+// that was not: the send says why.
 MailStatusWriter statusColumnOfCurrentRow(DbfTable& table, const QString& column,
                                           const QStringList& documentColumns);
 
@@ -71,7 +73,10 @@ enum class MailSendResult
 // painting (the list shows the sending word) but take no input, under the busy pointer, and no
 // command starts by any road (CommandGate), so nothing can start a second send or open a
 // window. The outcome's message, or the success message, is shown through Prompts, however the
-// status write went: a status that could not be written throws its AppError after the message.
+// status write went: a status that could not be written is said in the same box, after what
+// happened to the mail (sent, in the success message's words or the recipient's address; or the
+// server's refusal), and nothing is thrown for it, as nothing is to be sent again. The sending
+// word that cannot be written throws its AppError, and nothing is sent.
 // An unreadable attachment throws AppError before anything is sent or written.
 MailSendResult SendDocumentMail(QWidget* parent, const MailAccount& account, const DocumentMail& mail,
                                 const MailStatusWriter& status, const MailTransport& transport = {});

@@ -109,8 +109,9 @@ void expectSendsStatusInItsOwnRow(SilentMailServer& server, const Row& row, cons
                                   const QString& statusColumn, const QString& notSent,
                                   const std::function<void()>& send)
 {
-    const QString gone =
-        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
+    // What happened to the mail first, then why its status is in no row; nothing follows it.
+    const QString refusedUnstored = mailLoginFailedText + QStringLiteral("\nStanu wysyłki „") + notSent +
+                                    QStringLiteral("” nie zapisano. Wiersz dokumentu nie jest już dostępny.");
     QList<QByteArray> others;
     server.duringWait([&] {
         c.move(row);
@@ -121,8 +122,10 @@ void expectSendsStatusInItsOwnRow(SilentMailServer& server, const Row& row, cons
 
     EXPECT_EQ(recordsBesides(row, c.kept), others);
     const QStringList shown = ScriptedPrompts::current().messages();
-    EXPECT_EQ(shown.value(0), mailLoginFailedText);
-    EXPECT_EQ(shown.contains(gone), !c.kept) << shown.join(" | ").toStdString();
+    if (c.kept)
+        EXPECT_EQ(shown.value(0), mailLoginFailedText);
+    else
+        EXPECT_EQ(shown, QStringList{refusedUnstored});
     if (c.kept) {
         DbfTable t;
         t.open(QFileInfo(row.file).path(), QFileInfo(row.file).fileName());

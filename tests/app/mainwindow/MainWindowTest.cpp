@@ -958,8 +958,10 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
             jobs->setText(QStringLiteral("_naz_rob"), name);
         });
     };
-    const QString failed =
-        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
+    // The refusal first, then why its status is in no row; nothing follows it.
+    const QString refusedUnstored =
+        mailLoginFailedText +
+        QStringLiteral("\nStanu wysyłki „Nie wysłane” nie zapisano. Wiersz dokumentu nie jest już dostępny.");
 
     int job = 0;
     for (const char* command : {"Dodaj", "Wyślij"}) {
@@ -1029,8 +1031,10 @@ TEST_F(MainWindowTest, TheJobsCommandsComeBackToTheirOwnRowsOrAreRefused)
                 }
                 EXPECT_EQ(shown.size(), c.kept ? 0 : 1) << shown.join(" | ").toStdString();
             } else {
-                EXPECT_EQ(shown.value(0), mailLoginFailedText);
-                EXPECT_EQ(shown.contains(failed), !c.kept) << shown.join(" | ").toStdString();
+                if (c.kept)
+                    EXPECT_EQ(shown.value(0), mailLoginFailedText);
+                else
+                    EXPECT_EQ(shown, QStringList{refusedUnstored});
                 // The register is given back on the job it stood on, wherever that row went; a job
                 // another program renamed meanwhile is gone, and the register stays on the job sent.
                 const bool standingKept =

@@ -81,6 +81,13 @@ protected:
     }
     static inline const QString successText = QStringLiteral("Zestawienie zostało wysłane.");
 
+    // A mail that goes out with no words of its own for it, as an order does: nothing is said of
+    // it while its status is stored.
+    static Road sentWithoutWords()
+    {
+        return {"sent without words of its own", "klient@example.pl", MailSendResult::Sent, words.sent, {}};
+    }
+
     // The job list of `job` on `road`.
     static DocumentMail jobListTo(const Road& road, const QString& job)
     {
@@ -89,8 +96,21 @@ protected:
         mail.subject = QStringLiteral("Zestawienie materiałów ") + job;
         mail.htmlBody = QStringLiteral("<html><body>treść</body></html>");
         mail.statusWords = words;
-        mail.successMessage = successText;
+        mail.successMessage = road.result == MailSendResult::Sent ? road.message : successText;
         return mail;
+    }
+
+    // The one box of a mail whose status could not be stored, for `reason`: what happened to the
+    // mail first, then why its status is not in the register.
+    static QString notStored(const Road& road, const QString& reason)
+    {
+        const QString happened = road.result != MailSendResult::Sent ? road.message
+                                 : road.message.isEmpty()
+                                     ? QStringLiteral("Wiadomość została wysłana na adres ") +
+                                           QString::fromLatin1(road.recipient) + QLatin1Char('.')
+                                     : road.message;
+        return happened + QStringLiteral("\nStanu wysyłki „") + road.word +
+               QStringLiteral("” nie zapisano. ") + reason;
     }
 
     // The bytes of a file, none when there is no file.
@@ -138,9 +158,10 @@ TEST_F(MailStatusWriterTest, StatusThatCannotBeWrittenIsNotStoredLater)
 
 // Another program changes the register while a send waits for the server. It adds a job: the
 // outcome still goes into the row the send started on and its message shows; the register's grid
-// reports the change after that message, once. It deletes the sent job's row: the outcome's
-// message shows all the same, and only after it the status that could not be written is reported.
-// For a mail that went out and for one the server refused.
+// reports the change after that message, once. It deletes the sent job's row, copies it over
+// another, removes or cuts the register, or the disk is full: one box says first what happened to
+// the mail, then why its status could not be stored, and nothing follows it that asks to repeat
+// a change. For a mail that went out, with its own words or none, and for one the server refused.
 TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringTheWait)
 {
     SmtpTestServer server(serverOptions());
@@ -151,8 +172,7 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         QStringLiteral("Plik ") + file +
         QStringLiteral(" został zmieniony przez inny program. Odczytano go ponownie; sprawdź "
                        "dane i w razie potrzeby powtórz ostatnią zmianę.");
-    const QString gone =
-        QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie jest już dostępny.");
+    const QString gone = QStringLiteral("Wiersz dokumentu nie jest już dostępny.");
     const auto appendJob = [&] {
         OtherProgram::appendRow(file, QStringLiteral("_naz_rob"), QStringLiteral("SKLEP"));
     };
@@ -165,7 +185,8 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         QStringLiteral(" kilka takich samych wpisów, więc nie wiadomo, który z nich jest tym wpisem. "
                        "Zmiany nie zostały zapisane.");
     const auto copySentJob = [&] {
-        OtherProgram::copyRow(file, QStringLiteral("_naz_rob"), QStringLiteral("BIURO"), QStringLiteral("DOM"));
+        OtherProgram::copyRow(file, QStringLiteral("_naz_rob"), QStringLiteral("BIURO"),
+                              QStringLiteral("DOM"));
     };
     // A register that cannot be read stores no status, and is not taken for one without the row.
     const auto removeRegister = [&] { ASSERT_TRUE(QFile::remove(file)); };
@@ -176,6 +197,11 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
     const QString missing = QStringLiteral("Brak pliku ") + file + QStringLiteral(".");
     const QString cut = QStringLiteral("Plik ") + file +
                         QStringLiteral(" jest uszkodzony (liczba wierszy większa niż plik).");
+    // The disk fills up during the wait: the register refuses the write.
+    std::optional<FileSizeLimit> fullDisk;
+    const auto fillDisk = [&] { fullDisk.emplace(1); };
+    const QString refused =
+        QStringLiteral("Nie można zapisać pliku ") + file + QStringLiteral(" (plik jest za duży).");
 
     struct Case
     {
@@ -184,27 +210,45 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         std::function<void()> change;
         QStringList messages;
         QStringList rows; // none to read back when the register cannot be opened
-        bool stored = true;
     };
     QList<Case> cases;
-    for (const Road& road : roads()) {
+    QList<Road> allRoads = roads();
+    allRoads << sentWithoutWords();
+    for (const Road& road : allRoads) {
         const QString name = QLatin1String(road.name);
-        cases.append({name + QStringLiteral(", a job added"), road, appendJob,
-                      {road.message, changed},
-                      {QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + road.word,
-                       QStringLiteral("SKLEP ")}});
-        cases.append({name + QStringLiteral(", its row deleted"), road, deleteSentJob,
-                      {road.message, gone},
-                      {QStringLiteral("DOM Nie wysłane")},
-                      false});
-        cases.append({name + QStringLiteral(", its row copied over another"), road, copySentJob,
-                      {road.message, twice},
-                      {QStringLiteral("BIURO ") + words.sending, QStringLiteral("BIURO ") + words.sending},
-                      false});
-        cases.append({name + QStringLiteral(", the register removed"), road, removeRegister,
-                      {road.message, missing}, {}, false});
-        cases.append({name + QStringLiteral(", the register cut inside its last row"), road, cutRegister,
-                      {road.message, cut}, {}, false});
+        // Stored, a mail without words of its own says nothing: the grid's report comes alone.
+        if (!road.message.isEmpty())
+            cases.append({name + QStringLiteral(", a job added"),
+                          road,
+                          appendJob,
+                          {road.message, changed},
+                          {QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + road.word,
+                           QStringLiteral("SKLEP ")}});
+        cases.append({name + QStringLiteral(", its row deleted"),
+                      road,
+                      deleteSentJob,
+                      {notStored(road, gone)},
+                      {QStringLiteral("DOM Nie wysłane")}});
+        cases.append({name + QStringLiteral(", its row copied over another"),
+                      road,
+                      copySentJob,
+                      {notStored(road, twice)},
+                      {QStringLiteral("BIURO ") + words.sending, QStringLiteral("BIURO ") + words.sending}});
+        cases.append({name + QStringLiteral(", the register removed"),
+                      road,
+                      removeRegister,
+                      {notStored(road, missing)},
+                      {}});
+        cases.append({name + QStringLiteral(", the register cut inside its last row"),
+                      road,
+                      cutRegister,
+                      {notStored(road, cut)},
+                      {}});
+        cases.append({name + QStringLiteral(", the disk full"),
+                      road,
+                      fillDisk,
+                      {notStored(road, refused)},
+                      {QStringLiteral("DOM Nie wysłane"), QStringLiteral("BIURO ") + words.sending}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -230,26 +274,30 @@ TEST_F(MailStatusWriterTest, TheOutcomeIsWrittenHoweverTheRegisterChangedDuringT
         };
         MailTransport transport;
         transport.timeoutMs = 10000;
-        // As a command runs it: a status that could not be written comes out at its edge.
+        // As a command runs it: nothing comes out at its edge, the outcome is told either way.
         MailSendResult result{};
         const bool ended = ErrorBox::guarded(
             nullptr, [&] { result = SendDocumentMail(nullptr, account, mail, status, transport); });
-        EXPECT_EQ(ended, c.stored);
-        if (ended) {
-            EXPECT_EQ(result, c.road.result);
-        }
+        fullDisk.reset();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(result, c.road.result);
         EXPECT_TRUE(changedDuringTheWait);
         QCoreApplication::processEvents();
 
-        // The grid's report of the other program's change may follow, once; nothing else does.
+        // The grid's report of the other program's change may follow a stored outcome, once;
+        // nothing follows one that could not be stored, and nothing asks to repeat it.
         const QStringList shown = prompts().messages();
         EXPECT_EQ(shown.mid(0, c.messages.size()), c.messages);
         const QStringList after = shown.mid(c.messages.size());
         EXPECT_TRUE(after.isEmpty() || (!c.messages.contains(changed) && after == QStringList{changed}))
             << after.join(QLatin1Char('\n')).toStdString();
+        if (c.messages.size() == 1) {
+            EXPECT_EQ(shown, c.messages);
+            EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("powtórz")));
+        }
         // The outcome's box is up before the wait is over: nothing found during the wait can come
         // up on top of it.
-        ASSERT_GE(prompts().shown().size(), 2);
+        ASSERT_GE(prompts().shown().size(), 1);
         EXPECT_TRUE(prompts().shown().first().duringWait);
         for (qsizetype i = 1; i < prompts().shown().size(); ++i)
             EXPECT_FALSE(prompts().shown().at(i).duringWait) << i;
@@ -292,7 +340,7 @@ TEST_F(MailStatusWriterTest, TheStatusGoesPastASearchThatNoLongerShowsTheRow)
 
 // Another program packs or reorders the register while a send waits for the server: the outcome
 // goes to the sent document's row wherever it stands now, or, with that row gone or its number
-// changed, to no row at all: the outcome's message shows, then the status's own. No other row is
+// changed, to no row at all: the outcome's message says so, in one box. No other row is
 // ever written. For a mail that went out and for one the server refused.
 TEST_F(MailStatusWriterTest, TheOutcomeGoesToTheSentRowWhereverItStandsNow)
 {
@@ -346,17 +394,17 @@ TEST_F(MailStatusWriterTest, TheOutcomeGoesToTheSentRowWhereverItStandsNow)
                 statusError = e.message();
             }
 
-            EXPECT_EQ(prompts().messages(), QStringList{road.message});
+            EXPECT_EQ(prompts().messages(),
+                      QStringList{c.kept ? road.message
+                                         : notStored(road, QStringLiteral(
+                                                               "Wiersz dokumentu nie jest już dostępny."))});
+            EXPECT_EQ(statusError, QString());
             EXPECT_EQ(RowMoves::recordsBesides(row, c.kept), others);
             if (c.kept) {
-                EXPECT_EQ(statusError, QString());
                 DbfTable check;
                 check.open(folder, QStringLiteral("roboty.dbf"));
                 ASSERT_TRUE(RowMoves::locate(check, row));
                 EXPECT_EQ(check.text(statusColumn), road.word);
-            } else {
-                EXPECT_EQ(statusError, QStringLiteral("Nie można zapisać stanu wysyłki: wiersz dokumentu nie "
-                                                      "jest już dostępny."));
             }
         }
     }
