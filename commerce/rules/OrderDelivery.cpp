@@ -5,6 +5,7 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/DocumentLineLayouts.h"
+#include "store/RowIdentity.h"
 #include "store/TableLayouts.h"
 
 #include <QHash>
@@ -78,9 +79,11 @@ Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
     Result result;
 
     // First every line is worked out, so that a bad quantity changes nothing at all.
+    // A line is found again by its bytes (an order's lines have no key of their own): another
+    // program that packs or sorts the file meanwhile puts another line at its record number.
     struct Line
     {
-        DbfTable::Bookmark record;
+        RowIdentity row;
         QString quantity;
         QString name;
     };
@@ -89,7 +92,8 @@ Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
     QHash<QString, QList<Line>> linesOf; // by key
     DbfTable::Bookmark lastMaterial = -1;
     for (DbfTable::Bookmark record : lines.visibleRecords()) {
-        const Line line{record, lines.textAt(record, quantityField), lines.textAt(record, nameField)};
+        const Line line{RowIdentity(lines, record), lines.textAt(record, quantityField),
+                        lines.textAt(record, nameField)};
         const QString key = lines.textAt(record, keyField);
         if (!warehouse.locate(MaterialColumn::Key, key)) {
             result.notInWarehouse.append(line.name);
@@ -143,10 +147,15 @@ Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
         whole.returnTo(warehouse.currentRecord());
         for (qsizetype done = 0; done < booked.size(); ++done) {
             try {
-                lines.reloadQuietlyIfChanged();
-                lines.gotoBookmark(booked.at(done).record);
-                if (lines.currentRecord() == booked.at(done).record)
-                    lines.remove();
+                // A line another program removed meanwhile needs no removal.
+                const RowIdentity::Place place = booked.at(done).row.find(lines);
+                if (place.outcome == RowIdentity::Outcome::NotUnique)
+                    throw AppError(RowIdentity::notUniqueMessage(lines));
+                if (place.outcome == RowIdentity::Outcome::Found) {
+                    lines.gotoBookmark(place.record);
+                    if (lines.currentRecord() == place.record)
+                        lines.remove();
+                }
             } catch (const AppError& error) {
                 result.booked += int(done);
                 QString text =
