@@ -5,6 +5,7 @@
 #include "store/AppError.h"
 #include "store/DbfTable.h"
 #include "store/DocumentLineLayouts.h"
+#include "store/RowIdentity.h"
 #include "store/TableLayouts.h"
 
 #include <QHash>
@@ -25,13 +26,36 @@ QString stockAfter(const QString& stock, const QString& quantity, const QString&
     }
 }
 
+// Takes a booked line out of the order wherever it stands now: another program may have packed or
+// sorted the lines meanwhile, putting another line at its record number (an order's lines have no
+// key of their own, so the line is known by its bytes). A line removed meanwhile needs no removal;
+// one that cannot be told from another any more throws AppError and stays.
+void removeBooked(DbfTable& lines, const RowIdentity& line)
+{
+    const RowIdentity::Place place = line.find(lines);
+    if (place.outcome == RowIdentity::Outcome::NotUnique)
+        throw AppError(RowIdentity::notUniqueMessage(lines));
+    if (place.outcome != RowIdentity::Outcome::Found)
+        return;
+    lines.gotoBookmark(place.record);
+    if (lines.currentRecord() == place.record)
+        lines.remove();
+}
+
+QString bookedNotRemovedText(const QString& names)
+{
+    return QStringLiteral("Dodano do magazynu, ale nie usunięto z zamówienia (nie dodawaj ich ponownie): ") +
+           names + QLatin1Char('.');
+}
+
 } // namespace
 
 bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse)
 {
     if (lines.currentRecord() < 0)
         return false;
-    const DbfTable::Bookmark line = lines.currentRecord();
+    const RowIdentity line(lines, lines.currentRecord());
+    const QString name = lines.text(OrderLineColumn::Name);
     WholeTable whole(warehouse);
     if (!warehouse.locate(MaterialColumn::Key, lines.text(OrderLineColumn::Key)))
         return false;
@@ -41,8 +65,11 @@ bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse)
     warehouse.writeRow(DbfTable::RowChange::Edit,
                        [&] { warehouse.setText(MaterialColumn::Quantity, stock); });
     whole.returnTo(warehouse.currentRecord());
-    lines.gotoBookmark(line);
-    lines.remove();
+    try {
+        removeBooked(lines, line);
+    } catch (const AppError& error) {
+        throw AppError(bookedNotRemovedText(name) + QLatin1Char('\n') + error.message());
+    }
     return true;
 }
 
@@ -80,7 +107,7 @@ Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
     // First every line is worked out, so that a bad quantity changes nothing at all.
     struct Line
     {
-        DbfTable::Bookmark record;
+        RowIdentity row;
         QString quantity;
         QString name;
     };
@@ -89,7 +116,8 @@ Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
     QHash<QString, QList<Line>> linesOf; // by key
     DbfTable::Bookmark lastMaterial = -1;
     for (DbfTable::Bookmark record : lines.visibleRecords()) {
-        const Line line{record, lines.textAt(record, quantityField), lines.textAt(record, nameField)};
+        const Line line{RowIdentity(lines, record), lines.textAt(record, quantityField),
+                        lines.textAt(record, nameField)};
         const QString key = lines.textAt(record, keyField);
         if (!warehouse.locate(MaterialColumn::Key, key)) {
             result.notInWarehouse.append(line.name);
@@ -143,17 +171,11 @@ Result bookAllLines(DbfTable& lines, DbfTable& warehouse)
         whole.returnTo(warehouse.currentRecord());
         for (qsizetype done = 0; done < booked.size(); ++done) {
             try {
-                lines.reloadQuietlyIfChanged();
-                lines.gotoBookmark(booked.at(done).record);
-                if (lines.currentRecord() == booked.at(done).record)
-                    lines.remove();
+                removeBooked(lines, booked.at(done).row);
             } catch (const AppError& error) {
                 result.booked += int(done);
                 QString text =
-                    result.report() +
-                    QStringLiteral("\nDodano do magazynu, ale nie usunięto z zamówienia (nie dodawaj "
-                                   "ich ponownie): ") +
-                    namesOf(booked.mid(done)) + QLatin1Char('.');
+                    result.report() + QLatin1Char('\n') + bookedNotRemovedText(namesOf(booked.mid(done)));
                 if (at + 1 < materialsInOrder.size())
                     text += notBooked + namesOf(linesFrom(at + 1)) + QLatin1Char('.');
                 throw AppError(text + QLatin1Char('\n') + error.message());

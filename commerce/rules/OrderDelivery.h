@@ -26,7 +26,8 @@ struct Result
 
 // Books the current line of `lines`. True when it was booked; false when its material is not
 // in the warehouse (notInWarehouseMessage says so). A quantity or stock that is no number throws
-// AppError with nothing changed.
+// AppError with nothing changed. The line leaves the order wherever another program moved it
+// meanwhile; one that cannot be told from another any more stays, and its AppError says it went in.
 bool bookCurrentLine(DbfTable& lines, DbfTable& warehouse);
 QString notInWarehouseMessage(const QString& lineName);
 

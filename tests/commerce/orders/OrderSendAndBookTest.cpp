@@ -6,6 +6,7 @@
 #include "common/report/ReportPreviewWindow.h"
 #include "common/report/ReportTestSupport.h"
 #include "store/RecordWriter.h"
+#include "store/RowIdentity.h"
 #include "store/SystemError.h"
 #include "support/OtherProgram.h"
 #include "support/PreviewScript.h"
@@ -24,6 +25,13 @@
 
 namespace {
 
+// Another program deletes an order's first LAMPA line, before the others, and packs the lines.
+void packedPastTheFirstLampa(const QString& linesFile)
+{
+    OtherProgram::deleteRow(linesFile, "_klucz", "MAG-3-MAG");
+    OtherProgram::pack(linesFile);
+}
+
 class OrderSendAndBookTest : public WholesalerDocumentFixture
 {
 protected:
@@ -35,19 +43,47 @@ protected:
         lines.writeRow(DbfTable::RowChange::Edit, [&] { lines.setText("_ilosc", quantity); });
     }
 
-    // A sent order shown with its lines, as the user sees it before a command.
-    void showSentOrder(OrdersWindow& w, const QList<std::pair<QString, QString>>& lines)
+    // A sent order shown with its lines, as the user sees it before a command; it is the register's
+    // `row`-th.
+    void showSentOrder(OrdersWindow& w, const QList<std::pair<QString, QString>>& lines, int row = 0)
     {
         newDocument(w, "ELEKTRO");
         for (const auto& [key, typed] : lines)
             addLine(w, key, typed);
         w.registerTable()->writeRow(DbfTable::RowChange::Edit,
                                     [&] { w.registerTable()->setText("_status", "Wysłane"); });
-        openDocument(w, 0);
+        openDocument(w, row);
         w.show();
     }
 
     QString linesFile(OrdersWindow& w) { return w.lineTable()->filePath(); }
+
+    // The next sent order of a test that makes one per case, shown; its number.
+    QString showNextSentOrder(OrdersWindow& w, const QList<std::pair<QString, QString>>& lines, int& made)
+    {
+        showSentOrder(w, lines, made);
+        EXPECT_EQ(w.currentNumber(), "Z" + QString::number(++made) + "-" + thisYear());
+        return w.currentNumber();
+    }
+
+    // A booking `command` answered "Tak", during which another program `move`s the order's lines
+    // once the first stock is written: between that stock and its lines' removal.
+    void bookWhileLinesMove(OrdersWindow& w, QAction* command,
+                            const std::function<void(const QString&)>& move)
+    {
+        DbfTable& stock = *warehouse->table();
+        const QString file = linesFile(w);
+        int written = 0;
+        const QMetaObject::Connection moving = QObject::connect(&stock, &DbfTable::rowWritten, &stock, [&] {
+            if (++written == 1)
+                move(file);
+        });
+        prompts().reset();
+        prompts().answerYes();
+        command->trigger();
+        QCoreApplication::processEvents();
+        QObject::disconnect(moving);
+    }
 
     QString changedText(const QString& file)
     {
@@ -330,6 +366,129 @@ TEST_F(OrderSendAndBookTest, ABookingWhoseRowIsWrittenIsReportedAsBookedAndNotBo
     EXPECT_EQ(stockOf("MAG-2-MAG"), "5");
     EXPECT_EQ(stockOf("MAG-3-MAG"), "4");
     EXPECT_TRUE(lineColumn("zamówienia", z1, "_naz_tow").isEmpty());
+}
+
+// Once KABEL's stock is written, another program packs or sorts the order's lines before KABEL's
+// line leaves the order: the booked lines leave it wherever they stand now, the LAMPA lines (their
+// material gone from the warehouse) stay. A booked line that cannot be told from another any more
+// ends the booking with nothing of it removed, and the message says it went in.
+TEST_F(OrderSendAndBookTest, TheBookedLinesLeaveTheOrderWhereverAnotherProgramMovedThem)
+{
+    const QString report = "Dodano do magazynu pozycji: 2.\nW zamówieniu zostały pozycje, których "
+                           "materiału nie ma w magazynie (został z niego usunięty):\nLAMPA\nLAMPA";
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& file)> move;
+        QStringList keys;
+        QStringList quantities;
+        QString gniazdoStock;
+        bool notUnique;
+    } cases[] = {
+        {"a line before it deleted and packed", packedPastTheFirstLampa, {"MAG-3-MAG"}, {"5"}, "5", false},
+        {"sorted: swapped with a line before it",
+         [](const QString& file) { OtherProgram::swapRows(file, "_klucz", "MAG-1-MAG", "MAG-3-MAG"); },
+         {"MAG-3-MAG", "MAG-3-MAG"},
+         {"1", "5"},
+         "5",
+         false},
+        {"it deleted and packed",
+         [](const QString& file) {
+             OtherProgram::deleteRow(file, "_klucz", "MAG-1-MAG");
+             OtherProgram::pack(file);
+         },
+         {"MAG-3-MAG", "MAG-3-MAG"},
+         {"1", "5"},
+         "5",
+         false},
+        {"copied over a later line, then sorted away from its place",
+         [](const QString& file) {
+             OtherProgram::copyRow(file, "_klucz", "MAG-1-MAG", "MAG-2-MAG");
+             OtherProgram::swapRows(file, "_klucz", "MAG-1-MAG", "MAG-3-MAG");
+         },
+         {"MAG-1-MAG", "MAG-3-MAG", "MAG-3-MAG", "MAG-1-MAG"},
+         {"3", "1", "5", "3"},
+         "3",
+         true},
+    };
+    OrdersWindow w(shared);
+    DbfTable& stock = *warehouse->table();
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = showNextSentOrder(
+            w, {{"MAG-3-MAG", "1"}, {"MAG-1-MAG", "3"}, {"MAG-3-MAG", "5"}, {"MAG-2-MAG", "2"}}, order);
+        // The warehouse as the fixture made it, but LAMPA gone from it.
+        for (const auto& [key, quantity] : {std::pair{"MAG-1-MAG", "10"}, std::pair{"MAG-2-MAG", "3"}}) {
+            ASSERT_TRUE(stock.locate("_klucz", key));
+            stock.writeRow(DbfTable::RowChange::Edit, [&] { stock.setText("_ilosc", quantity); });
+        }
+        ASSERT_TRUE(stock.locate("_klucz", "MAG-3-MAG"));
+        stock.remove();
+        bookWhileLinesMove(w, w.bookOrderAction(), c.move);
+
+        const QString said =
+            c.notUnique ? "Dodano do magazynu pozycji: 0.\nW zamówieniu zostały pozycje, których materiału "
+                          "nie ma w magazynie (został z niego usunięty):\nLAMPA\nLAMPA\nDodano do "
+                          "magazynu, ale nie usunięto z zamówienia (nie dodawaj ich ponownie): KABEL YDY "
+                          "3X2,5.\nNie dodano do magazynu (zostają w zamówieniu): GNIAZDO.\n" +
+                              RowIdentity::notUniqueMessage(*w.lineTable())
+                        : report;
+        EXPECT_EQ(prompts().messages(), QStringList{said});
+        EXPECT_EQ(lineColumn("zamówienia", number, "_klucz"), c.keys);
+        EXPECT_EQ(lineColumn("zamówienia", number, "_ilosc"), c.quantities);
+        EXPECT_EQ(stockOf("MAG-1-MAG"), "13");
+        EXPECT_EQ(stockOf("MAG-2-MAG"), c.gniazdoStock);
+        stock.writeRow(DbfTable::RowChange::Append, [&] {
+            stock.setText("_klucz", "MAG-3-MAG");
+            stock.setText("_naz_tow", "LAMPA");
+        });
+    }
+}
+
+// Once the chosen line's stock is written, another program packs or sorts the order's lines before
+// the line leaves the order: it leaves it wherever it stands now, and the other lines stay. A line
+// that cannot be told from another any more stays, and the message says it went in.
+TEST_F(OrderSendAndBookTest, TheBookedLineLeavesTheOrderWhereverAnotherProgramMovedIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& file)> move;
+        QStringList keys;
+        bool notUnique;
+    } cases[] = {
+        {"a line before it deleted and packed", packedPastTheFirstLampa, {"MAG-2-MAG"}, false},
+        {"sorted: swapped with the line after it",
+         [](const QString& file) { OtherProgram::swapRows(file, "_klucz", "MAG-1-MAG", "MAG-2-MAG"); },
+         {"MAG-3-MAG", "MAG-2-MAG"},
+         false},
+        {"copied over the line after it, then sorted away from its place",
+         [](const QString& file) {
+             OtherProgram::copyRow(file, "_klucz", "MAG-1-MAG", "MAG-2-MAG");
+             OtherProgram::swapRows(file, "_klucz", "MAG-1-MAG", "MAG-3-MAG");
+         },
+         {"MAG-1-MAG", "MAG-3-MAG", "MAG-1-MAG"},
+         true},
+    };
+    OrdersWindow w(shared);
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number =
+            showNextSentOrder(w, {{"MAG-3-MAG", "1"}, {"MAG-1-MAG", "3"}, {"MAG-2-MAG", "2"}}, order);
+        const QString stockBefore = stockOf("MAG-1-MAG");
+        w.linesGrid()->setCurrentIndex(w.linesGrid()->model()->index(1, 0));
+        bookWhileLinesMove(w, w.bookLineAction(), c.move);
+
+        EXPECT_EQ(prompts().messages(),
+                  c.notUnique ? QStringList{"Dodano do magazynu, ale nie usunięto z zamówienia (nie dodawaj "
+                                            "ich ponownie): KABEL YDY 3X2,5.\n" +
+                                            RowIdentity::notUniqueMessage(*w.lineTable())}
+                              : QStringList{});
+        EXPECT_EQ(lineColumn("zamówienia", number, "_klucz"), c.keys);
+        EXPECT_EQ(stockOf("MAG-1-MAG").toDouble(), stockBefore.toDouble() + 3);
+    }
 }
 
 // A line's quantity dialog is filled from the line; another program changes the line while it is
