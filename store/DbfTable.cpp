@@ -50,18 +50,37 @@ QString damaged(const QString& path, const QString& what)
     throw AppError(damaged(path, what));
 }
 
-// Opens an existing file unbuffered for reading and writing, else for reading only; `refusal`
-// keeps why it could not be opened for writing, for the message of every write it then refuses.
-// False when it cannot be opened at all, errno telling why.
-bool openForWriting(QFile& file, int& refusal)
+[[noreturn]] void throwMissing(const QString& what, const QString& path)
 {
+    throw AppError(QStringLiteral("Brak %1 %2.").arg(what, nativePath(path)));
+}
+
+// Opens an existing file, `what` naming it in messages ("pliku", "pliku memo"). With `writeRefusal`,
+// unbuffered for reading and writing, else for reading only, keeping why it could not be opened for
+// writing, for the message of every write it then refuses; without it, for reading only. A file that
+// is gone or cannot be opened throws the one message of an open: the reason is the error number of
+// the failed open, taken right after it, or "to jest folder" for a folder in the file's place, which
+// Qt refuses without a reason of the system's.
+void openExisting(QFile& file, const QString& what, int* writeRefusal = nullptr)
+{
+    const QString path = file.fileName();
+    if (!QFileInfo::exists(path))
+        throwMissing(what, path);
+    if (writeRefusal) {
+        errno = 0;
+        if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+            *writeRefusal = 0;
+            return;
+        }
+        *writeRefusal = errno;
+    }
     errno = 0;
-    refusal = 0;
-    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return true;
-    refusal = errno;
-    errno = 0;
-    return file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly);
+    if (file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        return;
+    const int failure = errno;
+    const int reason = QFileInfo(path).isDir() ? EISDIR : failure;
+    throw AppError(QStringLiteral("Nie można otworzyć %1 %2%3.")
+                       .arg(what, nativePath(path), SystemError::reasonSuffix(reason)));
 }
 
 // Called right after the failed call, so that errno still tells why.
@@ -76,17 +95,6 @@ QString changedByOtherProgram(const QString& path)
     return QStringLiteral("Plik %1 został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane "
                           "i w razie potrzeby powtórz ostatnią zmianę.")
         .arg(nativePath(path));
-}
-
-[[noreturn]] void throwMissing(const QString& what, const QString& path)
-{
-    throw AppError(QStringLiteral("Brak %1 %2.").arg(what, nativePath(path)));
-}
-
-[[noreturn]] void throwMemoNotOpened(const QString& memoPath)
-{
-    throw AppError(QStringLiteral("Nie można otworzyć pliku memo %1%2.")
-                       .arg(nativePath(memoPath), SystemError::lastReasonSuffix()));
 }
 
 QByteArray trimmedRight(const char* data, int width)
@@ -575,12 +583,8 @@ struct DbfTable::Impl
         const qint64 block = memoBlock(pointer);
         if (block == 0)
             return {};
-        const QString memoPath = memoFileFor(path);
-        if (!QFileInfo::exists(memoPath))
-            throwMissing(QStringLiteral("pliku memo"), memoPath);
-        QFile file(memoPath);
-        if (!file.open(QIODevice::ReadOnly))
-            throwMemoNotOpened(memoPath);
+        QFile file(memoFileFor(path));
+        openExisting(file, QStringLiteral("pliku memo"));
         return readMemoAt(block, file, file.size());
     }
 
@@ -946,14 +950,7 @@ void DbfTable::Impl::load(bool afterChange)
     // Unbuffered, here and for the memo file: the bytes of a write that failed are not kept
     // back in Qt's buffer, to reach the file (at a later write's place) with the next post.
     // Opening never creates: a missing file is reported as missing.
-    if (!QFileInfo::exists(path))
-        throwMissing(QStringLiteral("pliku"), path);
-    // Qt refuses a folder without a reason of the system's: it is said, as for any other file.
-    const bool folder = QFileInfo(path).isDir();
-    if (folder || !openForWriting(dbf, dbfWriteRefusal))
-        throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
-                           .arg(nativePath(path), folder ? SystemError::reasonSuffix(EISDIR)
-                                                         : SystemError::lastReasonSuffix()));
+    openExisting(dbf, QStringLiteral("pliku"), &dbfWriteRefusal);
     stamp = stampOf(path);
     const qint64 size = dbf.size();
     const QByteArray head = dbf.read(kFileHeaderSize);
@@ -1024,10 +1021,7 @@ void DbfTable::Impl::load(bool afterChange)
     if (hasMemoColumn(fields)) {
         const QString memoPath = memoFileFor(path);
         dbt.setFileName(memoPath);
-        if (!QFileInfo::exists(memoPath))
-            throwMissing(QStringLiteral("pliku memo"), memoPath);
-        if (!openForWriting(dbt, dbtWriteRefusal))
-            throwMemoNotOpened(memoPath);
+        openExisting(dbt, QStringLiteral("pliku memo"), &dbtWriteRefusal);
         dbtSize = dbt.size();
         const QByteArray memoHead = dbt.read(kMemoBlockSize);
         if (memoHead.size() < 22)
