@@ -3,6 +3,7 @@
 #include "store/AppError.h"
 #include "store/RecordWriter.h"
 #include "store/SystemError.h"
+#include "store/TableFileState.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,43 +50,43 @@ QString damaged(const QString& path, const QString& what)
     throw AppError(damaged(path, what));
 }
 
-// Opens an existing file unbuffered for reading and writing, else for reading only; `refusal`
-// keeps why it could not be opened for writing, for the message of every write it then refuses.
-// False when it cannot be opened at all, errno telling why.
-bool openForWriting(QFile& file, int& refusal)
+[[noreturn]] void throwMissing(const QString& what, const QString& path)
 {
+    throw AppError(QStringLiteral("Brak %1 %2.").arg(what, nativePath(path)));
+}
+
+// Opens an existing file, `what` naming it in messages ("pliku", "pliku memo"). With `writeRefusal`,
+// unbuffered for reading and writing, else for reading only, keeping why it could not be opened for
+// writing, for the message of every write it then refuses; without it, for reading only. A file that
+// is gone or cannot be opened throws the one message of an open: the reason is the error number of
+// the failed open, taken right after it, or "to jest folder" for a folder in the file's place, which
+// Qt refuses without a reason of the system's.
+void openExisting(QFile& file, const QString& what, int* writeRefusal = nullptr)
+{
+    const QString path = file.fileName();
+    if (!QFileInfo::exists(path))
+        throwMissing(what, path);
+    if (writeRefusal) {
+        errno = 0;
+        if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+            *writeRefusal = 0;
+            return;
+        }
+        *writeRefusal = errno;
+    }
     errno = 0;
-    refusal = 0;
-    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return true;
-    refusal = errno;
-    errno = 0;
-    return file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly);
+    if (file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        return;
+    const int failure = errno;
+    const int reason = QFileInfo(path).isDir() ? EISDIR : failure;
+    throw AppError(QStringLiteral("Nie można otworzyć %1 %2%3.")
+                       .arg(what, nativePath(path), SystemError::reasonSuffix(reason)));
 }
 
 // Called right after the failed call, so that errno still tells why.
 [[noreturn]] void throwWriteFailed(const QString& path)
 {
     throw AppError(SystemError::cannotSaveMessage(path, errno));
-}
-
-// The one report of a table that another program shortened, replaced or rewrote while it was open.
-QString changedByOtherProgram(const QString& path)
-{
-    return QStringLiteral("Plik %1 został zmieniony przez inny program. Odczytano go ponownie; sprawdź dane "
-                          "i w razie potrzeby powtórz ostatnią zmianę.")
-        .arg(nativePath(path));
-}
-
-[[noreturn]] void throwMissing(const QString& what, const QString& path)
-{
-    throw AppError(QStringLiteral("Brak %1 %2.").arg(what, nativePath(path)));
-}
-
-[[noreturn]] void throwMemoNotOpened(const QString& memoPath)
-{
-    throw AppError(QStringLiteral("Nie można otworzyć pliku memo %1%2.")
-                       .arg(nativePath(memoPath), SystemError::lastReasonSuffix()));
 }
 
 QByteArray trimmedRight(const char* data, int width)
@@ -128,34 +128,6 @@ FieldDef::Kind kindForType(char type)
     default:
         return FieldDef::Kind::Text; // C, and dates or other types read as their stored text
     }
-}
-
-// What tells one state of a file from another without reading it: another program that shortens,
-// replaces or rewrites a table changes at least one of these.
-struct FileStamp
-{
-    qint64 size = -1; // -1: the file could not be looked at
-    qint64 modifiedNs = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const QString& path)
-{
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-            quint64(info.st_dev), quint64(info.st_ino)};
-}
-
-// The stamp each file had after this program's last write to it, by device and inode: a table
-// object that finds its file changed by another object of this program reads it again quietly.
-QHash<QPair<quint64, quint64>, FileStamp>& ownWrites()
-{
-    static QHash<QPair<quint64, quint64>, FileStamp> stamps;
-    return stamps;
 }
 
 // A new table's files are written under their names with this added, then renamed into place.
@@ -233,12 +205,7 @@ struct DbfTable::Impl
     mutable int hotChunk = 0; // the block read last
     mutable quint64 useClock = 0;
     int chunkRecords = 1;
-    FileStamp stamp;      // the file as this object last read or wrote it
-    bool writable = true; // false after a change left a file this object cannot write safely
-    // Why the file as it is now cannot be read (gone, a folder in its place, cut inside a record),
-    // in the words of an open that finds it so; empty while the file is whole.
-    QString unreadable;
-    FileStamp memoStampWhenUnreadable; // of the memo file, when the table found its files unreadable
+    TableFileState fileState; // what this object knows of its files as it last read or wrote them
     qint64 dbtSize = 0;
     int blockSize = kMemoBlockSize;
     quint32 nextFreeBlock = 1;
@@ -558,30 +525,27 @@ struct DbfTable::Impl
         return row ? storedValue(row, index) : QByteArray();
     }
 
-    QByteArray readMemo(const char* pointer) const
+    // Where a memo is read from: the memo file opened with the table (the values the table shows
+    // and a post compares with), or the one at its path now, which another program may have
+    // removed, cut or replaced since, the .dbf untouched (a check that the row is as it was).
+    enum class MemoFile
+    {
+        Opened,
+        AtPath
+    };
+    QByteArray readMemo(const char* pointer, MemoFile from = MemoFile::Opened) const
     {
         const qint64 block = memoBlock(pointer);
         if (block == 0)
             return {};
+        if (from == MemoFile::AtPath) {
+            QFile atPath(memoFileFor(path));
+            openExisting(atPath, QStringLiteral("pliku memo"));
+            return readMemoAt(block, atPath, atPath.size());
+        }
         if (!dbt.isOpen())
             throwDamaged(memoFileFor(path), QStringLiteral("wskaźnik notatki poza końcem pliku"));
         return readMemoAt(block, const_cast<QFile&>(dbt), dbtSize);
-    }
-
-    // The memo as the memo file at its path holds it now, not the file opened with the table:
-    // another program may have removed, cut or replaced it since, the .dbf untouched.
-    QByteArray readMemoInFile(const char* pointer) const
-    {
-        const qint64 block = memoBlock(pointer);
-        if (block == 0)
-            return {};
-        const QString memoPath = memoFileFor(path);
-        if (!QFileInfo::exists(memoPath))
-            throwMissing(QStringLiteral("pliku memo"), memoPath);
-        QFile file(memoPath);
-        if (!file.open(QIODevice::ReadOnly))
-            throwMemoNotOpened(memoPath);
-        return readMemoAt(block, file, file.size());
     }
 
     // The block a memo pointer names; 0 for no memo.
@@ -747,7 +711,7 @@ struct DbfTable::Impl
             RecordWriter::overwrite(dbf, headerLength + qint64(rec) * recordLength,
                                     QByteArrayView(record(rec), recordLength), bytes);
         } catch (const AppError&) {
-            noteFailedWrite();
+            fileState.noteFailedWrite();
             throw;
         }
     }
@@ -818,50 +782,34 @@ struct DbfTable::Impl
         bof = eof = cursor < 0;
     }
 
+    // Reading the file: the open, then each part of it in the order it lies in the file.
     void load(bool afterChange = false);
+    QByteArray readHeader(qint64 size);
+    int readColumns(const QByteArray& header);
+    void checkColumns(int rowWidth);
+    int countRows(const QByteArray& header, qint64 size, bool afterChange);
+    void openMemoFile();
     void reloadAfterChange(bool ownWrite);
-    void noteOwnWrite();
-    // After a write of ours that failed: the file holds what this object pictures (an append cut
-    // back, a record given its old bytes again or left for the next open to put back), so its new
-    // time is this program's, not another program's change to report. Keeps errno for the message.
-    void noteFailedWrite()
+    // The columns and lengths the file was read with.
+    struct Layout
     {
-        const int savedErrno = errno;
-        noteOwnWrite();
-        errno = savedErrno;
-    }
-
-    enum class FileState
-    {
-        Same,
-        WrittenByUs, // by another table object of this program
-        Changed
+        FieldList fields;
+        QList<int> offsets;
+        int headerLength = 0;
+        int recordLength = 0;
     };
-    FileState lookAtFile() const
-    {
-        const FileStamp now = stampOf(path);
-        if (now == stamp) {
-            // A memo file that was missing or damaged may be back, the .dbf untouched.
-            if (!unreadable.isEmpty() && stampOf(memoFileFor(path)) != memoStampWhenUnreadable)
-                return FileState::Changed;
-            return FileState::Same;
-        }
-        const auto own = ownWrites().constFind({now.device, now.inode});
-        if (now.size >= 0 && own != ownWrites().cend() && *own == now)
-            return FileState::WrittenByUs;
-        return FileState::Changed;
-    }
+    void keepLayoutOfUnreadableFile(const QString& why, const Layout& old);
 
     // Takes the file as it is now when it changed; true when another program changed it.
-    bool takeChanges()
+    bool takeChanges(TableFileState::Scope scope = TableFileState::Scope::Table)
     {
-        switch (lookAtFile()) {
-        case FileState::Same:
+        switch (fileState.look(scope)) {
+        case TableFileState::Look::Same:
             return false;
-        case FileState::WrittenByUs:
+        case TableFileState::Look::WrittenByUs:
             reloadAfterChange(true);
             return false;
-        case FileState::Changed:
+        case TableFileState::Look::Changed:
             reloadAfterChange(false);
             return true;
         }
@@ -869,46 +817,13 @@ struct DbfTable::Impl
     }
 
     // Before a write: nothing is written on a stale picture of the file. The table takes the
-    // file as it is now and the command ends with the report.
-    void requireUnchanged()
+    // file as it is now and the command ends with the report. Before memos are written the look
+    // covers the memo file too: one another program removed or replaced, the .dbf left as it was,
+    // would take them into a file nobody reads again.
+    void requireUnchanged(TableFileState::Scope scope = TableFileState::Scope::Table)
     {
-        if (takeChanges() || !writable)
-            throw AppError(changeReport());
-    }
-
-    // Before memos are written: a memo file another program removed or replaced, the .dbf left as
-    // it was, would take them into a file nobody reads again. The table takes the files as they are
-    // now and the command ends with the report.
-    void requireMemoFileInPlace()
-    {
-        if (memoFileReplaced()) {
-            reloadAfterChange(false);
-            throw AppError(changeReport());
-        }
-    }
-
-    bool memoFileReplaced() const
-    {
-        if (!dbt.isOpen())
-            return false;
-        struct stat open;
-        struct stat atPath;
-        if (::fstat(dbt.handle(), &open) != 0)
-            return false;
-        return ::stat(QFile::encodeName(memoFileFor(path)).constData(), &atPath) != 0 ||
-               atPath.st_dev != open.st_dev || atPath.st_ino != open.st_ino;
-    }
-
-    // What the user is told of the file as it is now: that it cannot be read, and why, or that it
-    // was read again.
-    QString changeReport() const { return unreadable.isEmpty() ? changedByOtherProgram(path) : unreadable; }
-
-    // Before a command that acts on the rows as the file holds them now (mails, prints, sums or
-    // stores them): a file that cannot be read is not an empty table, and the command ends.
-    void requireReadable() const
-    {
-        if (!unreadable.isEmpty())
-            throw AppError(unreadable);
+        if (takeChanges(scope) || !fileState.isWritable())
+            throw AppError(fileState.report());
     }
 
     // Before a command that moves the cursor: a changed file is read again and reported through
@@ -916,7 +831,7 @@ struct DbfTable::Impl
     void followChanges()
     {
         if (takeChanges())
-            Q_EMIT q->fileChanged(changeReport());
+            Q_EMIT q->fileChanged(fileState.report());
     }
 
     void reset()
@@ -927,9 +842,7 @@ struct DbfTable::Impl
         offsets.clear();
         dropChunks();
         recCount = 0;
-        stamp = {};
-        writable = true;
-        unreadable.clear();
+        fileState.forget();
         dropViewAndIndex();
         dBase3Memos = false;
         state = State::Inactive;
@@ -946,16 +859,25 @@ void DbfTable::Impl::load(bool afterChange)
     // Unbuffered, here and for the memo file: the bytes of a write that failed are not kept
     // back in Qt's buffer, to reach the file (at a later write's place) with the next post.
     // Opening never creates: a missing file is reported as missing.
-    if (!QFileInfo::exists(path))
-        throwMissing(QStringLiteral("pliku"), path);
-    // Qt refuses a folder without a reason of the system's: it is said, as for any other file.
-    const bool folder = QFileInfo(path).isDir();
-    if (folder || !openForWriting(dbf, dbfWriteRefusal))
-        throw AppError(QStringLiteral("Nie można otworzyć pliku %1%2.")
-                           .arg(nativePath(path), folder ? SystemError::reasonSuffix(EISDIR)
-                                                         : SystemError::lastReasonSuffix()));
-    stamp = stampOf(path);
+    openExisting(dbf, QStringLiteral("pliku"), &dbfWriteRefusal);
+    fileState.takeTableStamp();
     const qint64 size = dbf.size();
+    const QByteArray header = readHeader(size);
+    checkColumns(readColumns(header));
+    recCount = countRows(header, size, afterChange);
+    // A record left half written by a killed write gets its old bytes back before anything reads it.
+    if (!afterChange && RecordWriter::recoverInterruptedWrite(dbf, headerLength, recordLength, recCount))
+        fileState.takeTableStamp();
+    chunkRecords = std::max(1, kChunkBytes / recordLength);
+    dropChunks();
+    dBase3Memos = (static_cast<unsigned char>(header.at(0)) & 0x08) == 0;
+    if (hasMemoColumn(fields))
+        openMemoFile();
+}
+
+// The file's header and its column descriptors, with the lengths of both and of a record.
+QByteArray DbfTable::Impl::readHeader(qint64 size)
+{
     const QByteArray head = dbf.read(kFileHeaderSize);
     if (head.size() < kFileHeaderSize)
         throwDamaged(path, QStringLiteral("za krótki nagłówek"));
@@ -966,7 +888,6 @@ void DbfTable::Impl::load(bool afterChange)
         throw AppError(QStringLiteral("Plik %1 nie jest tabelą dBase III ani dBase IV (rodzaj pliku 0x%2).")
                            .arg(nativePath(path))
                            .arg(versionByte, 2, 16, QLatin1Char('0')));
-    quint32 count = qFromLittleEndian<quint32>(head.constData() + 4);
     headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
     recordLength = qFromLittleEndian<quint16>(head.constData() + 10);
     if (headerLength < kFileHeaderSize + 1 || headerLength > size)
@@ -974,14 +895,17 @@ void DbfTable::Impl::load(bool afterChange)
     const QByteArray header = head + dbf.read(headerLength - kFileHeaderSize);
     if (header.size() != headerLength)
         throwDamaged(path, QStringLiteral("za krótki nagłówek"));
+    return header;
+}
 
-    bool terminated = false;
+// The columns the header describes, up to its end mark; returns the width of a row they make,
+// the deletion flag included.
+int DbfTable::Impl::readColumns(const QByteArray& header)
+{
     int offset = 1;
     for (int pos = kFileHeaderSize; pos < headerLength; pos += kFieldDescriptorSize) {
-        if (header.at(pos) == kHeaderEnd) {
-            terminated = true;
-            break;
-        }
+        if (header.at(pos) == kHeaderEnd)
+            return offset;
         if (pos + kFieldDescriptorSize > headerLength)
             break;
         const char* descriptor = header.constData() + pos;
@@ -990,53 +914,51 @@ void DbfTable::Impl::load(bool afterChange)
         // A memo pointer is read and written as its ten digits.
         if (name.isEmpty() || width == 0 || (descriptor[11] == 'M' && width != kMemoPointerWidth))
             throwDamaged(path, QStringLiteral("nieprawidłowy opis kolumny"));
-        FieldDef field{QString::fromUtf8(name), kindForType(descriptor[11]), width};
-        fields.append(field);
+        fields.append(FieldDef{QString::fromUtf8(name), kindForType(descriptor[11]), width});
         offsets.append(offset);
         offset += width;
     }
-    if (!terminated)
-        throwDamaged(path, QStringLiteral("brak końca opisu kolumn"));
+    throwDamaged(path, QStringLiteral("brak końca opisu kolumn"));
+}
+
+void DbfTable::Impl::checkColumns(int rowWidth)
+{
     matchField = matching ? q->fieldIndex(matchName) : -1;
     if (fields.isEmpty())
         throwDamaged(path, QStringLiteral("brak kolumn"));
-    if (recordLength < offset)
+    if (recordLength < rowWidth)
         throwDamaged(path, QStringLiteral("długość wiersza nie zgadza się z kolumnami"));
-    if (count > quint32(std::numeric_limits<int>::max()) ||
-        qint64(headerLength) + qint64(count) * recordLength > size) {
-        // Opening refuses such a file; a file changed under an open table is read as far as
-        // its whole rows go, and left unwritten until it is whole again.
-        const QString what = QStringLiteral("liczba wierszy większa niż plik");
-        if (!afterChange)
-            throwDamaged(path, what);
-        count = quint32((size - headerLength) / recordLength);
-        writable = false;
-        unreadable = damaged(path, what);
-    }
-    recCount = int(count);
-    // A record left half written by a killed write gets its old bytes back before anything reads it.
-    if (!afterChange && RecordWriter::recoverInterruptedWrite(dbf, headerLength, recordLength, recCount))
-        stamp = stampOf(path);
-    chunkRecords = std::max(1, kChunkBytes / recordLength);
-    dropChunks();
-    dBase3Memos = (versionByte & 0x08) == 0;
+}
 
-    if (hasMemoColumn(fields)) {
-        const QString memoPath = memoFileFor(path);
-        dbt.setFileName(memoPath);
-        if (!QFileInfo::exists(memoPath))
-            throwMissing(QStringLiteral("pliku memo"), memoPath);
-        if (!openForWriting(dbt, dbtWriteRefusal))
-            throwMemoNotOpened(memoPath);
-        dbtSize = dbt.size();
-        const QByteArray memoHead = dbt.read(kMemoBlockSize);
-        if (memoHead.size() < 22)
-            throwDamaged(memoPath, QStringLiteral("za krótki nagłówek"));
-        nextFreeBlock = qFromLittleEndian<quint32>(memoHead.constData());
-        const int declaredBlockSize = qFromLittleEndian<quint16>(memoHead.constData() + 20);
-        // dBase III memo files leave the block size empty; they use 512.
-        blockSize = declaredBlockSize >= 64 ? declaredBlockSize : kMemoBlockSize;
-    }
+// The rows the header counts. Opening refuses a file that holds fewer; a file changed under an
+// open table is read as far as its whole rows go, and left unwritten until it is whole again.
+int DbfTable::Impl::countRows(const QByteArray& header, qint64 size, bool afterChange)
+{
+    const quint32 count = qFromLittleEndian<quint32>(header.constData() + 4);
+    if (count <= quint32(std::numeric_limits<int>::max()) &&
+        qint64(headerLength) + qint64(count) * recordLength <= size)
+        return int(count);
+    const QString what = QStringLiteral("liczba wierszy większa niż plik");
+    if (!afterChange)
+        throwDamaged(path, what);
+    fileState.cannotRead(damaged(path, what));
+    return int((size - headerLength) / recordLength);
+}
+
+void DbfTable::Impl::openMemoFile()
+{
+    const QString memoPath = memoFileFor(path);
+    dbt.setFileName(memoPath);
+    openExisting(dbt, QStringLiteral("pliku memo"), &dbtWriteRefusal);
+    fileState.takeMemoStamp(dbt.handle());
+    dbtSize = dbt.size();
+    const QByteArray memoHead = dbt.read(kMemoBlockSize);
+    if (memoHead.size() < 22)
+        throwDamaged(memoPath, QStringLiteral("za krótki nagłówek"));
+    nextFreeBlock = qFromLittleEndian<quint32>(memoHead.constData());
+    const int declaredBlockSize = qFromLittleEndian<quint16>(memoHead.constData() + 20);
+    // dBase III memo files leave the block size empty; they use 512.
+    blockSize = declaredBlockSize >= 64 ? declaredBlockSize : kMemoBlockSize;
 }
 
 // The file as it is now replaces the picture this object had of it. A change made by another
@@ -1048,10 +970,7 @@ void DbfTable::Impl::reloadAfterChange(bool ownWrite)
 {
     const bool editing = state == State::Edit || state == State::Insert;
     const bool keepEdit = ownWrite && editing;
-    const FieldList oldFields = fields;
-    const QList<int> oldOffsets = offsets;
-    const int oldHeaderLength = headerLength;
-    const int oldRecordLength = recordLength;
+    const Layout old{fields, offsets, headerLength, recordLength};
     const int oldCursor = cursor;
     dbf.close();
     dbt.close();
@@ -1059,31 +978,19 @@ void DbfTable::Impl::reloadAfterChange(bool ownWrite)
     offsets.clear();
     dropChunks();
     recCount = 0;
-    writable = true;
-    unreadable.clear();
+    fileState.forget();
     dropViewAndIndex();
     try {
         load(true);
     } catch (const std::exception& failure) {
         const auto* said = dynamic_cast<const AppError*>(&failure);
-        unreadable =
-            said ? said->message() : QStringLiteral("Nie można odczytać pliku %1.").arg(nativePath(path));
-        dbf.close();
-        dbt.close();
-        fields = oldFields;
-        offsets = oldOffsets;
-        headerLength = oldHeaderLength;
-        recordLength = oldRecordLength;
-        recCount = 0;
-        dropChunks();
-        writable = false;
-        stamp = stampOf(path);
+        keepLayoutOfUnreadableFile(
+            said ? said->message() : QStringLiteral("Nie można odczytać pliku %1.").arg(nativePath(path)),
+            old);
     }
-    if (!unreadable.isEmpty())
-        memoStampWhenUnreadable = stampOf(memoFileFor(path));
     // A different column layout leaves no edit buffer that fits it.
-    if (keepEdit && (fields != oldFields || (state == State::Edit && editRecord >= recCount)))
-        writable = false;
+    if (keepEdit && (fields != old.fields || (state == State::Edit && editRecord >= recCount)))
+        fileState.refuseWrites();
     if (!keepEdit && editing) {
         state = State::Browse;
         buffer.clear();
@@ -1097,13 +1004,20 @@ void DbfTable::Impl::reloadAfterChange(bool ownWrite)
     emitCurrent();
 }
 
-// Called after every write of this object: its own change is no change found later, by it or
-// by another object of this program on the same file.
-void DbfTable::Impl::noteOwnWrite()
+// A file that cannot be read leaves the table empty, with the columns it had: a grid showing it
+// keeps its columns, and a pending edit of this program keeps a buffer that fits them.
+void DbfTable::Impl::keepLayoutOfUnreadableFile(const QString& why, const Layout& old)
 {
-    stamp = stampOf(path);
-    if (stamp.size >= 0)
-        ownWrites().insert({stamp.device, stamp.inode}, stamp);
+    dbf.close();
+    dbt.close();
+    fields = old.fields;
+    offsets = old.offsets;
+    headerLength = old.headerLength;
+    recordLength = old.recordLength;
+    recCount = 0;
+    dropChunks();
+    fileState.takeTableStamp();
+    fileState.cannotRead(why);
 }
 
 DbfTable::DbfTable(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this)) {}
@@ -1201,6 +1115,7 @@ void DbfTable::open(const QString& folder, const QString& fileName)
     d->fileName = fileName;
     d->path = QDir(folder).filePath(fileName);
     d->dbf.setFileName(d->path);
+    d->fileState.setPaths(d->path, memoFileFor(d->path));
     try {
         d->load();
     } catch (...) {
@@ -1422,7 +1337,7 @@ void DbfTable::post()
         if (adding || !d->memoHolds(it.key(), it.value()))
             memosToWrite.append(it.key());
     if (!memosToWrite.isEmpty())
-        d->requireMemoFileInPlace();
+        d->requireUnchanged(TableFileState::Scope::TableAndMemo);
     for (int field : std::as_const(memosToWrite))
         d->setFieldBytes(field, d->writeMemo(d->pendingMemos.value(field)));
 
@@ -1437,7 +1352,7 @@ void DbfTable::post()
         if (!d->tryWriteAt(recordOffset, d->buffer + kEndOfFile) ||
             !d->tryWriteAt(1, headerDateAndCount(quint32(newCount)))) {
             d->cutBackTo(recordOffset);
-            d->noteFailedWrite();
+            d->fileState.noteFailedWrite();
             throwWriteFailed(d->path);
         }
     } else {
@@ -1445,7 +1360,7 @@ void DbfTable::post()
         d->tryWriteAt(1, headerDateAndCount(quint32(newCount)));
     }
 
-    d->noteOwnWrite();
+    d->fileState.noteOwnWrite();
     d->pendingMemos.clear();
     d->recCount = newCount;
     d->recordWritten(rec, 0, d->buffer);
@@ -1497,7 +1412,7 @@ void DbfTable::remove()
     if (rec < 0)
         throw AppError(QStringLiteral("Tabela %1 nie ma wiersza do usunięcia.").arg(d->fileName));
     d->writeAt(d->headerLength + qint64(rec) * d->recordLength, QByteArray(1, kDeletedFlag));
-    d->noteOwnWrite();
+    d->fileState.noteOwnWrite();
     d->recordWritten(rec, 0, QByteArray(1, kDeletedFlag));
     d->rowChanged(rec, {}, false);
     d->placeAfterChange(rec);
@@ -1696,7 +1611,7 @@ void DbfTable::requireRecordInFile(Bookmark record, const QByteArray& bytes)
         return;
     }
     d->takeChanges();
-    throw AppError(d->changeReport());
+    throw AppError(d->fileState.report());
 }
 
 void DbfTable::setFilter(RowFilter filter)
@@ -1734,9 +1649,9 @@ bool DbfTable::reloadIfChanged()
     if (!isOpen())
         return false;
     const bool changed = d->takeChanges();
-    d->requireReadable();
+    d->fileState.requireReadable();
     if (changed)
-        Q_EMIT fileChanged(changedByOtherProgram(d->path));
+        Q_EMIT fileChanged(d->fileState.changedByOtherProgram());
     return changed;
 }
 
@@ -1745,13 +1660,13 @@ bool DbfTable::reloadQuietlyIfChanged()
     if (!isOpen())
         return false;
     const bool changed = d->takeChanges();
-    d->requireReadable();
+    d->fileState.requireReadable();
     return changed;
 }
 
 bool DbfTable::isReadable() const
 {
-    return d->unreadable.isEmpty();
+    return d->fileState.isReadable();
 }
 
 void DbfTable::setFiltered(bool on)
@@ -1797,11 +1712,11 @@ QByteArray DbfTable::blobAt(Bookmark record, int fieldIndex) const
     if (record < 0 || record >= d->recCount)
         return {};
     if (d->fields.at(fieldIndex).isMemo())
-        return d->readMemoInFile(d->record(record) + d->offsets.at(fieldIndex));
+        return d->readMemo(d->record(record) + d->offsets.at(fieldIndex), Impl::MemoFile::AtPath);
     return d->storedValue(d->record(record), fieldIndex);
 }
 
 QString DbfTable::changedByOtherProgramReport() const
 {
-    return d->changeReport();
+    return d->fileState.report();
 }

@@ -229,33 +229,51 @@ TEST_F(DbfOutsideChangeTest, AFileThatCannotBeReadIsNoEmptyTable)
 }
 
 // A memo file another program removed or replaced, the .dbf left as it was: no row is written,
-// for its memos would go into a file nobody reads again. Put back, the table writes again.
+// for its memos would go into a file nobody reads again; the memo's read (an edit's check of its
+// row) and the write say why, in the words of an open. Put back, the table writes again.
 TEST_F(DbfOutsideChangeTest, ARowIsNotWrittenWhenItsMemoFileIsGone)
 {
     const QString memo = DbfTable::memoFileFor(tablePath());
     const QString missingText = QStringLiteral("Brak pliku memo %1.").arg(memo);
+    const QString folderText = QStringLiteral("Nie można otworzyć pliku memo %1 (to jest folder).").arg(memo);
     const struct
     {
         const char* name;
         std::function<void()> change;
         QString said;
+        QString read; // what reading a memo from the file says; empty: it reads
     } cases[] = {
-        {"removed", [&] { ASSERT_TRUE(QFile::remove(memo)); }, missingText},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(memo)); }, missingText, missingText},
         {"replaced by a copy",
          [&] {
              const QByteArray bytes = fileBytes(memo);
              ASSERT_TRUE(QFile::remove(memo));
              writeBytes(memo, bytes);
          },
-         changedText()},
+         changedText(), QString()},
+        {"replaced by a folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(memo));
+             ASSERT_TRUE(QDir().mkpath(memo));
+         },
+         folderText, folderText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         makeAndOpen();
         table.first();
+        table.writeRow(DbfTable::RowChange::Edit, [&] { table.setBlob(QStringLiteral("_opis"), "przed"); });
+        table.first();
+        const int memoField = table.fieldIndex(QStringLiteral("_opis"));
         const QByteArray memoBefore = fileBytes(memo);
         c.change();
         const QByteArray dbfBefore = fileBytes(tablePath());
+        try {
+            EXPECT_EQ(table.blobAt(table.currentRecord(), memoField), QByteArray("przed"));
+            EXPECT_TRUE(c.read.isEmpty()) << "a memo was read from a file that is gone";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), c.read) << e.message().toStdString();
+        }
         try {
             table.writeRow(DbfTable::RowChange::Edit,
                            [&] { table.setBlob(QStringLiteral("_opis"), "notatka z zapisu"); });
@@ -264,6 +282,10 @@ TEST_F(DbfOutsideChangeTest, ARowIsNotWrittenWhenItsMemoFileIsGone)
             EXPECT_EQ(e.message(), c.said) << e.message().toStdString();
         }
         EXPECT_EQ(fileBytes(tablePath()), dbfBefore);
+        if (QFileInfo(memo).isDir()) {
+            EXPECT_TRUE(QDir(memo).isEmpty());
+            ASSERT_TRUE(QDir(memo).removeRecursively());
+        }
         EXPECT_FALSE(fileBytes(memo).contains("notatka z zapisu"));
 
         writeBytes(memo, memoBefore);
