@@ -810,8 +810,8 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
     if (changed)
         reportLinesChanged();
     if (kind.isVat()) {
-        // A summary table left by the program this one replaces is of no use: the summary is
-        // built in memory.
+        // The summary is built in memory for each printout. A datafile/faktury_in.dbf summary table
+        // is never kept between printouts: one found there is stale, and goes.
         QFile::remove(AppDir::file(vatSummaryLeftover));
         for (const VatSummaryRow& row : InvoiceTotals.summaryRows())
             summary->addRow({row.net, row.rate, row.vat, row.gross});
