@@ -311,6 +311,7 @@ InvoiceEditor::InvoiceEditor(const Collaborators& shared, LineDialog& lineDialog
     // Whenever the lines are read anew (another program changed them), the totals follow them, so
     // the header never stores the sums of lines as they were.
     connect(m_lines, &DbfTable::rowsChanged, this, [this] {
+        m_linesChanged = true;
         if (m_kind->currentIndex() < 0 || !m_lines->isOpen())
             return;
         try {
@@ -474,6 +475,7 @@ void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
     m_grossTotal->setText(header.gross);
     RecalcTotals();
     updateLineActions();
+    m_linesChanged = false;
     if (!m_keptDates.isEmpty()) {
         QStringList texts;
         for (QDateEdit* input : {m_saleDate, m_issueDate, m_dueDate})
@@ -579,11 +581,11 @@ int InvoiceEditor::lineCount() const
 
 void InvoiceEditor::done(int result)
 {
-    // The register stores the totals the editor shows, however the editor closes: they are the sums
-    // of the lines as the file holds them now, not as they were last shown (the totals follow a
-    // reading through rowsChanged). Whatever the reading says, the editor closes; but OK never
-    // stores totals that leave out a line that cannot be summed: it is refused with that line's
-    // message alone, and the editor stays for the line to be mended.
+    // The register stores the totals the editor shows on OK, and after a line change however the
+    // editor closes: they are the sums of the lines as the file holds them now, not as they were last
+    // shown (the totals follow a reading through rowsChanged, which counts as a line change). Whatever the
+    // reading says, the editor closes; but OK never stores totals that leave out a line that cannot be
+    // summed: it is refused with that line's message alone, and the editor stays for the line to be mended.
     // A line file that cannot be read leaves the totals as last summed, and OK refused with its
     // message alone: never the sums of no lines stored over the invoice's own. Anuluj, which keeps
     // those totals, does not say again what the command or the grid that found the file so said.
@@ -808,8 +810,8 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
     if (changed)
         reportLinesChanged();
     if (kind.isVat()) {
-        // A summary table left by the program this one replaces is of no use: the summary is
-        // built in memory.
+        // The summary is built in memory for each printout. A datafile/faktury_in.dbf summary table
+        // is never kept between printouts: one found there is stale, and goes.
         QFile::remove(AppDir::file(vatSummaryLeftover));
         for (const VatSummaryRow& row : InvoiceTotals.summaryRows())
             summary->addRow({row.net, row.rate, row.vat, row.gross});

@@ -62,6 +62,11 @@ public:
     bool RecalcTotals();
     void resetTotals(); // the three labels "0,00"
 
+    // Whether the invoice's lines were added, edited or deleted since loadInvoice(), here or by
+    // another program as read while the details are open. Lines found as they are when the details
+    // open (a line file made anew, empty) are no change: the header's stored totals stand.
+    bool linesChanged() const { return m_linesChanged; }
+
     int lineCount() const;
     const QString& SendStatus() const { return m_sendStatusText; }
     const QString& ClientEmail() const { return m_clientEmail; }
@@ -184,6 +189,7 @@ private:
     // them until the user picks another date in that input.
     QHash<const QDateEdit*, QString> m_keptDates;
     bool m_loading = false;
+    bool m_linesChanged = false;
 
     const Collaborators& m_shared;
     LineDialog& m_lineDialog;

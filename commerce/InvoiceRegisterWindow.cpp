@@ -140,37 +140,46 @@ void InvoiceRegisterWindow::ShowInvoiceDetails()
     // The header is found again by its kind and number: another program may pack or sort the
     // register while the details are open.
     EditedRecord started(*table(), {InvoiceColumn::Kind, InvoiceColumn::Number});
+    const InvoiceHeader stored = InvoiceHeader::read(*table());
     m_editor.setDateCheckActive(false);
     m_newInvoiceMode = false;
-    m_editor.loadInvoice(InvoiceHeader::read(*table()));
+    m_editor.loadInvoice(stored);
     m_editor.setDateCheckActive(true);
     const bool confirmed = m_editor.exec() == QDialog::Accepted;
     const InvoiceHeader header = m_editor.header();
+    const bool linesChanged = m_editor.linesChanged();
     m_editor.resetTotals();
 
-    // The header the details were opened on, wherever the register's cursor went meanwhile.
-    started.restore();
-    // The line changes are stored already: the header's totals and send status follow them.
-    const auto writeTotalsAndSendStatus = [&] {
+    // Line changes are stored at once: the header's totals follow them, and its send status follows
+    // a send. Lines that are gone or were never there are no line change: the totals the header
+    // holds stand, never the sums of no lines.
+    const auto writeTotalsAndSendStatus = [&](bool totals) {
         table()->writeRow(DbfTable::RowChange::Edit, [&] {
-            table()->setText(InvoiceColumn::Net, header.net);
-            table()->setText(InvoiceColumn::Vat, header.vat);
-            table()->setText(InvoiceColumn::Gross, header.gross);
+            if (totals) {
+                table()->setText(InvoiceColumn::Net, header.net);
+                table()->setText(InvoiceColumn::Vat, header.vat);
+                table()->setText(InvoiceColumn::Gross, header.gross);
+            }
             table()->setText(InvoiceColumn::SendStatus, header.sendStatus);
         });
     };
-    // "Anuluj" writes only those. OK writes the whole header unless another program changed it
-    // meanwhile; then those are written all the same (a mail sent is sent), over the header as
-    // the file holds it, and the refusal of the rest goes on.
+    // "Anuluj" writes only those, and nothing when neither changed. OK writes the whole header
+    // unless another program changed it meanwhile; then those are written all the same (a mail sent
+    // is sent), over the header as the file holds it, and the refusal of the rest goes on. Either
+    // goes to the header the details were opened on, wherever the register's cursor went meanwhile.
     if (!confirmed) {
-        writeTotalsAndSendStatus();
+        if (linesChanged || header.sendStatus != stored.sendStatus) {
+            started.restore();
+            writeTotalsAndSendStatus(linesChanged);
+        }
     } else {
+        started.restore();
         try {
             started.requireUnchanged();
         } catch (const AppError&) {
             table()->gotoBookmark(started.record());
             if (table()->currentRecord() == started.record())
-                writeTotalsAndSendStatus();
+                writeTotalsAndSendStatus(true);
             throw;
         }
         table()->writeRow(DbfTable::RowChange::Edit, [&] { header.write(*table(), false); });

@@ -116,6 +116,14 @@ void RegisterLinesWindow::fitToolBar()
     resize(qMax(width(), m_toolBar->sizeHint().width() + 8), height());
 }
 
+void RegisterLinesWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A register another program changed closes the open lines (onRegisterMovedOrWritten).
+    m_registerModel->readFileAsWindowOpens();
+    m_linesModel->readFileAsWindowOpens();
+}
+
 bool RegisterLinesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter does on a grid what a double click does, so the keyboard reaches every command.

@@ -72,6 +72,9 @@ protected:
     // once the commands stand.
     void fitToolBar();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Made at start-up and kept: a window that opens shows the register, and the document left
+    // open in it, as the files hold them now (TableModel::readFileAsWindowOpens).
+    void showEvent(QShowEvent* event) override;
 
     // The steps of a "new" command after its pickers: the next number's folder, the document's
     // line table in it, the register row (`fillRow` sets its values for the number), the lines

@@ -2,9 +2,9 @@
 
 #include "common/Command.h"
 #include "common/DialogButtons.h"
-#include "common/ErrorBox.h"
 #include "common/LabelledInput.h"
 #include "common/ToolBarKeys.h"
+#include "store/AppError.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -199,11 +199,5 @@ void ListWindow::editCurrentRow() {}
 void ListWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // A window that opens shows the file as it is now: a change the user never saw is no news. A
-    // file that cannot be read is, or the grid would stand empty without a word.
-    try {
-        m_table->reloadQuietlyIfChanged();
-    } catch (const AppError& unreadable) {
-        ErrorBox::showAfterCommand(m_grid, unreadable.message());
-    }
+    m_model->readFileAsWindowOpens();
 }

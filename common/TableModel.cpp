@@ -4,6 +4,7 @@
 #include "common/GridColumns.h"
 #include "common/GridHeader.h"
 #include "common/RowNumbersHeader.h"
+#include "store/AppError.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -88,6 +89,17 @@ int TableModel::currentRow() const
 bool TableModel::hasInsertRow() const
 {
     return m_table && m_table->isOpen() && m_table->state() == DbfTable::State::Insert;
+}
+
+void TableModel::readFileAsWindowOpens()
+{
+    if (!m_table)
+        return;
+    try {
+        m_table->reloadQuietlyIfChanged();
+    } catch (const AppError& unreadable) {
+        ErrorBox::showAfterCommand(m_view, unreadable.message());
+    }
 }
 
 void TableModel::refresh()

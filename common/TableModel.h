@@ -71,6 +71,10 @@ public:
 
     // Re-reads the visible rows (the table's rowsChanged does this by itself).
     void refresh();
+    // As the grid's window opens: the table as the file holds it now. A change the user never saw
+    // is no news and is read without a word; a file that cannot be read is said, once, or the grid
+    // would stand empty without one.
+    void readFileAsWindowOpens();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

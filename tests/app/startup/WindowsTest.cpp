@@ -1,6 +1,8 @@
 #include "app/Windows.h"
 
 #include "app/MainWindow.h"
+#include "commerce/RegisterLinesWindow.h"
+#include "common/ListWindow.h"
 #include "store/ProgramSettings.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
@@ -19,6 +21,16 @@ protected:
     {
         AppFolderFixture::SetUp();
         ProgramSettings::forgetCurrent();
+    }
+
+    // The table a window lists in its (first) grid; none for a window of another kind.
+    static DbfTable* listedTable(QWidget* window)
+    {
+        if (auto* list = qobject_cast<ListWindow*>(window))
+            return list->table();
+        if (auto* documents = qobject_cast<RegisterLinesWindow*>(window))
+            return documents->registerTable();
+        return nullptr;
     }
 };
 
@@ -114,6 +126,14 @@ TEST_F(WindowsTest, AWindowThatOpensShowsItsFileAsItIsNowAndSaysNothing)
         DialogScript script;
         script.then([](QWidget* window) {
             QCoreApplication::processEvents(); // what the window does once it is shown
+            // The appended row is listed, and a click on it finds nothing new.
+            if (DbfTable* listed = listedTable(window)) {
+                DbfTable file;
+                file.open(listed->folder(), listed->fileName());
+                EXPECT_EQ(listed->recordCount(), file.recordCount());
+                listed->last();
+                QCoreApplication::processEvents();
+            }
             qobject_cast<QDialog*>(window)->reject();
         });
         script.run([&] { action->trigger(); });
@@ -123,15 +143,22 @@ TEST_F(WindowsTest, AWindowThatOpensShowsItsFileAsItIsNowAndSaysNothing)
     }
 
     // A file another program removed is no empty register: the window that opens on it says so, once.
-    const QString invoices = path(QStringLiteral("datafile/faktury_m.dbf"));
-    ASSERT_TRUE(QFile::remove(invoices));
-    DialogScript script;
-    script.then([](QWidget* window) {
+    for (const auto& [name, file] : {std::pair{"invoicesAction", "datafile/faktury_m.dbf"},
+                                     std::pair{"ordersAction", "zamówienia/zamówienia.dbf"},
+                                     std::pair{"quoteRequestsAction", "wyceny/wyceny.dbf"},
+                                     std::pair{"offersAction", "oferty/oferty.dbf"}}) {
+        SCOPED_TRACE(name);
+        const QString removed = path(QString::fromUtf8(file));
+        ASSERT_TRUE(QFile::remove(removed));
+        DialogScript script;
+        script.then([](QWidget* window) {
+            QCoreApplication::processEvents();
+            qobject_cast<QDialog*>(window)->reject();
+        });
+        script.run([&] { windows.main->findChild<QAction*>(QString::fromLatin1(name))->trigger(); });
         QCoreApplication::processEvents();
-        qobject_cast<QDialog*>(window)->reject();
-    });
-    script.run([&] { windows.main->findChild<QAction*>(QStringLiteral("invoicesAction"))->trigger(); });
-    QCoreApplication::processEvents();
-    EXPECT_EQ(prompts().messages(),
-              QStringList{QStringLiteral("Brak pliku ") + invoices + QStringLiteral(".")});
+        EXPECT_EQ(prompts().messages(),
+                  QStringList{QStringLiteral("Brak pliku ") + removed + QStringLiteral(".")});
+        prompts().reset();
+    }
 }

@@ -72,6 +72,16 @@ protected:
             registerWindow->table()->setText("_email", "klient@example.pl");
         });
     }
+    // "Edytuj" on the current line, its `input` in the line dialog given `text` and confirmed.
+    void editLine(QLineEdit* (LineDialog::*input)() const, const QString& text)
+    {
+        whenShown(lineDialog.get(), [=, this] {
+            (lineDialog.get()->*input)()->setFocus(Qt::TabFocusReason);
+            (lineDialog.get()->*input)()->setText(text);
+            lineDialog->okButton()->click();
+        });
+        editor->editLine();
+    }
     // "Zapisz do PDF" > "Oryginał" in the details, into `file`.
     void saveOriginalPdf(const QString& file)
     {
@@ -1219,6 +1229,81 @@ TEST_F(InvoiceRegisterTest, InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals
             OtherProgram::putBack(linesFile(), whole);
         }
     }
+
+    // A whole line file that holds none of the invoice's lines (removed while the program was
+    // closed, made anew and empty by the next start): the details that end without a line change
+    // write nothing, however they end. A line changed in them stores the totals of the lines.
+    enum class End
+    {
+        Anuluj,
+        Close,
+        Esc,
+        EditThenAnuluj
+    };
+    const struct
+    {
+        const char* name;
+        bool madeAnew;
+        End end;
+        QStringList stored; // net, VAT, gross afterwards
+    } ends[] = {{"line file made anew at start-up, Anuluj", true, End::Anuluj, {"135,00", "5,65", "140,65"}},
+                {"line file made anew at start-up, the window closed",
+                 true,
+                 End::Close,
+                 {"135,00", "5,65", "140,65"}},
+                {"line file made anew at start-up, Esc", true, End::Esc, {"135,00", "5,65", "140,65"}},
+                {"one line changed, Anuluj", false, End::EditThenAnuluj, {"248,00", "11,30", "259,30"}}};
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.name);
+        // 135,00 / 5,65 / 140,65.
+        const QString installing = QStringLiteral("MONTAŻ %1.").arg(++run);
+        makeInvoice(1, [&] {
+            addLine(installing, "1", "113", "5");
+            addLine("POMIAR", "1", "22", "0");
+        });
+        if (c.madeAnew) {
+            registerWindow.reset();
+            editor.reset();
+            ASSERT_TRUE(QFile::remove(linesFile()));
+            makeStartupTables();
+            makeInvoiceWindows();
+        }
+        ASSERT_EQ(headerColumn("_brutto").last(), "140,65");
+        const QList<QByteArray> headers = headerRecords();
+        prompts().reset();
+        whenShown(editor.get(), [&] {
+            switch (c.end) {
+            case End::Anuluj:
+                editor->cancelButton()->click();
+                break;
+            case End::Close:
+                editor->close();
+                break;
+            case End::Esc:
+                QTest::keyClick(editor.get(), Qt::Key_Escape);
+                break;
+            case End::EditThenAnuluj:
+                ASSERT_TRUE(editor->lineTable()->locate("_naz_tow", installing));
+                editLine(&LineDialog::quantityInput, "2");
+                editor->cancelButton()->click();
+                break;
+            }
+            if (editor->isVisible())
+                editor->cancelButton()->click();
+        });
+        registerWindow->detailsAction()->trigger();
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join("\n").toStdString();
+        const QStringList stored{headerColumn("_netto").last(), headerColumn("_vat").last(),
+                                 headerColumn("_brutto").last()};
+        EXPECT_EQ(stored, c.stored);
+        // Details that end with no line changed write nothing at all to the header.
+        if (c.madeAnew) {
+            EXPECT_TRUE(headerRecords() == headers);
+        }
+    }
 }
 
 // OK refused over a line another program gave a rate no total holds leaves every way on open: Esc,
@@ -1273,12 +1358,7 @@ TEST_F(InvoiceRegisterTest, AfterOkIsRefusedOverALineThatCannotBeSummedTheUserGe
                 editor->cancelButton()->click();
                 break;
             case Road::Edit:
-                whenShown(lineDialog.get(), [&] {
-                    lineDialog->vatRateInput()->setFocus(Qt::TabFocusReason);
-                    lineDialog->vatRateInput()->setText("23");
-                    lineDialog->okButton()->click();
-                });
-                editor->editLine();
+                editLine(&LineDialog::vatRateInput, "23");
                 editor->okButton()->click();
                 break;
             case Road::Delete:
