@@ -606,6 +606,10 @@ void InvoiceEditor::done(int result)
         return;
     if (changed)
         reportLinesChanged();
+    // OK needs lines, as its button does: none left (another program deleted them), the details
+    // stay open with the change told.
+    if (result == QDialog::Accepted && !okAllowed())
+        return;
     QDialog::done(result);
 }
 
@@ -794,21 +798,24 @@ void InvoiceEditor::pickClient()
 
 // --- printouts ---
 
-void InvoiceEditor::runReport(InvoiceKind::Printout printout,
+bool InvoiceEditor::runReport(InvoiceKind::Printout printout,
                               const std::function<void(const QString& templatePath)>& output)
 {
     const InvoiceKind kind = InvoiceKind::fromItem(m_kind->currentIndex());
     if (!kind.isValid())
-        return;
+        return false;
     auto summary = std::make_shared<MemoryReportDataSet>(QStringList{
         QStringLiteral("_wn"), QStringLiteral("_sp"), QStringLiteral("_wp"), QStringLiteral("_wb")});
     // Every kind prints totals (and the amount in words) that are its lines' sums, the lines as the
     // file holds them now: a line that cannot be summed ends the action with its message alone.
+    // None left (another program deleted them): nothing is printed, written or sent.
     const bool changed = m_lines->reloadQuietlyIfChanged();
     InvoiceTotals.addLines(*m_lines);
     showTotals();
     if (changed)
         reportLinesChanged();
+    if (lineCount() == 0)
+        return false;
     if (kind.isVat()) {
         // The summary is built in memory for each printout. A datafile/faktury_in.dbf summary table
         // is never kept between printouts: one found there is stale, and goes.
@@ -818,6 +825,7 @@ void InvoiceEditor::runReport(InvoiceKind::Printout printout,
     }
     m_report.setDataSet(QStringLiteral("vatSummary"), summary);
     output(kind.templatePath(printout));
+    return true;
 }
 
 void InvoiceEditor::printInvoice()
@@ -827,9 +835,10 @@ void InvoiceEditor::printInvoice()
               [&](const QString& templatePath) { PreviewReport(this, m_report, templatePath, title); });
 }
 
-void InvoiceEditor::writeInvoicePdf(InvoiceKind::Printout printout, const QString& path)
+bool InvoiceEditor::writeInvoicePdf(InvoiceKind::Printout printout, const QString& path)
 {
-    runReport(printout, [&](const QString& templatePath) { WriteReportPdf(m_report, templatePath, path); });
+    return runReport(printout,
+                     [&](const QString& templatePath) { WriteReportPdf(m_report, templatePath, path); });
 }
 
 void InvoiceEditor::exportPdf(InvoiceKind::Printout printout)
@@ -864,7 +873,8 @@ void InvoiceEditor::sendInvoice()
     const QString memo = memoDialog.text();
 
     const QString pdfPath = AppDir::file(mailPdfName);
-    writeInvoicePdf(InvoiceKind::Printout::Original, pdfPath);
+    if (!writeInvoicePdf(InvoiceKind::Printout::Original, pdfPath))
+        return;
     if (!m_clientEmail.contains(QLatin1Char('@'))) {
         Prompts::warn(this, QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));
         return;

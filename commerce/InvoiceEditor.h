@@ -80,8 +80,9 @@ public:
     void printInvoice();
     void exportPdf(InvoiceKind::Printout printout); // Original or Copy, through the save dialog
     void sendInvoice();
-    // Writes the invoice with the templates of `printout` to `path` (relative: in AppDir).
-    void writeInvoicePdf(InvoiceKind::Printout printout, const QString& path);
+    // Writes the invoice with the templates of `printout` to `path` (relative: in AppDir). False,
+    // and nothing written, when no line is left to print.
+    bool writeInvoicePdf(InvoiceKind::Printout printout, const QString& path);
 
     QComboBox* kindChooser() const { return m_kind; }
     QLineEdit* numberInput() const { return m_number; }
@@ -135,7 +136,7 @@ private:
     void onTermChanged();
     void CheckPaymentDate();
     bool okAllowed() const;
-    void runReport(InvoiceKind::Printout printout,
+    bool runReport(InvoiceKind::Printout printout,
                    const std::function<void(const QString& templatePath)>& output);
     void fillLineDialog(const QString& caption);
     void writeLineColumns(const LineValues& line);

@@ -8,6 +8,7 @@
 #include "common/documents/rules/YearlyDocumentCounter.h"
 #include "common/report/ReportActions.h"
 #include "common/rules/EditedRecord.h"
+#include "store/AppError.h"
 #include "store/DocumentLineLayouts.h"
 #include "store/TableLayouts.h"
 
@@ -169,5 +170,9 @@ void OrdersWindow::bookOrder()
         return;
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?")))
         return;
+    // The lines as the file holds them now: none left (another program deleted them), nothing is
+    // booked and that change is what the user is told, not "0 booked".
+    if (lineTable()->reloadQuietlyIfChanged() && !hasLines())
+        throw AppError(lineTable()->changedByOtherProgramReport());
     Prompts::info(this, OrderDelivery::bookAllLines(*lineTable(), warehouse).report());
 }

@@ -16,7 +16,8 @@
 #include <utility>
 
 // A document's command pressed while another program leaves the document's line file unreadable
-// (OtherProgram::unreadableFiles()), before the press or while the command's question is up, and
+// or with no line left (OtherProgram::unreadableOrEmptiedFiles()), before the press or while the
+// command's question is up, and
 // pressed again once the file is back whole. Each press starts with the prompts cleared and
 // records the preview it opened, with its first page's text.
 class UnreadableLines
@@ -37,7 +38,7 @@ public:
     static QList<Case> cases(bool asks)
     {
         QList<Case> all;
-        for (const OtherProgram::Unreadable& change : OtherProgram::unreadableFiles()) {
+        for (const OtherProgram::Unreadable& change : OtherProgram::unreadableOrEmptiedFiles()) {
             all.append({change, false});
             if (asks)
                 all.append({change, true});
@@ -54,8 +55,16 @@ public:
     {
     }
 
-    // The message that names what the case left of the file.
-    QString message() const { return m_case ? m_case->change.message(m_file) : QString(); }
+    // The message that names what the case left of the file: for lines deleted, the command's own
+    // words where it gives them (a line it asked about is gone), else that the file changed.
+    QString message() const
+    {
+        if (!m_case)
+            return {};
+        return m_case->change.emptied && !m_saidOfEmptied.isEmpty() ? m_saidOfEmptied
+                                                                    : m_case->change.message(m_file);
+    }
+    void sayOfEmptied(const QString& text) { m_saidOfEmptied = text; }
     bool previewed() const { return m_previewed; }
     const QString& printed() const { return m_printed; }
 
@@ -77,7 +86,7 @@ public:
 
     // What every refusal holds: the one message naming the file, no preview, nothing written or
     // made where the file stood, and the grid showing what can still be read (the rows before the
-    // cut, or none).
+    // cut, or none: a file emptied shows none).
     void expectRefused() const
     {
         const QStringList shown = ScriptedPrompts::current().messages();
@@ -130,6 +139,7 @@ private:
     QString m_file;
     QByteArray m_whole;
     std::optional<Case> m_case;
+    QString m_saidOfEmptied;
     std::pair<bool, std::optional<QByteArray>> m_leftByTheChange;
     bool m_previewed = false;
     QString m_printed;

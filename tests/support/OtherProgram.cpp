@@ -248,6 +248,29 @@ QList<Unreadable> unreadableFiles()
     };
 }
 
+QList<Unreadable> unreadableOrEmptiedFiles()
+{
+    return unreadableFiles() +
+           QList<Unreadable>{
+               {"every line deleted and packed",
+                [](const QString& dbfPath) {
+                    const QByteArray file = read(dbfPath);
+                    const Layout l = layoutOf(file);
+                    ASSERT_GT(l.count, 0) << "no row to delete";
+                    QByteArray emptied = file.left(l.headerLength) + '\x1A';
+                    qToLittleEndian<quint32>(0, emptied.data() + 4);
+                    writeLater(dbfPath, emptied);
+                },
+                [](const QString& dbfPath) {
+                    return QStringLiteral(
+                               "Plik %1 został zmieniony przez inny program. Odczytano go ponownie; "
+                               "sprawdź dane i w razie potrzeby powtórz ostatnią zmianę.")
+                        .arg(QDir::toNativeSeparators(dbfPath));
+                },
+                false, true},
+           };
+}
+
 void putBack(const QString& dbfPath, const QByteArray& whole)
 {
     if (QFileInfo(dbfPath).isDir()) {

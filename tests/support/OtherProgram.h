@@ -43,7 +43,8 @@ struct Unreadable
     const char* name;
     void (*leave)(const QString& dbfPath);
     QString (*message)(const QString& dbfPath);
-    bool wholeRowsLeft; // the rows before the cut can still be read
+    bool wholeRowsLeft;   // the rows before the cut can still be read
+    bool emptied = false; // a whole file that can be read, with no row left
 
     // Leaves the table that way and returns what the program says of the file then.
     QString make(const QString& dbfPath) const
@@ -53,6 +54,10 @@ struct Unreadable
     }
 };
 QList<Unreadable> unreadableFiles();
+// The ways above, and one more that a command reading the table anew must tell apart from them:
+// every row deleted and packed away, a whole file that can be read and holds no row. The program
+// says of it what it says of any change another program made.
+QList<Unreadable> unreadableOrEmptiedFiles();
 // The file as `whole` holds it again, a folder standing in its place removed first.
 void putBack(const QString& dbfPath, const QByteArray& whole);
 // The file's bytes; none when no file stands there (gone, or a folder).

@@ -618,10 +618,10 @@ TEST_F(MainWindowTest, PdfHoldsTheRowsShown)
     EXPECT_FALSE(shown.contains(QStringLiteral("zł"))) << shown.toStdString();
 }
 
-// Another program removes the open job's table, puts a folder in its place or cuts it inside its
-// last material. "Drukuj", "Utwórz PDF" and "Wyślij" of the job's list end with the one message that
-// says so: no preview, no PDF, no mail, the job's send status as it was. Put back whole, the job
-// opened again prints and sends its list as before.
+// Another program removes the open job's table, puts a folder in its place, cuts it inside its
+// last material or deletes every material and packs it. "Drukuj", "Utwórz PDF" and "Wyślij" of the
+// job's list end with the one message that says so: no preview, no PDF, no mail, the job's send
+// status as it was. Put back whole, the job opened again prints and sends its list as before.
 TEST_F(MainWindowTest, AJobListThatCannotBeReadIsNeitherPrintedNorSent)
 {
     SmtpTestServer server(LocalMailServer::options());
@@ -656,7 +656,9 @@ TEST_F(MainWindowTest, AJobListThatCannotBeReadIsNeitherPrintedNorSent)
                  {"Wyślij", act().send, file},
                  {"Wyślij, the job register", act().send, jobs}};
     for (const auto& road : roads) {
-        for (const OtherProgram::Unreadable& way : OtherProgram::unreadableFiles()) {
+        for (const OtherProgram::Unreadable& way : OtherProgram::unreadableOrEmptiedFiles()) {
+            if (way.emptied && road.file == jobs)
+                continue; // the register holds jobs, not the list's lines
             SCOPED_TRACE(std::string(road.name) + ", " + way.name);
             ASSERT_TRUE(road.command->isEnabled());
             const QString file = road.file;

@@ -679,6 +679,53 @@ TEST_F(WarehouseWindowTest, PrintShowsTheRowsTheListShows)
     EXPECT_FALSE(gniazdo);
 }
 
+// "Drukuj" prints the warehouse as the file holds it now, as every printout does. Another program
+// renames a material while the list is shown: the printout lists the new name, and the change is
+// told once, before the preview opens. Another program removes the file, puts a folder in its
+// place, cuts it inside its last material or deletes every material and packs it: "Drukuj" ends
+// with the one message that says so, and no preview opens. Put back whole, it prints again.
+TEST_F(WarehouseWindowTest, PrintShowsTheFileAsItIsNowOrSaysWhyItCannot)
+{
+    addMaterials({{"KABEL YDY"}, {"GNIAZDO"}});
+    makeWindow();
+    w->show();
+    const QString file = path("datafile/materiały.dbf");
+    QStringList toldBeforeThePreview;
+    QStringList listed;
+    const auto print = [&] {
+        prompts().reset();
+        toldBeforeThePreview.clear();
+        listed.clear();
+        whenPreviewOpens([&](ReportPreviewWindow& preview) {
+            toldBeforeThePreview = prompts().messages();
+            for (const char* name : {"KABEL YDY", "GNIAZDO PODWÓJNE"})
+                if (preview.findNext(QString::fromUtf8(name)))
+                    listed << QString::fromUtf8(name);
+        });
+        w->printAction()->trigger();
+    };
+    OtherProgram::setText(file, "_naz_tow", "GNIAZDO", "_naz_tow", "GNIAZDO PODWÓJNE");
+    print();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toldBeforeThePreview, QStringList{changedText(file)});
+    EXPECT_EQ(prompts().messages(), QStringList{changedText(file)});
+    EXPECT_EQ(listed, (QStringList{"KABEL YDY", "GNIAZDO PODWÓJNE"}));
+
+    for (const OtherProgram::Unreadable& way : OtherProgram::unreadableOrEmptiedFiles()) {
+        SCOPED_TRACE(way.name);
+        const QByteArray whole = OtherProgram::bytes(file).value_or(QByteArray());
+        expectEndsWithOnly(way.make(file), path("magazyn.pdf"), [&] { w->printAction()->trigger(); });
+
+        OtherProgram::putBack(file, whole);
+        w->hide(); // shown again, the window reads the file as it holds it
+        w->show();
+        print();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().join('\n').toStdString();
+        EXPECT_EQ(listed, (QStringList{"KABEL YDY", "GNIAZDO PODWÓJNE"}));
+    }
+}
+
 TEST_F(WarehouseWindowTest, AnOlderCopyRestoredWhileTheWindowShowsTheListIsReadAnew)
 {
     addMaterials({{"KABEL YDY"}, {"GNIAZDO"}});

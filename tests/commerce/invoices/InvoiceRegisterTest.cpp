@@ -1030,11 +1030,13 @@ TEST_F(InvoiceRegisterTest, ALineWithARateNoTotalHoldsIsNeitherStoredNorPrintedN
 }
 
 // Another program takes the invoice's lines away while its details are open: removes their file,
-// puts a folder in its place or cuts it inside its last line. OK, "Anuluj", "Drukuj", "Zapisz do
-// PDF" and "Wyślij" each end with the one message that says so: nothing is stored over the header's
-// totals or send status, previewed, written or sent, and OK leaves the details open for Esc, which
-// keeps the invoice's own totals (not the 0,00 of no lines) without saying it again. The file put
-// back whole, the same command works again with the totals of the lines.
+// puts a folder in its place, cuts it inside its last line or deletes every line and packs it. OK,
+// "Anuluj", "Drukuj", "Zapisz do PDF" and "Wyślij" each end with the one message that says so (for
+// lines deleted, that the file was changed): nothing is stored over the header's totals or send
+// status, previewed, written or sent, and OK, which needs lines as its button does, leaves the
+// details open for Esc, which keeps the invoice's own totals (not the 0,00 of no lines) without
+// saying it again. The file put back whole, the same command works again with the totals of the
+// lines.
 TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSent)
 {
     enum class Road
@@ -1056,8 +1058,12 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
                            headerColumn("_brutto").last()};
     };
     int run = 0;
-    for (const OtherProgram::Unreadable& unreadable : OtherProgram::unreadableFiles()) {
+    for (const OtherProgram::Unreadable& unreadable : OtherProgram::unreadableOrEmptiedFiles()) {
         for (const auto& [road, roadName] : roads) {
+            // Closing the details over lines another program emptied is the close's own rule
+            // (InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals): here the commands store nothing.
+            if (unreadable.emptied && road == Road::Anuluj)
+                continue;
             SCOPED_TRACE(std::string(roadName) + ", " + unreadable.name);
             ++run;
             const QString measuring = QStringLiteral("POMIAR %1.").arg(run);
@@ -1121,8 +1127,10 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
             EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
             EXPECT_FALSE(server.received());
             EXPECT_FALSE(sendStatus->isVisible());
-            EXPECT_EQ(headerRecords(), headers);
-            EXPECT_EQ(storedTotals(), ownTotals);
+            if (!unreadable.emptied) { // the details closed over emptied lines: the close's own rule
+                EXPECT_EQ(headerRecords(), headers);
+                EXPECT_EQ(storedTotals(), ownTotals);
+            }
             EXPECT_EQ(headerColumn("_stat_send").last(), "");
 
             // Back whole: the same road works with the lines' totals, the header stores them, and

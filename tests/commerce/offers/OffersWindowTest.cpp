@@ -647,9 +647,10 @@ TEST_F(OffersWindowTest, OfferWithALineThatCannotBeSummedIsNeitherPrintedNorSent
     }
 }
 
-// Another program removes an offer's line file, puts a folder in its place or cuts it inside its
-// last row while the offer is shown: before the command, or while the send question is up. The
-// printout and the mail end with the one message naming the file: no preview opens, no mail reaches
+// Another program removes an offer's line file, puts a folder in its place, cuts it inside its last
+// row or deletes every line and packs it while the offer is shown: before the command, or while the
+// send question is up. The printout and the mail end with the one message naming the file (for
+// lines deleted, that the file was changed): no preview opens, no mail reaches
 // the server, the register keeps "Nie wysłane" and the totals show no sums of lines that cannot be
 // read; nothing is written where the file stood. Put back whole, the offer prints and goes out with
 // both its lines and their totals.

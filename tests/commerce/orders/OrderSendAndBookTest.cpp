@@ -634,9 +634,10 @@ TEST_F(OrderSendAndBookTest, AnOrderIsPrintedWithItsLinesAsTheFileHoldsThemNow)
     EXPECT_EQ(prompts().messages(), QStringList{changedText(file)});
 }
 
-// Another program removes a document's line file, puts a folder in its place or cuts it inside its
-// last row while the document is shown: before the command, or while its question is up. Sending,
-// printing or booking the document then ends with the one message naming the file: no mail reaches
+// Another program removes a document's line file, puts a folder in its place, cuts it inside its
+// last row or deletes every line and packs it while the document is shown: before the command, or
+// while its question is up. Sending, printing or booking the document then ends with the one
+// message naming the file (for lines deleted, that the file was changed): no mail reaches
 // the server, the register keeps the status it had, no preview opens, the stock stays as it was and
 // nothing is written where the file stood. Put back whole, the same document goes out, prints and
 // books with both its lines. The first case is the order Z1 with two lines.
@@ -672,6 +673,7 @@ TEST_F(OrderSendAndBookTest, ADocumentWhoseLineFileCannotBeReadIsNeitherMailedPr
         bool asks; // a question comes before the lines are read
         QString statusBefore, statusDone;
         std::function<void(const UnreadableLines&)> expectDone;
+        QString saidOfEmptied = {}; // none: that the file changed
     };
     const QString sent = WholesalerDocumentWindow::sentStatus;
     const QString notSent = WholesalerDocumentWindow::notSentStatus;
@@ -689,7 +691,10 @@ TEST_F(OrderSendAndBookTest, ADocumentWhoseLineFileCannotBeReadIsNeitherMailedPr
              EXPECT_EQ(prompts().lastMessage(), "Dodano do magazynu pozycji: 2.");
          }},
         {"an order's line booked", &orders, orders.bookLineAction(), "_zam_numer", true, sent, sent,
-         [&](const UnreadableLines&) { booked(plus(stockBefore[0], 3), stockBefore[1]); }},
+         [&](const UnreadableLines&) { booked(plus(stockBefore[0], 3), stockBefore[1]); },
+         // The line asked about is gone.
+         "Usuwany wpis został w międzyczasie usunięty lub zmieniony przez inny program. Nic nie zostało "
+         "usunięte."},
         {"a quote request sent", &quoteRequests, quoteRequests.sendAction(), "_wyc_numer", true, notSent,
          sent, mailed},
     };
@@ -719,6 +724,7 @@ TEST_F(OrderSendAndBookTest, ADocumentWhoseLineFileCannotBeReadIsNeitherMailedPr
             stockBefore[1] = stockOf("MAG-2-MAG");
             UnreadableLines press(w, command.action, command.asks,
                                   [&] { QFile::remove(server.messagePath()); });
+            press.sayOfEmptied(command.saidOfEmptied);
 
             press.pressOnUnreadable(c);
             press.expectRefused();

@@ -309,7 +309,10 @@ protected:
 // Another program removes the open protocol's folder of sheets, puts a folder in place of a sheet's
 // table or cuts it inside its last point. "Drukuj" and the protocol's PDF end with the one message
 // naming the file: no preview, no PDF, never the header and verdict over an empty table. Put back
-// whole, the same open protocol prints its points again.
+// whole, the same open protocol prints its points again. A sheet whose points another program
+// deleted and packed away is a sheet with no points, which a protocol prints as its empty page: the
+// printout shows the sheet as the file holds it now, none of the deleted points, and the change is
+// told once.
 TEST_P(ProtocolEditorPrintoutTest, ASheetThatCannotBeReadIsNotPrinted)
 {
     const ProtocolKind kind = GetParam();
@@ -339,12 +342,15 @@ TEST_P(ProtocolEditorPrintoutTest, ASheetThatCannotBeReadIsNotPrinted)
     {
         std::string name;
         std::function<QString()> change; // returns what the program says then
+        bool printed = false;            // the file can be read: the printout shows it as it is
     } ways[] = {
         {"the sheets' folder removed", folderRemoved},
         // The other two of the ways another program leaves a table unreadable: a folder, a cut.
         {"a sheet's table a folder", [&] { return OtherProgram::unreadableFiles().at(1).make(file); }},
         {"a sheet's table cut inside its last point",
          [&] { return OtherProgram::unreadableFiles().at(2).make(file); }},
+        {"a sheet's points deleted and packed",
+         [&] { return OtherProgram::unreadableOrEmptiedFiles().last().make(file); }, true},
     };
     const struct
     {
@@ -369,7 +375,33 @@ TEST_P(ProtocolEditorPrintoutTest, ASheetThatCannotBeReadIsNotPrinted)
                 for (const QString& name : filesIn(folder))
                     whole.insert(name, OtherProgram::bytes(folder + "/" + name).value_or(QByteArray()));
                 const QString said = way.change();
-                expectEndsWithOnly(said, pdf, road.print);
+                if (way.printed) {
+                    QFile::remove(pdf);
+                    prompts().reset();
+                    bool opened = false;
+                    QStringList listedPoints;
+                    whenPreviewOpens([&](ReportPreviewWindow& preview) {
+                        opened = true;
+                        for (const QString& point : points)
+                            if (preview.findNext(point))
+                                listedPoints << point;
+                    });
+                    road.print();
+                    if (QFile::exists(pdf)) {
+                        opened = true;
+                        const QString text = pdfText(pdf);
+                        for (const QString& point : points)
+                            if (text.contains(point))
+                                listedPoints << point;
+                    }
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(opened);
+                    EXPECT_TRUE(listedPoints.isEmpty()) << listedPoints.join(", ").toStdString();
+                    EXPECT_EQ(prompts().messages(), QStringList{said})
+                        << prompts().messages().join('\n').toStdString();
+                } else {
+                    expectEndsWithOnly(said, pdf, road.print);
+                }
 
                 // Whole again, as the other program left it before.
                 QDir().mkpath(folder);
@@ -389,7 +421,9 @@ TEST_P(ProtocolEditorPrintoutTest, ASheetThatCannotBeReadIsNotPrinted)
                 }
                 EXPECT_TRUE(listed);
                 QCoreApplication::processEvents();
-                EXPECT_FALSE(prompts().messages().contains(said)) << said.toStdString();
+                if (!way.printed) { // points put back are another program's change, told as such
+                    EXPECT_FALSE(prompts().messages().contains(said)) << said.toStdString();
+                }
                 e->cancelButton()->click();
             });
             reg->openAction(kind)->trigger();

@@ -282,7 +282,8 @@ TEST_F(SwitchboardMailTest, AListChangedBeforeOrDuringTheSendIsToldFirstAndOnce)
 }
 
 // Another program removes a list of the open switchboard (or the register), puts a folder in its
-// place, cuts it inside its last line or deletes every line. "Wyślij" and each printout of that
+// place, cuts it inside its last line or deletes every line (and packs it). "Wyślij" and each
+// printout of that
 // list, previewed or written to PDF, end with the one message that says so: no mail, the status as
 // it was, no attachment, preview or PDF. Put back whole, the switchboard opened again sends and
 // prints its lines as before.
@@ -295,9 +296,10 @@ TEST_F(SwitchboardMailTest, AListThatCannotBeReadOrHasNoLineLeftIsNeitherSentNor
     window->descriptionItem("splitByWidthItem")->trigger();
     ASSERT_EQ(moduleNames(1), QStringList({"OŚWIETLENIE", "GNIAZDA"}));
     const QString pdf = path("wydruk.pdf");
-    // Another program's ways of leaving a list unreadable, and (none) deleting every line of it.
+    // Another program's ways of leaving a list unreadable or emptied, and (none) deleting every line
+    // of it without packing.
     std::vector<std::optional<OtherProgram::Unreadable>> ways;
-    for (const OtherProgram::Unreadable& way : OtherProgram::unreadableFiles())
+    for (const OtherProgram::Unreadable& way : OtherProgram::unreadableOrEmptiedFiles())
         ways.push_back(way);
     ways.push_back(std::nullopt);
     const auto leave = [](const QString& file,
@@ -331,7 +333,7 @@ TEST_F(SwitchboardMailTest, AListThatCannotBeReadOrHasNoLineLeftIsNeitherSentNor
     };
     for (const auto& road : roads) {
         for (const std::optional<OtherProgram::Unreadable>& way : ways) {
-            if (!way && road.list == window->table())
+            if ((!way || way->emptied) && road.list == window->table())
                 continue; // a register has no lines
             SCOPED_TRACE(std::string(road.name) + ", " + (way ? way->name : "every line deleted"));
             ASSERT_TRUE(road.command && road.command->isEnabled());
