@@ -208,6 +208,132 @@ TEST_F(StartupTest, AFirstStartKilledWhileMakingATableIsMadeWholeByTheNext)
     }
 }
 
+// Another program removes a memo register's table (a sync tool, a restore in progress) and leaves
+// its memo file, the user's texts and pictures in it, at two starts one after the other. Each start
+// makes the pair anew and keeps the memo file whole, under a name of its own that the start's one
+// message gives; with the table put back and the memo file given its name again, every text reads
+// again. A start with nothing missing says nothing and changes nothing.
+TEST_F(StartupTest, AMemoFileBesideAMissingTableIsKeptWholeAndItsTextsComeBack)
+{
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto native = [](const QString& file) { return QDir::toNativeSeparators(file); };
+    Startup::makeFoldersAndTables();
+
+    int memoTables = 0;
+    for (const auto& folder : TableLayouts::startupFolders()) {
+        for (const auto& [fileName, fields] : folder.tables) {
+            if (!hasMemoColumn(fields))
+                continue;
+            ++memoTables;
+            SCOPED_TRACE(fileName.toStdString());
+            const QString dir = path(folder.folder);
+            const QString table = dir + QLatin1Char('/') + fileName;
+            const QString memo = DbfTable::memoFileFor(table);
+            const QString memoName = QFileInfo(memo).fileName();
+
+            struct Loss
+            {
+                QMap<QString, QByteArray> texts; // by memo column
+                QByteArray table;                // the user's table as it was
+                QByteArray memo;                 // its memo file as it was
+                QString keptAs;
+            };
+            QList<Loss> losses;
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                Loss loss;
+                {
+                    DbfTable rows;
+                    rows.open(dir, fileName);
+                    rows.writeRow(DbfTable::RowChange::Append, [&] {
+                        for (const FieldDef& field : fields) {
+                            if (!field.isMemo())
+                                continue;
+                            const QByteArray text =
+                                QStringLiteral("Tekst %1 z kolumny %2, zażółć gęślą jaźń. ")
+                                    .arg(round)
+                                    .arg(field.name)
+                                    .toUtf8()
+                                    .repeated(20);
+                            rows.setBlob(field.name, text);
+                            loss.texts.insert(field.name, text);
+                        }
+                    });
+                }
+                loss.table = read(table);
+                loss.memo = read(memo);
+                ASSERT_GT(loss.memo.size(), 512);
+                ASSERT_TRUE(QFile::remove(table));
+                const auto before = snapshot(appDir());
+
+                const QString told = Startup::makeFoldersAndTables();
+
+                // One new file beside the pair: the memo file, byte for byte, under a new name.
+                auto after = snapshot(appDir());
+                QStringList added;
+                for (auto it = after.cbegin(); it != after.cend(); ++it)
+                    if (!before.contains(it.key()))
+                        added << it.key();
+                const QString tableKey = QDir(appDir()).relativeFilePath(table);
+                ASSERT_EQ(added.size(), 2) << added.join(u' ').toStdString();
+                ASSERT_TRUE(added.removeOne(tableKey));
+                loss.keptAs = path(added.first());
+                EXPECT_TRUE(loss.keptAs.endsWith(QStringLiteral(".dbt"))) << loss.keptAs.toStdString();
+                EXPECT_EQ(read(loss.keptAs), loss.memo);
+                for (const Loss& earlier : losses)
+                    EXPECT_EQ(read(earlier.keptAs), earlier.memo) << "an earlier kept file changed";
+                // The rest is as it was, the new pair empty and whole.
+                EXPECT_EQ(read(memo), DbfTable::newMemoFile(fileName));
+                after.remove(tableKey);
+                after.remove(added.first());
+                after.remove(QDir(appDir()).relativeFilePath(memo));
+                auto unchanged = before;
+                unchanged.remove(QDir(appDir()).relativeFilePath(memo));
+                EXPECT_EQ(after, unchanged);
+                DbfTable made;
+                EXPECT_NO_THROW(made.open(dir, fileName));
+                EXPECT_TRUE(made.isEmpty());
+                made.close();
+
+                // The message names the table, the memo file, the name it was kept under and the
+                // name to give it back.
+                EXPECT_EQ(told, QStringLiteral(
+                                    "Brak pliku %1, choć obok niego był jego plik notatek %2. Utworzono "
+                                    "nową, pustą tabelę, a dotychczasowy plik notatek zachowano bez zmian "
+                                    "pod nazwą %3. Aby odzyskać zapisane w nim teksty i obrazy: zamknij "
+                                    "program, przywróć swój plik %1 w miejsce nowego i zmień nazwę pliku "
+                                    "%3 z powrotem na %4, zastępując nowy plik.")
+                                    .arg(native(table), native(memo), native(loss.keptAs), memoName));
+                const auto settled = snapshot(appDir());
+                EXPECT_EQ(Startup::makeFoldersAndTables(), QString());
+                EXPECT_EQ(snapshot(appDir()), settled);
+                losses << loss;
+            }
+            ASSERT_EQ(losses.size(), 2);
+            EXPECT_NE(losses.at(0).keptAs, losses.at(1).keptAs);
+
+            // The user puts the first table back and gives its memo file its name again.
+            for (const Loss& loss : losses) {
+                QFile restored(table);
+                ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                restored.write(loss.table);
+                restored.close();
+                ASSERT_TRUE(QFile::remove(memo));
+                ASSERT_TRUE(QFile::rename(loss.keptAs, memo));
+                DbfTable rows;
+                ASSERT_NO_THROW(rows.open(dir, fileName));
+                rows.last();
+                for (auto it = loss.texts.cbegin(); it != loss.texts.cend(); ++it)
+                    EXPECT_EQ(rows.blob(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(memoTables, 4); // the warehouse, both protocol registers and the notes
+}
+
 TEST_F(StartupTest, AFileNamedDataEndsTheSequenceWithAnError)
 {
     QFile plain(path(QStringLiteral("data")));
