@@ -89,7 +89,8 @@ QString keepMemoFileOfMissingTable(const QString& table)
     }
     // A name no table beside pairs with, so the texts go to no other table either.
     const QString base = memo.chopped(4) + QStringLiteral("_zachowany");
-    for (int copy = 1; copy < 1000; ++copy) {
+    int reason = EEXIST;
+    for (int copy = 1; copy < 1000 && (reason == EEXIST || reason == EISDIR); ++copy) {
         const QString name = copy == 1 ? base : base + QStringLiteral("_%1").arg(copy);
         if (QFileInfo::exists(name + QStringLiteral(".dbf")))
             continue;
@@ -102,11 +103,10 @@ QString keepMemoFileOfMissingTable(const QString& table)
                        "swój plik %1 w miejsce nowego i zmień nazwę pliku %3 z powrotem na %4, "
                        "zastępując nowy plik.")
                 .arg(native(table), native(memo), native(kept), found.fileName());
-        if (errno != EEXIST)
-            break;
+        reason = errno;
     }
     throw AppError(QStringLiteral("nie można zachować pliku %1 pod inną nazwą%2.")
-                       .arg(native(memo), SystemError::lastReasonSuffix()));
+                       .arg(native(memo), SystemError::reasonSuffix(reason)));
 }
 
 } // namespace
@@ -126,8 +126,11 @@ QString makeFoldersAndTables()
                 if (QFileInfo::exists(AppDir::file(relative)))
                     continue;
                 try {
-                    if (hasMemoColumn(fields))
-                        kept << keepMemoFileOfMissingTable(AppDir::file(relative));
+                    const QString told = hasMemoColumn(fields)
+                                             ? keepMemoFileOfMissingTable(AppDir::file(relative))
+                                             : QString();
+                    if (!told.isEmpty())
+                        kept << told;
                     DbfTable::create(AppDir::file(folder.folder), fileName, fields);
                 } catch (const AppError& e) {
                     throw AppError(
@@ -137,11 +140,9 @@ QString makeFoldersAndTables()
         }
     } catch (const AppError& e) {
         // What was kept before the failure is told with it: the one box of this start.
-        kept.removeAll(QString());
         kept.prepend(e.message());
         throw AppError(kept.join(QStringLiteral("\n\n")));
     }
-    kept.removeAll(QString());
     return kept.join(QStringLiteral("\n\n"));
 }
 

@@ -6,8 +6,8 @@
 // user's file, another program's) is never replaced.
 namespace FileRename {
 
-// False with errno set when the file keeps its name; EEXIST when `to` is taken (a file, a folder
-// or a link), on every file system.
+// False with errno set when the file keeps its name: EISDIR when a folder has the name `to`, EEXIST
+// when anything else has it, on every file system.
 bool withoutReplacing(const QString& from, const QString& to);
 
 } // namespace FileRename

@@ -4,6 +4,7 @@
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/FilePermissionsEnforced.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -332,6 +333,54 @@ TEST_F(StartupTest, AMemoFileBesideAMissingTableIsKeptWholeAndItsTextsComeBack)
         }
     }
     EXPECT_EQ(memoTables, 4); // the warehouse, both protocol registers and the notes
+}
+
+// A memo file that cannot be kept under another name (its folder read-only) is left as it is and
+// its table is not made; the error names it and tells as well what this start kept before.
+TEST_F(StartupTest, AMemoFileThatCannotBeKeptAsideStopsItsTableAndIsLeftAsItWas)
+{
+    Startup::makeFoldersAndTables();
+    const auto writeNote = [&](const QString& folder, const QString& file, const QString& column) {
+        DbfTable rows;
+        rows.open(path(folder), file);
+        rows.writeRow(DbfTable::RowChange::Append,
+                      [&] { rows.setText(column, QStringLiteral("Werdykt: pozytywny. ").repeated(40)); });
+    };
+    writeNote(QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), ProtocolColumn::HouseVerdict);
+    writeNote(QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), NoteColumn::Text);
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("protokoły/protokoły.dbf"))));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("notatki/notatki.dbf"))));
+    const QString notes = path(QStringLiteral("notatki"));
+    QFile memoFile(notes + QStringLiteral("/notatki.dbt"));
+    ASSERT_TRUE(memoFile.open(QIODevice::ReadOnly));
+    const QByteArray memo = memoFile.readAll();
+    memoFile.close();
+    const QFileDevice::Permissions writable = QFile::permissions(notes);
+    ASSERT_TRUE(QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString error;
+    {
+        FilePermissionsEnforced enforced;
+        try {
+            Startup::makeFoldersAndTables();
+            ADD_FAILURE() << "the notes were made";
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+    }
+    QFile::setPermissions(notes, writable);
+
+    const QStringList parts = error.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 2) << error.toStdString();
+    EXPECT_EQ(parts.at(0), QStringLiteral("Nie można utworzyć tabeli notatki/notatki.dbf: nie można zachować "
+                                          "pliku %1 pod inną nazwą (brak uprawnień).")
+                               .arg(QDir::toNativeSeparators(notes + QStringLiteral("/notatki.dbt"))));
+    EXPECT_TRUE(
+        parts.at(1).startsWith(QStringLiteral("Brak pliku ") +
+                               QDir::toNativeSeparators(path(QStringLiteral("protokoły/protokoły.dbf")))))
+        << parts.at(1).toStdString();
+    EXPECT_EQ(QDir(notes).entryList(QDir::Files), QStringList{QStringLiteral("notatki.dbt")});
+    ASSERT_TRUE(memoFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memoFile.readAll(), memo);
 }
 
 TEST_F(StartupTest, AFileNamedDataEndsTheSequenceWithAnError)
