@@ -77,7 +77,11 @@ MainWindow::MainWindow(const Collaborators& shared, const OtherWindows& others, 
         setGeometry(screen->availableGeometry());
 
     // The other windows open their tables when they are created, right after this one.
-    ErrorBox::guarded(this, [] { Startup::makeFoldersAndTables(); });
+    QString kept;
+    ErrorBox::guarded(this, [&] { kept = Startup::makeFoldersAndTables(); });
+    // Told once the program has started, over its windows; the start goes on meanwhile.
+    if (!kept.isEmpty())
+        ErrorBox::showAfterCommand(this, kept);
 
     updateActions();
     showTotals();

@@ -6,8 +6,10 @@
 #include "store/AppDir.h"
 #include "store/AppError.h"
 #include "store/DbfTable.h"
+#include "store/FileRename.h"
 #include "store/IniFile.h"
 #include "store/SchemaUpgrade.h"
+#include "store/SystemError.h"
 #include "store/TableLayouts.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cerrno>
 
 namespace Startup {
 
@@ -55,27 +58,92 @@ void recoverInterruptedUpgrades(const QString& folder)
                                             QString::fromUtf8(upgraded.temp));
 }
 
-} // namespace
-
-void makeFoldersAndTables()
+QString native(const QString& path)
 {
-    // Every ini file the program saves lives in AppDir or in one of the start-up folders.
-    IniFile::removeInterruptedSaves(AppDir::path());
-    for (const TableLayouts::StartupFolder& folder : TableLayouts::startupFolders()) {
-        makeFolderIfMissing(folder.folder);
-        recoverInterruptedUpgrades(folder.folder);
-        IniFile::removeInterruptedSaves(AppDir::file(folder.folder));
-        for (const auto& [fileName, fields] : folder.tables) {
-            const QString relative = folder.folder + QLatin1Char('/') + fileName;
-            if (QFileInfo::exists(AppDir::file(relative)))
-                continue;
-            try {
-                DbfTable::create(AppDir::file(folder.folder), fileName, fields);
-            } catch (const AppError& e) {
-                throw AppError(QStringLiteral("Nie można utworzyć tabeli %1: %2").arg(relative, e.message()));
-            }
+    return QDir::toNativeSeparators(path);
+}
+
+// The memo file of a table that is missing holds the user's texts (another program removed the
+// table, a restore is half done): it is kept whole under a free name beside it, for the user to
+// put back with the table, and the pair is made anew. Returns what the user is told, or nothing
+// when nothing was kept. The one exception is the memo file a start killed while making the table
+// left behind: its bytes are those of a new memo file, no text in it, and it is made anew rather
+// than kept, so that kills pile up no files.
+QString keepMemoFileOfMissingTable(const QString& table)
+{
+    const QString memo = DbfTable::memoFileFor(table);
+    const QFileInfo found(memo);
+    if (!found.exists() && !found.isSymLink())
+        return {};
+    if (found.isDir())
+        return {}; // nothing to keep: the table's make refuses it, naming it
+    if (found.isFile() && !found.isSymLink()) {
+        const QByteArray empty = DbfTable::newMemoFile(QFileInfo(table).fileName());
+        QFile file(memo);
+        if (found.size() == empty.size() && file.open(QIODevice::ReadOnly) && file.readAll() == empty) {
+            file.close();
+            if (!QFile::remove(memo))
+                throw AppError(QStringLiteral("nie można usunąć pustego pliku %1.").arg(native(memo)));
+            return {};
         }
     }
+    // A name no table beside pairs with, so the texts go to no other table either.
+    const QString base = memo.chopped(4) + QStringLiteral("_zachowany");
+    int reason = EEXIST;
+    for (int copy = 1; copy < 1000 && (reason == EEXIST || reason == EISDIR); ++copy) {
+        const QString name = copy == 1 ? base : base + QStringLiteral("_%1").arg(copy);
+        if (QFileInfo::exists(name + QStringLiteral(".dbf")))
+            continue;
+        const QString kept = name + QStringLiteral(".dbt");
+        if (FileRename::withoutReplacing(memo, kept))
+            return QStringLiteral(
+                       "Brak pliku %1, choć obok niego był jego plik notatek %2. Utworzono nową, "
+                       "pustą tabelę, a dotychczasowy plik notatek zachowano bez zmian pod nazwą "
+                       "%3. Aby odzyskać zapisane w nim teksty i obrazy: zamknij program, przywróć "
+                       "swój plik %1 w miejsce nowego i zmień nazwę pliku %3 z powrotem na %4, "
+                       "zastępując nowy plik.")
+                .arg(native(table), native(memo), native(kept), found.fileName());
+        reason = errno;
+    }
+    throw AppError(QStringLiteral("nie można zachować pliku %1 pod inną nazwą%2.")
+                       .arg(native(memo), SystemError::reasonSuffix(reason)));
+}
+
+} // namespace
+
+QString makeFoldersAndTables()
+{
+    QStringList kept;
+    try {
+        // Every ini file the program saves lives in AppDir or in one of the start-up folders.
+        IniFile::removeInterruptedSaves(AppDir::path());
+        for (const TableLayouts::StartupFolder& folder : TableLayouts::startupFolders()) {
+            makeFolderIfMissing(folder.folder);
+            recoverInterruptedUpgrades(folder.folder);
+            IniFile::removeInterruptedSaves(AppDir::file(folder.folder));
+            for (const auto& [fileName, fields] : folder.tables) {
+                const QString relative = folder.folder + QLatin1Char('/') + fileName;
+                if (QFileInfo::exists(AppDir::file(relative)))
+                    continue;
+                try {
+                    const QString told = hasMemoColumn(fields)
+                                             ? keepMemoFileOfMissingTable(AppDir::file(relative))
+                                             : QString();
+                    if (!told.isEmpty())
+                        kept << told;
+                    DbfTable::create(AppDir::file(folder.folder), fileName, fields);
+                } catch (const AppError& e) {
+                    throw AppError(
+                        QStringLiteral("Nie można utworzyć tabeli %1: %2").arg(relative, e.message()));
+                }
+            }
+        }
+    } catch (const AppError& e) {
+        // What was kept before the failure is told with it: the one box of this start.
+        kept.prepend(e.message());
+        throw AppError(kept.join(QStringLiteral("\n\n")));
+    }
+    return kept.join(QStringLiteral("\n\n"));
 }
 
 ToolBarLayout toolBarLayoutForScreenWidth(int screenWidth)

@@ -1,6 +1,7 @@
 #include "store/DbfTable.h"
 
 #include "store/AppError.h"
+#include "store/FileRename.h"
 #include "store/RecordWriter.h"
 #include "store/SystemError.h"
 #include "store/TableFileState.h"
@@ -1070,8 +1071,9 @@ void DbfTable::create(const QString& folder, const QString& fileName, const Fiel
     header += kEndOfFile;
 
     // Both files are written under temporary names beside their own and take their names memo file
-    // first, table last: a kill at any moment leaves either no table (start-up makes it again, over
-    // a memo file left without it) or a whole one. A failure removes what was written.
+    // first, table last: a kill at any moment leaves either no table (start-up makes it again, and
+    // takes care of the memo file left without it) or a whole one. A failure removes what was
+    // written. A memo file already there may hold a user's texts: it is never replaced.
     const QString memoPath = memoFileFor(path);
     const QString tempPath = path + kNewFileSuffix;
     const QString tempMemoPath = memoPath + kNewFileSuffix;
@@ -1086,20 +1088,25 @@ void DbfTable::create(const QString& folder, const QString& fileName, const Fiel
         fail(path);
     createStepDone(path, "table written");
     if (memo) {
-        QByteArray block(kMemoBlockSize, '\0');
-        qToLittleEndian<quint32>(1, block.data());
-        const QByteArray base = QFileInfo(fileName).completeBaseName().toUtf8().left(8);
-        memcpy(block.data() + 8, base.constData(), base.size());
-        qToLittleEndian<quint16>(quint16(kMemoBlockSize), block.data() + 20);
-        if (!writeNewFile(tempMemoPath, block))
+        if (!writeNewFile(tempMemoPath, newMemoFile(fileName)))
             fail(memoPath);
         createStepDone(path, "memo written");
-        if (!replaceFile(tempMemoPath, memoPath))
+        if (!FileRename::withoutReplacing(tempMemoPath, memoPath))
             fail(memoPath);
         createStepDone(path, "memo in place");
     }
     if (!replaceFile(tempPath, path))
         fail(path);
+}
+
+QByteArray DbfTable::newMemoFile(const QString& fileName)
+{
+    QByteArray block(kMemoBlockSize, '\0');
+    qToLittleEndian<quint32>(1, block.data());
+    const QByteArray base = QFileInfo(fileName).completeBaseName().toUtf8().left(8);
+    memcpy(block.data() + 8, base.constData(), base.size());
+    qToLittleEndian<quint16>(quint16(kMemoBlockSize), block.data() + 20);
+    return block;
 }
 
 void DbfTable::setCreateStepHook(std::function<void(const QString& path, const char* step)> hook)

@@ -65,11 +65,15 @@ public:
     explicit DbfTable(QObject* parent = nullptr);
     ~DbfTable() override;
 
-    // Creates the .dbf (and the .dbt when a column is a memo) from the definitions, replacing
-    // files of that name. The table object is not opened. A process killed at any moment leaves
-    // either the whole table or no .dbf (a memo file or the temporary "<file>.new" files may stay;
-    // a later create replaces them).
+    // Creates the .dbf (and the .dbt when a column is a memo) from the definitions, replacing a
+    // .dbf of that name. A memo file already there is never replaced: create refuses (AppError,
+    // "plik już istnieje") and leaves nothing of its own. The table object is not opened. A
+    // process killed at any moment leaves either the whole table or no .dbf (the memo file, as
+    // newMemoFile() gives it, or the temporary "<file>.new" files may stay; a later create
+    // replaces the latter).
     static void create(const QString& folder, const QString& fileName, const FieldList& fields);
+    // The bytes of the memo file create() writes for table `fileName`: a header block, no text.
+    static QByteArray newMemoFile(const QString& fileName);
     // For tests: called after each step of create() with the table's path and the step's name
     // ("table written", "memo written", "memo in place"); a hook that throws stops there, leaving
     // the files as a killed program would.

@@ -41,10 +41,8 @@ protected:
         prompts().reset();
         warehouse.reset();
         jobs.reset();
-        for (const char* file : {"materiały.dbf", "roboty.dbf"})
-            QFile::remove(path("datafile/") + QString::fromUtf8(file));
-        DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
-        DbfTable::create(path("datafile"), "roboty.dbf", TableLayouts::jobs());
+        makeTableAfresh(path("datafile"), "materiały.dbf", TableLayouts::materials());
+        makeTableAfresh(path("datafile"), "roboty.dbf", TableLayouts::jobs());
         DbfTable t;
         t.open(path("datafile"), "materiały.dbf");
         int key = 100;

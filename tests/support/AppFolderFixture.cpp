@@ -59,6 +59,15 @@ void AppFolderFixture::makeStartupTables()
     }
 }
 
+void AppFolderFixture::makeTableAfresh(const QString& folder, const QString& fileName,
+                                       const FieldList& fields)
+{
+    const QString table = QDir(folder).filePath(fileName);
+    QFile::remove(table);
+    QFile::remove(DbfTable::memoFileFor(table));
+    DbfTable::create(folder, fileName, fields);
+}
+
 void AppFolderFixture::addClients(const QList<QPair<QString, QString>>& clients)
 {
     DbfTable t;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedPrompts.h"
+#include "store/FieldDef.h"
 
 #include <QList>
 #include <QPair>
@@ -22,6 +23,10 @@ protected:
 
     // Makes the folders and start-up tables as the program's start does.
     void makeStartupTables();
+
+    // Makes an empty table in `folder` over the test's own table and memo file of that name, which
+    // are removed first (DbfTable::create never makes a table over a memo file).
+    static void makeTableAfresh(const QString& folder, const QString& fileName, const FieldList& fields);
 
     // Appends clients (name, e-mail) to datafile/klienci.dbf, in the order given.
     void addClients(const QList<QPair<QString, QString>>& clients);

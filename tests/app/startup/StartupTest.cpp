@@ -4,6 +4,7 @@
 #include "store/DbfTable.h"
 #include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
+#include "support/FilePermissionsEnforced.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -206,6 +207,180 @@ TEST_F(StartupTest, AFirstStartKilledWhileMakingATableIsMadeWholeByTheNext)
         EXPECT_EQ(QDir(datafile).entryList({QStringLiteral("materiały*")}, QDir::Files),
                   QStringList({"materiały.dbf", "materiały.dbt"}));
     }
+}
+
+// Another program removes a memo register's table (a sync tool, a restore in progress) and leaves
+// its memo file, the user's texts and pictures in it, at two starts one after the other. Each start
+// makes the pair anew and keeps the memo file whole, under a name of its own that the start's one
+// message gives; with the table put back and the memo file given its name again, every text reads
+// again. A start with nothing missing says nothing and changes nothing.
+TEST_F(StartupTest, AMemoFileBesideAMissingTableIsKeptWholeAndItsTextsComeBack)
+{
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto native = [](const QString& file) { return QDir::toNativeSeparators(file); };
+    Startup::makeFoldersAndTables();
+
+    int memoTables = 0;
+    for (const auto& folder : TableLayouts::startupFolders()) {
+        for (const auto& [fileName, fields] : folder.tables) {
+            if (!hasMemoColumn(fields))
+                continue;
+            ++memoTables;
+            SCOPED_TRACE(fileName.toStdString());
+            const QString dir = path(folder.folder);
+            const QString table = dir + QLatin1Char('/') + fileName;
+            const QString memo = DbfTable::memoFileFor(table);
+            const QString memoName = QFileInfo(memo).fileName();
+
+            struct Loss
+            {
+                QMap<QString, QByteArray> texts; // by memo column
+                QByteArray table;                // the user's table as it was
+                QByteArray memo;                 // its memo file as it was
+                QString keptAs;
+            };
+            QList<Loss> losses;
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                Loss loss;
+                {
+                    DbfTable rows;
+                    rows.open(dir, fileName);
+                    rows.writeRow(DbfTable::RowChange::Append, [&] {
+                        for (const FieldDef& field : fields) {
+                            if (!field.isMemo())
+                                continue;
+                            const QByteArray text =
+                                QStringLiteral("Tekst %1 z kolumny %2, zażółć gęślą jaźń. ")
+                                    .arg(round)
+                                    .arg(field.name)
+                                    .toUtf8()
+                                    .repeated(20);
+                            rows.setBlob(field.name, text);
+                            loss.texts.insert(field.name, text);
+                        }
+                    });
+                }
+                loss.table = read(table);
+                loss.memo = read(memo);
+                ASSERT_GT(loss.memo.size(), 512);
+                ASSERT_TRUE(QFile::remove(table));
+                const auto before = snapshot(appDir());
+
+                const QString told = Startup::makeFoldersAndTables();
+
+                // One new file beside the pair: the memo file, byte for byte, under a new name.
+                auto after = snapshot(appDir());
+                QStringList added;
+                for (auto it = after.cbegin(); it != after.cend(); ++it)
+                    if (!before.contains(it.key()))
+                        added << it.key();
+                const QString tableKey = QDir(appDir()).relativeFilePath(table);
+                ASSERT_EQ(added.size(), 2) << added.join(u' ').toStdString();
+                ASSERT_TRUE(added.removeOne(tableKey));
+                loss.keptAs = path(added.first());
+                EXPECT_TRUE(loss.keptAs.endsWith(QStringLiteral(".dbt"))) << loss.keptAs.toStdString();
+                EXPECT_EQ(read(loss.keptAs), loss.memo);
+                for (const Loss& earlier : losses)
+                    EXPECT_EQ(read(earlier.keptAs), earlier.memo) << "an earlier kept file changed";
+                // The rest is as it was, the new pair empty and whole.
+                EXPECT_EQ(read(memo), DbfTable::newMemoFile(fileName));
+                after.remove(tableKey);
+                after.remove(added.first());
+                after.remove(QDir(appDir()).relativeFilePath(memo));
+                auto unchanged = before;
+                unchanged.remove(QDir(appDir()).relativeFilePath(memo));
+                EXPECT_EQ(after, unchanged);
+                DbfTable made;
+                EXPECT_NO_THROW(made.open(dir, fileName));
+                EXPECT_TRUE(made.isEmpty());
+                made.close();
+
+                // The message names the table, the memo file, the name it was kept under and the
+                // name to give it back.
+                EXPECT_EQ(told, QStringLiteral(
+                                    "Brak pliku %1, choć obok niego był jego plik notatek %2. Utworzono "
+                                    "nową, pustą tabelę, a dotychczasowy plik notatek zachowano bez zmian "
+                                    "pod nazwą %3. Aby odzyskać zapisane w nim teksty i obrazy: zamknij "
+                                    "program, przywróć swój plik %1 w miejsce nowego i zmień nazwę pliku "
+                                    "%3 z powrotem na %4, zastępując nowy plik.")
+                                    .arg(native(table), native(memo), native(loss.keptAs), memoName));
+                const auto settled = snapshot(appDir());
+                EXPECT_EQ(Startup::makeFoldersAndTables(), QString());
+                EXPECT_EQ(snapshot(appDir()), settled);
+                losses << loss;
+            }
+            ASSERT_EQ(losses.size(), 2);
+            EXPECT_NE(losses.at(0).keptAs, losses.at(1).keptAs);
+
+            // The user puts the first table back and gives its memo file its name again.
+            for (const Loss& loss : losses) {
+                QFile restored(table);
+                ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                restored.write(loss.table);
+                restored.close();
+                ASSERT_TRUE(QFile::remove(memo));
+                ASSERT_TRUE(QFile::rename(loss.keptAs, memo));
+                DbfTable rows;
+                ASSERT_NO_THROW(rows.open(dir, fileName));
+                rows.last();
+                for (auto it = loss.texts.cbegin(); it != loss.texts.cend(); ++it)
+                    EXPECT_EQ(rows.blob(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(memoTables, 4); // the warehouse, both protocol registers and the notes
+}
+
+// A memo file that cannot be kept under another name (its folder read-only) is left as it is and
+// its table is not made; the error names it and tells as well what this start kept before.
+TEST_F(StartupTest, AMemoFileThatCannotBeKeptAsideStopsItsTableAndIsLeftAsItWas)
+{
+    Startup::makeFoldersAndTables();
+    const auto writeNote = [&](const QString& folder, const QString& file, const QString& column) {
+        DbfTable rows;
+        rows.open(path(folder), file);
+        rows.writeRow(DbfTable::RowChange::Append,
+                      [&] { rows.setText(column, QStringLiteral("Werdykt: pozytywny. ").repeated(40)); });
+    };
+    writeNote(QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), ProtocolColumn::HouseVerdict);
+    writeNote(QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), NoteColumn::Text);
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("protokoły/protokoły.dbf"))));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("notatki/notatki.dbf"))));
+    const QString notes = path(QStringLiteral("notatki"));
+    QFile memoFile(notes + QStringLiteral("/notatki.dbt"));
+    ASSERT_TRUE(memoFile.open(QIODevice::ReadOnly));
+    const QByteArray memo = memoFile.readAll();
+    memoFile.close();
+    const QFileDevice::Permissions writable = QFile::permissions(notes);
+    ASSERT_TRUE(QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString error;
+    {
+        FilePermissionsEnforced enforced;
+        try {
+            Startup::makeFoldersAndTables();
+            ADD_FAILURE() << "the notes were made";
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+    }
+    QFile::setPermissions(notes, writable);
+
+    const QStringList parts = error.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 2) << error.toStdString();
+    EXPECT_EQ(parts.at(0), QStringLiteral("Nie można utworzyć tabeli notatki/notatki.dbf: nie można zachować "
+                                          "pliku %1 pod inną nazwą (brak uprawnień).")
+                               .arg(QDir::toNativeSeparators(notes + QStringLiteral("/notatki.dbt"))));
+    EXPECT_TRUE(
+        parts.at(1).startsWith(QStringLiteral("Brak pliku ") +
+                               QDir::toNativeSeparators(path(QStringLiteral("protokoły/protokoły.dbf")))))
+        << parts.at(1).toStdString();
+    EXPECT_EQ(QDir(notes).entryList(QDir::Files), QStringList{QStringLiteral("notatki.dbt")});
+    ASSERT_TRUE(memoFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memoFile.readAll(), memo);
 }
 
 TEST_F(StartupTest, AFileNamedDataEndsTheSequenceWithAnError)

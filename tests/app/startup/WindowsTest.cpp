@@ -3,13 +3,16 @@
 #include "app/MainWindow.h"
 #include "commerce/RegisterLinesWindow.h"
 #include "common/ListWindow.h"
+#include "store/DbfTable.h"
 #include "store/ProgramSettings.h"
+#include "store/TableLayouts.h"
 #include "support/AppFolderFixture.h"
 #include "support/DialogScript.h"
 #include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +96,35 @@ TEST_F(WindowsTest, AFileNamedDataShowsTheErrorBoxAndTheMainWindowStillOpens)
     ASSERT_NE(windows.main, nullptr);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("datafile"))));
     EXPECT_NE(windows.nameDialog, nullptr); // windows without tables are made as usual
+}
+
+// A notes table removed by another program, its memo file left with the texts: the program starts
+// as usual, and once it has started one message says where the memo file was kept.
+TEST_F(WindowsTest, AMemoFileKeptAtStartUpIsToldOnceAfterTheStart)
+{
+    makeStartupTables();
+    {
+        DbfTable notes;
+        notes.open(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"));
+        notes.writeRow(DbfTable::RowChange::Append, [&] {
+            notes.setText(NoteColumn::Text, QStringLiteral("Zadzwonić do klienta. ").repeated(40));
+        });
+    }
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("notatki/notatki.dbf"))));
+
+    Windows windows;
+    windows.createAll();
+    ASSERT_NE(windows.main, nullptr);
+    ASSERT_NE(windows.notes, nullptr);
+    EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().lastMessage().toStdString();
+
+    windows.showMain();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts().messages().size(), 1) << prompts().messages().join("\n").toStdString();
+    const QString kept = QDir::toNativeSeparators(path(QStringLiteral("notatki/notatki_zachowany.dbt")));
+    EXPECT_TRUE(prompts().lastMessage().contains(kept)) << prompts().lastMessage().toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("notatki/notatki_zachowany.dbt"))).size() > 512);
 }
 
 // Another program appends a row to every table of the program before the user opens any window:

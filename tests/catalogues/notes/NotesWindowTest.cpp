@@ -92,8 +92,8 @@ protected:
     void layNotesAAndB()
     {
         prompts().reset();
-        DbfTable::create(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"),
-                         TableLayouts::notes());
+        makeTableAfresh(path(QStringLiteral("notatki")), QStringLiteral("notatki.dbf"),
+                        TableLayouts::notes());
         storeNotes({{"NOTA A", "treść notatki A"}, {"NOTA B", "treść notatki B"}});
     }
 

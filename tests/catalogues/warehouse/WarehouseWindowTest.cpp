@@ -86,8 +86,7 @@ protected:
     void showAnew(const QList<QStringList>& materials)
     {
         prompts().reset();
-        QFile::remove(path("datafile/materiały.dbf"));
-        DbfTable::create(path("datafile"), "materiały.dbf", TableLayouts::materials());
+        makeTableAfresh(path("datafile"), "materiały.dbf", TableLayouts::materials());
         addMaterials(materials);
         makeWindow();
         w->show();

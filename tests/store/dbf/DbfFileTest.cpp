@@ -1,6 +1,7 @@
 #include "DbfTestTable.h"
 #include "store/AppError.h"
 
+#include <QDir>
 #include <QtEndian>
 
 namespace {
@@ -58,6 +59,51 @@ TEST_F(DbfFileTest, CreatesADBaseIVHeaderWithMemoFile)
     EXPECT_THROW(DbfTable::create(appDir(), QStringLiteral("bad.dbf"),
                                   {FieldDef::text(QStringLiteral("_za_dluga_nazwa"), 5)}),
                  AppError);
+}
+
+// A memo file already there may hold a user's texts (its table removed by another program, or a
+// table made again over the pair): create refuses, with the file's name, and leaves the memo file,
+// the table and no file of its own behind.
+TEST_F(DbfFileTest, CreateNeverReplacesAMemoFileThatIsThere)
+{
+    const QString memoPath = path(QStringLiteral("t.dbt"));
+    const struct
+    {
+        const char* name;
+        bool tableRemoved;
+    } cases[] = {{"the table removed", true}, {"the table there", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable({"a"});
+        {
+            DbfTable table;
+            table.open(appDir(), QStringLiteral("t.dbf"));
+            table.setText(QStringLiteral("_opis"), polishText(700));
+            table.post();
+        }
+        if (c.tableRemoved) {
+            ASSERT_TRUE(QFile::remove(tablePath()));
+        }
+        const QByteArray tableBefore = c.tableRemoved ? QByteArray() : fileBytes(tablePath());
+        const QByteArray memoBefore = fileBytes(memoPath);
+        ASSERT_GT(memoBefore.size(), 512);
+
+        try {
+            DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout());
+            ADD_FAILURE() << "made over the memo file";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Nie można zapisać pliku %1 (plik już istnieje).")
+                                       .arg(QDir::toNativeSeparators(memoPath)));
+        }
+        EXPECT_EQ(fileBytes(memoPath), memoBefore);
+        EXPECT_EQ(QFile::exists(tablePath()), !c.tableRemoved);
+        EXPECT_EQ(fileBytes(tablePath()), tableBefore);
+        const QStringList left = c.tableRemoved ? QStringList{"t.dbt"} : QStringList{"t.dbf", "t.dbt"};
+        EXPECT_EQ(QDir(appDir()).entryList(QDir::Files), left);
+
+        QFile::remove(tablePath());
+        QFile::remove(memoPath);
+    }
 }
 
 TEST_F(DbfFileTest, MemoAndBlobRoundTripAndNeverOverwriteBlocksInUse)

@@ -366,7 +366,9 @@ TEST_F(DbfKilledWriteTest, APostFailsOnlyWhenItsRowIsNotInTheFile)
 }
 
 // A create killed after any step leaves no table, or a whole one; a create after it makes the
-// whole table over whatever the killed one left, and nothing else stays in the folder.
+// whole table over the temporary files the killed one left, and nothing else stays in the folder.
+// A memo file left in place is the empty one create writes; as any memo file, no create replaces
+// it, and the start that makes the table anew removes it first.
 TEST_F(DbfKilledWriteTest, ACreateKilledAtAnyStepLeavesNoTable)
 {
     const QString memoPath = path(QStringLiteral("t.dbt"));
@@ -381,6 +383,12 @@ TEST_F(DbfKilledWriteTest, ACreateKilledAtAnyStepLeavesNoTable)
         EXPECT_THROW(DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout()), Killed);
         DbfTable::setCreateStepHook({});
         EXPECT_FALSE(QFile::exists(tablePath()));
+        if (QFile::exists(memoPath)) {
+            EXPECT_EQ(fileBytes(memoPath), DbfTable::newMemoFile(QStringLiteral("t.dbf")));
+            EXPECT_THROW(DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout()), AppError);
+            EXPECT_EQ(fileBytes(memoPath), DbfTable::newMemoFile(QStringLiteral("t.dbf")));
+            ASSERT_TRUE(QFile::remove(memoPath));
+        }
 
         DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout());
         DbfTable table;

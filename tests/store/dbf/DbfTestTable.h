@@ -19,10 +19,10 @@ protected:
 
     QString tablePath() const { return path(QStringLiteral("t.dbf")); }
 
-    // Creates t.dbf with one row per name; names listed in `deleted` are marked deleted.
+    // Creates t.dbf afresh with one row per name; names listed in `deleted` are marked deleted.
     void makeTable(const QStringList& names, const QStringList& deleted = {})
     {
-        DbfTable::create(appDir(), QStringLiteral("t.dbf"), layout());
+        makeTableAfresh(appDir(), QStringLiteral("t.dbf"), layout());
         DbfTable table;
         table.open(appDir(), QStringLiteral("t.dbf"));
         for (const QString& name : names) {
