@@ -476,6 +476,7 @@ void InvoiceEditor::loadInvoice(const InvoiceHeader& header)
     RecalcTotals();
     updateLineActions();
     m_linesChanged = false;
+    m_ownLinesChanged = false;
     if (!m_keptDates.isEmpty()) {
         QStringList texts;
         for (QDateEdit* input : {m_saleDate, m_issueDate, m_dueDate})
@@ -739,6 +740,7 @@ void InvoiceEditor::addLine()
         m_lines->setText(InvoiceLineColumn::Number, number);
         writeLineColumns(line);
     });
+    m_ownLinesChanged = true;
     RecalcTotals();
 }
 
@@ -767,6 +769,7 @@ void InvoiceEditor::editLine()
     if (!started.returnToUnchangedRow())
         throw AppError(QStringLiteral("Pozycja faktury nie jest już dostępna; zmiany nie zostały zapisane."));
     m_lines->writeRow(DbfTable::RowChange::Edit, [&] { writeLineColumns(line); });
+    m_ownLinesChanged = true;
     RecalcTotals();
 }
 
@@ -779,6 +782,7 @@ void InvoiceEditor::deleteLine()
     if (!Prompts::ask(this, QStringLiteral("Czy chcesz usunąć z faktury pozycję „%1”?").arg(name)))
         return;
     asked.remove();
+    m_ownLinesChanged = true;
     RecalcTotals();
 }
 

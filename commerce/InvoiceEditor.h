@@ -62,10 +62,11 @@ public:
     bool RecalcTotals();
     void resetTotals(); // the three labels "0,00"
 
-    // Whether the invoice's lines were added, edited or deleted since loadInvoice(), here or by
-    // another program as read while the details are open. Lines found as they are when the details
-    // open (a line file made anew, empty) are no change: the header's stored totals stand.
-    bool linesChanged() const { return m_linesChanged; }
+    // Whether the invoice's lines were added, edited or deleted since loadInvoice(): here, or by
+    // another program as read while the details are open, as long as it left lines to sum. Lines
+    // found as they are when the details open (a line file made anew, empty) and lines another
+    // program took away are no change: the header's stored totals stand, never the sums of no lines.
+    bool linesChanged() const { return m_ownLinesChanged || (m_linesChanged && lineCount() > 0); }
 
     int lineCount() const;
     const QString& SendStatus() const { return m_sendStatusText; }
@@ -190,7 +191,8 @@ private:
     // them until the user picks another date in that input.
     QHash<const QDateEdit*, QString> m_keptDates;
     bool m_loading = false;
-    bool m_linesChanged = false;
+    bool m_linesChanged = false;    // read anew or written since loadInvoice()
+    bool m_ownLinesChanged = false; // added, edited or deleted in these details
 
     const Collaborators& m_shared;
     LineDialog& m_lineDialog;

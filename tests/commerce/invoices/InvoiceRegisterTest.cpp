@@ -1060,10 +1060,6 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
     int run = 0;
     for (const OtherProgram::Unreadable& unreadable : OtherProgram::unreadableOrEmptiedFiles()) {
         for (const auto& [road, roadName] : roads) {
-            // Closing the details over lines another program emptied is the close's own rule
-            // (InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals): here the commands store nothing.
-            if (unreadable.emptied && road == Road::Anuluj)
-                continue;
             SCOPED_TRACE(std::string(roadName) + ", " + unreadable.name);
             ++run;
             const QString measuring = QStringLiteral("POMIAR %1.").arg(run);
@@ -1127,10 +1123,8 @@ TEST_F(InvoiceRegisterTest, LinesThatCannotBeReadAreNeitherStoredNorPrintedNorSe
             EXPECT_FALSE(QFileInfo::exists(path("faktura.pdf")));
             EXPECT_FALSE(server.received());
             EXPECT_FALSE(sendStatus->isVisible());
-            if (!unreadable.emptied) { // the details closed over emptied lines: the close's own rule
-                EXPECT_EQ(headerRecords(), headers);
-                EXPECT_EQ(storedTotals(), ownTotals);
-            }
+            EXPECT_EQ(headerRecords(), headers);
+            EXPECT_EQ(storedTotals(), ownTotals);
             EXPECT_EQ(headerColumn("_stat_send").last(), "");
 
             // Back whole: the same road works with the lines' totals, the header stores them, and
@@ -1240,13 +1234,15 @@ TEST_F(InvoiceRegisterTest, InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals
 
     // A whole line file that holds none of the invoice's lines (removed while the program was
     // closed, made anew and empty by the next start): the details that end without a line change
-    // write nothing, however they end. A line changed in them stores the totals of the lines.
+    // write nothing, however they end. A line changed or deleted in them stores the totals of the
+    // lines, those of no line when the user deleted every one.
     enum class End
     {
         Anuluj,
         Close,
         Esc,
-        EditThenAnuluj
+        EditThenAnuluj,
+        DeleteAllThenAnuluj
     };
     const struct
     {
@@ -1260,7 +1256,8 @@ TEST_F(InvoiceRegisterTest, InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals
                  End::Close,
                  {"135,00", "5,65", "140,65"}},
                 {"line file made anew at start-up, Esc", true, End::Esc, {"135,00", "5,65", "140,65"}},
-                {"one line changed, Anuluj", false, End::EditThenAnuluj, {"248,00", "11,30", "259,30"}}};
+                {"one line changed, Anuluj", false, End::EditThenAnuluj, {"248,00", "11,30", "259,30"}},
+                {"every line deleted, Anuluj", false, End::DeleteAllThenAnuluj, {"0,00", "0,00", "0,00"}}};
     for (const auto& c : ends) {
         SCOPED_TRACE(c.name);
         // 135,00 / 5,65 / 140,65.
@@ -1293,6 +1290,14 @@ TEST_F(InvoiceRegisterTest, InvoicesOpenedOverUnreadableLinesKeepTheStoredTotals
             case End::EditThenAnuluj:
                 ASSERT_TRUE(editor->lineTable()->locate("_naz_tow", installing));
                 editLine(&LineDialog::quantityInput, "2");
+                editor->cancelButton()->click();
+                break;
+            case End::DeleteAllThenAnuluj:
+                while (editor->lineCount() > 0) {
+                    prompts().answerYes();
+                    editor->deleteLine();
+                }
+                prompts().reset();
                 editor->cancelButton()->click();
                 break;
             }
