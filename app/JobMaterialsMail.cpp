@@ -61,15 +61,6 @@ private:
     bool m_filtered;
 };
 
-// The register as the file holds it now: one that cannot be read ends the send with its own
-// message, not with the job's row not found; another program's change is told at once, not on top
-// of the next question or the send.
-void readRegisterAnew(QWidget* parent, DbfTable& jobRegister)
-{
-    if (jobRegister.reloadQuietlyIfChanged())
-        ErrorBox::show(parent, jobRegister.changedByOtherProgramReport());
-}
-
 // Puts the register's cursor on the job's own row. False, with the message shown, when no row is
 // the job any more; several rows that may each be it refuse the send.
 bool moveToJob(QWidget* parent, DbfTable& jobRegister, RegisterPosition& position,
@@ -153,7 +144,9 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
                                                    const MailSettings& settings,
                                                    const MailTransport& transport)
 {
-    readRegisterAnew(parent, jobRegister);
+    // The register as the file holds it now: one that cannot be read ends the send with its own
+    // message, not with the job's row not found; another program's change is told at once.
+    ErrorBox::readAnewAndTellChange(parent, jobRegister);
     RegisterPosition position(jobRegister);
     if (!moveToJob(parent, jobRegister, position, findJobRow, clientName, jobName))
         return std::nullopt;
@@ -180,7 +173,7 @@ std::optional<MailSendResult> SendJobMaterialsList(QWidget* parent, DbfTable& jo
         return std::nullopt;
     // Another program may have moved the rows or given another row the job's names while the
     // question was up: the status goes to the job's own row as the file holds it now.
-    readRegisterAnew(parent, jobRegister);
+    ErrorBox::readAnewAndTellChange(parent, jobRegister);
     if (!moveToJob(parent, jobRegister, position, findJobRow, clientName, jobName))
         return std::nullopt;
 

@@ -405,8 +405,7 @@ void WarehouseWindow::print()
     // The materials as the file holds them now, as every printout takes its rows: a file that cannot
     // be read ends it with its message; none left, nothing is printed. Another program's change is
     // told at once, before the preview opens, not on top of it.
-    if (table()->reloadQuietlyIfChanged())
-        ErrorBox::show(this, table()->changedByOtherProgramReport());
+    ErrorBox::readAnewAndTellChange(this, *table());
     if (!hasRows())
         return;
     PreviewReport(this, m_report, QStringLiteral("lrfs/magazyn.lrf"),

@@ -583,10 +583,10 @@ int InvoiceEditor::lineCount() const
 void InvoiceEditor::done(int result)
 {
     // The register stores the totals the editor shows on OK, and after a line change however the
-    // editor closes: they are the sums of the lines as the file holds them now, not as they were last
-    // shown (the totals follow a reading through rowsChanged, which counts as a line change). Whatever the
-    // reading says, the editor closes; but OK never stores totals that leave out a line that cannot be
-    // summed: it is refused with that line's message alone, and the editor stays for the line to be mended.
+    // editor closes (linesChanged()): they are the sums of the lines as the file holds them now, not
+    // as they were last shown (the totals follow a reading through rowsChanged). Whatever the reading
+    // says, the editor closes; but OK never stores totals that leave out a line that cannot be
+    // summed: it is refused with that line's message alone, and the editor stays for it to be mended.
     // A line file that cannot be read leaves the totals as last summed, and OK refused with its
     // message alone: never the sums of no lines stored over the invoice's own. Anuluj, which keeps
     // those totals, does not say again what the command or the grid that found the file so said.

@@ -2,6 +2,7 @@
 
 #include "common/CommandGate.h"
 #include "common/Prompts.h"
+#include "store/DbfTable.h"
 #include "store/SystemError.h"
 
 #include <QHash>
@@ -65,6 +66,14 @@ bool guarded(QWidget* parent, const std::function<void()>& action)
         showCurrentException(parent);
     }
     return false;
+}
+
+bool readAnewAndTellChange(QWidget* parent, DbfTable& table)
+{
+    if (!table.reloadQuietlyIfChanged())
+        return false;
+    show(parent, table.changedByOtherProgramReport());
+    return true;
 }
 
 } // namespace ErrorBox

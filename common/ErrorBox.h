@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 
+class DbfTable;
 class QWidget;
 
 // The one place where an error that ends a user's action is caught and shown. Every slot that
@@ -19,6 +20,11 @@ void show(QWidget* parent, const QString& text);
 // (CommandGate::whenOpen). Not shown when a box showed the same text since it was found: the
 // command's own refusal already said it, or another grid of the same file did. One box per refusal.
 void showAfterCommand(QWidget* view, const QString& text);
+
+// Reads `table` anew as the file holds it now and tells another program's change at once, before
+// the command's next question or window opens, not on top of it. A file that cannot be read throws
+// its AppError. True when the file had changed.
+bool readAnewAndTellChange(QWidget* parent, DbfTable& table);
 
 // Shows the exception being handled (call it inside a catch block): an AppError's message, any
 // other exception in Polish (SystemError::describe), anything else as an unknown error.

@@ -818,8 +818,7 @@ void SwitchboardsWindow::exportPrintout(int printed, const QString& templatePath
 
 bool SwitchboardsWindow::readDescriptionForSend()
 {
-    if (m_description->reloadQuietlyIfChanged())
-        ErrorBox::show(this, m_description->changedByOtherProgramReport());
+    ErrorBox::readAnewAndTellChange(this, *m_description);
     return !m_description->isEmpty();
 }
 
